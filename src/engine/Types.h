@@ -1,0 +1,58 @@
+// Plain value types of the engine: points, sizes, rectangles and colours.
+// Screen space has y upwards, as the engine draws; the game's world has y downwards.
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+struct Vec2 {
+    float x = 0;
+    float y = 0;
+    bool operator==(const Vec2&) const = default;
+};
+
+inline Vec2 operator+(Vec2 a, Vec2 b) {
+    return {a.x + b.x, a.y + b.y};
+}
+inline Vec2 operator-(Vec2 a, Vec2 b) {
+    return {a.x - b.x, a.y - b.y};
+}
+inline Vec2 operator*(Vec2 a, float f) {
+    return {a.x * f, a.y * f};
+}
+
+struct Size {
+    float width = 0;
+    float height = 0;
+    bool operator==(const Size&) const = default;
+};
+
+struct Rect {
+    Vec2 origin;
+    Size size;
+    bool operator==(const Rect&) const = default;
+
+    float minX() const { return origin.x; }
+    float minY() const { return origin.y; }
+    float maxX() const { return origin.x + size.width; }
+    float maxY() const { return origin.y + size.height; }
+    // Edges included.
+    bool contains(Vec2 p) const { return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY(); }
+};
+
+inline Rect makeRect(float x, float y, float width, float height) {
+    return {{x, y}, {width, height}};
+}
+
+// An 8-bit RGB colour; opacity is kept apart, as on every node.
+struct Color3 {
+    uint8_t r = 255;
+    uint8_t g = 255;
+    uint8_t b = 255;
+    bool operator==(const Color3&) const = default;
+};
+
+inline constexpr Color3 kWhite{255, 255, 255};
+
+} // namespace engine

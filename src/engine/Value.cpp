@@ -1,0 +1,86 @@
+#include "engine/Value.h"
+
+namespace engine {
+
+bool Value::asBool() const {
+    return asFloat() != 0.0f;
+}
+
+int Value::asInt() const {
+    if (auto* i = std::get_if<int>(&_data))
+        return *i;
+    return static_cast<int>(asFloat());
+}
+
+float Value::asFloat() const {
+    switch (kind()) {
+    case Kind::Bool:
+        return std::get<bool>(_data) ? 1.0f : 0.0f;
+    case Kind::Int:
+        return static_cast<float>(std::get<int>(_data));
+    case Kind::Float:
+        return std::get<float>(_data);
+    default:
+        return 0.0f;
+    }
+}
+
+const std::string& Value::asString() const {
+    static const std::string empty;
+    auto* s = std::get_if<std::string>(&_data);
+    return s ? *s : empty;
+}
+
+Vec2 Value::asPoint() const {
+    auto* p = std::get_if<Vec2>(&_data);
+    return p ? *p : Vec2{};
+}
+
+Rect Value::asRect() const {
+    auto* r = std::get_if<Rect>(&_data);
+    return r ? *r : Rect{};
+}
+
+Object* Value::asObject() const {
+    auto* o = std::get_if<Ref<Object>>(&_data);
+    return o ? o->get() : nullptr;
+}
+
+void Dictionary::set(std::string_view key, Value value) {
+    if (auto it = _index.find(key); it != _index.end()) {
+        _entries[it->second].second = std::move(value);
+        return;
+    }
+    _index.emplace(std::string(key), _entries.size());
+    _entries.emplace_back(std::string(key), std::move(value));
+}
+
+const Value* Dictionary::find(std::string_view key) const {
+    auto it = _index.find(key);
+    return it == _index.end() ? nullptr : &_entries[it->second].second;
+}
+
+const Value& Dictionary::get(std::string_view key) const {
+    static const Value null;
+    const Value* value = find(key);
+    return value ? *value : null;
+}
+
+void Dictionary::remove(std::string_view key) {
+    auto it = _index.find(key);
+    if (it == _index.end())
+        return;
+    size_t position = it->second;
+    _index.erase(it);
+    _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(position));
+    for (auto& [name, index] : _index)
+        if (index > position)
+            --index;
+}
+
+void Dictionary::clear() {
+    _entries.clear();
+    _index.clear();
+}
+
+} // namespace engine
