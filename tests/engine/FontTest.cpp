@@ -188,3 +188,60 @@ TEST(Utf8, DecodesValidTextAndReplacesBrokenBytes) {
     EXPECT_EQ(decodeUtf8("\xED\xA0\x80"), U"\uFFFD\uFFFD\uFFFD"); // surrogate
     EXPECT_EQ(decodeUtf8("\xFFok"), U"\uFFFDok");
 }
+
+namespace {
+
+// Leftmost and rightmost columns holding any coverage; (-1, -1) when the canvas is blank.
+std::pair<int, int> inkColumns(const Image& canvas) {
+    int left = -1;
+    int right = -1;
+    for (int y = 0; y < canvas.height; ++y)
+        for (int x = 0; x < canvas.width; ++x)
+            if (canvas.rgba[(static_cast<size_t>(y) * canvas.width + x) * 4 + 3] > 0) {
+                left = left < 0 ? x : std::min(left, x);
+                right = std::max(right, x);
+            }
+    return {left, right};
+}
+
+} // namespace
+
+TEST(TrueTypeFont, RendersWhiteCoverageAlignedInsideTheBox) {
+    auto font = FontRegistry::instance().trueTypeFont("Arial", 16);
+    ASSERT_TRUE(font);
+    std::u32string text = U"Hi";
+    TextBox box;
+    measureText(*font, text, {100, 40}, box);
+    EXPECT_EQ(box.size.width, 100);
+    EXPECT_EQ(box.size.height, 40);
+    Image left;
+    Image right;
+    font->renderText(text, box, TextAlignment::Left, VerticalAlignment::Top, left);
+    font->renderText(text, box, TextAlignment::Right, VerticalAlignment::Top, right);
+    ASSERT_EQ(left.width, 100);
+    ASSERT_EQ(left.height, 40);
+    auto [leftInkStart, leftInkEnd] = inkColumns(left);
+    auto [rightInkStart, rightInkEnd] = inkColumns(right);
+    ASSERT_GE(leftInkStart, 0);
+    EXPECT_LT(leftInkEnd, 30);
+    EXPECT_GT(rightInkStart, 70);
+    EXPECT_EQ(left.rgba[0], 255); // colour is white everywhere; only alpha carries the glyphs
+}
+
+TEST(TextBox, MeasuresLinesAndFixedDimensions) {
+    auto font = BitmapFont::parse(kTestFnt, "test.fnt");
+    ASSERT_TRUE(font);
+    TextBox box;
+    measureText(*font, U"AB\nA", {}, box);
+    EXPECT_EQ(box.size.width, 22);
+    EXPECT_EQ(box.size.height, 40);
+    measureText(*font, U"", {}, box);
+    EXPECT_EQ(box.size.width, 0);
+    EXPECT_EQ(box.size.height, 0);
+    measureText(*font, U"AB AB", {30, 0}, box);
+    EXPECT_EQ(box.size.width, 30);
+    EXPECT_EQ(box.size.height, 40);
+    EXPECT_EQ(alignedTextTop(VerticalAlignment::Center, 100, 40), 30);
+    EXPECT_EQ(alignedTextTop(VerticalAlignment::Bottom, 100, 40), 60);
+    EXPECT_EQ(alignedLineX(TextAlignment::Center, 30, 22), 4);
+}
