@@ -33,7 +33,7 @@ Director& Director::instance() {
     return *director;
 }
 
-Director::Director() : _renderer(&nullRenderer) {
+Director::Director() : _textureCache(make<TextureCache>()), _renderer(&nullRenderer) {
     _scheduler.scheduleUpdate(&_actionManager, Scheduler::kPrioritySystem,
                               [this](float dt) { _actionManager.update(dt); });
     _touches.reserve(16);
@@ -293,6 +293,7 @@ void Director::_dispatchTouches(Phase phase, std::span<const int> ids, std::span
                 _touches.erase(it);
             }
             _touches.push_back(make<Touch>(id, positions[k]));
+            _touches.back()->setViewHeight(windowSize().height);
             _deliveryHold.push_back(_touches.back());
         } else {
             if (it == _touches.end()) {
@@ -397,6 +398,7 @@ void Director::purge() {
     _frames = 0;
     _totalTime = 0;
     _renderer = &nullRenderer;
+    _textureCache = make<TextureCache>();
 }
 
 } // namespace engine

@@ -214,6 +214,9 @@ TEST_F(ActionTest, TaggedActionsCanBeFoundAndStopped) {
     move->setTag(7);
     node->runAction(FadeOut::create(1));
     EXPECT_EQ(node->actionByTag(7), move);
+    // Running the same action again would step it twice a frame: refused.
+    node->runAction(Ref<Action>(move));
+    EXPECT_EQ(node->numberOfRunningActions(), 2u);
     node->stopActionByTag(7);
     EXPECT_EQ(node->actionByTag(7), nullptr);
     EXPECT_EQ(node->numberOfRunningActions(), 1u);

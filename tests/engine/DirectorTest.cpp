@@ -284,6 +284,8 @@ TEST_F(DirectorTest, TouchesGoToEnabledLayersTopMostFirst) {
     EXPECT_EQ(first->startLocation(), (Vec2{10, 10}));
     EXPECT_EQ(first->previousLocation(), (Vec2{12, 15}));
     EXPECT_EQ(first->location(), (Vec2{12, 15}));
+    EXPECT_EQ(first->locationInView(), (Vec2{12, 320 - 15}));
+    EXPECT_EQ(first->startLocationInView(), (Vec2{10, 310}));
     director().purge();
 }
 
