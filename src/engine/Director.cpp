@@ -351,9 +351,8 @@ void Director::keyBack() {
 }
 
 // Layers in drawing order: children below zero, the node, the other children.
+// Visibility does not matter: an enabled layer takes input whether it is drawn or not.
 void Director::_collectLayers(Node* node, bool wantTouch) {
-    if (!node->isVisible())
-        return;
     const auto& children = node->children();
     size_t i = 0;
     for (; i < children.size() && children[i]->localZOrder() < 0; ++i)
