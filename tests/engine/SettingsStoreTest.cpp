@@ -310,3 +310,31 @@ TEST(SettingsStoreMemory, AnInMemoryStoreWorksWithoutAFile) {
     EXPECT_TRUE(store->flush());
     EXPECT_EQ(store->getFloat("number_volume"), 0.5f);
 }
+
+TEST_F(SettingsStoreFile, AReadOnlyOpenShowsTheStoreAndChangesNothing) {
+    {
+        auto store = open();
+        store->setInt("Stars0", 3);
+        ASSERT_TRUE(store->flush());
+    }
+    std::string before = contents(path);
+    {
+        CapturedLog log;
+        auto store = SettingsStore::openReadOnly(path);
+        EXPECT_EQ(store->getInt("Stars0"), 3);
+        EXPECT_EQ(store->keys(), std::vector<std::string>{"Stars0"});
+        store->setInt("Stars0", 0);
+        store->flush();
+        EXPECT_TRUE(log.contains("Settings store: cannot write Stars0"));
+    }
+    EXPECT_EQ(contents(path), before);
+
+    // A damaged file stays exactly where and what it is.
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "garbage";
+    CapturedLog log;
+    auto store = SettingsStore::openReadOnly(path);
+    EXPECT_TRUE(log.contains("is unreadable"));
+    EXPECT_TRUE(store->keys().empty());
+    EXPECT_EQ(contents(path), "garbage");
+    EXPECT_FALSE(fs::exists(path + ".damaged-1"));
+}
