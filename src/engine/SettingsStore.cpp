@@ -88,11 +88,13 @@ std::string moveAside(const std::string& path) {
         std::string target = path + ".damaged-" + std::to_string(n);
         if (fileExists(target))
             continue;
+        // Journals first: one left beside the fresh file would be played into it on the next open.
+        for (const char* suffix : {"-journal", "-wal", "-shm"})
+            if (fileExists(path + suffix) &&
+                std::rename((path + suffix).c_str(), (target + suffix).c_str()) != 0)
+                return {};
         if (std::rename(path.c_str(), target.c_str()) != 0)
             return {};
-        for (const char* suffix : {"-journal", "-wal", "-shm"})
-            if (fileExists(path + suffix))
-                std::rename((path + suffix).c_str(), (target + suffix).c_str());
         return target;
     }
     return {};
