@@ -128,7 +128,7 @@ Ref<SettingsStore> SettingsStore::open(std::string_view requestedPath) {
         }
     }
     if (path != kInMemory) {
-        log("Settings store at %s left untouched; settings live in memory only", path.c_str());
+        log("Settings store at %s not used; settings live in memory only", path.c_str());
         if (store->_connect(kInMemory, false, error) != SQLITE_OK)
             log("Settings store in memory is unavailable: %s", error.c_str());
         store->_path = kInMemory;
