@@ -221,7 +221,7 @@ TGStringParser::Read TGStringParser::_parseChunk(engine::Dictionary& out, std::s
     return Read::Broken;
 }
 
-TGStringParser::Read TGStringParser::_parseObject(char tag, int depth, engine::Ref<TGSaveObject>& out,
+TGStringParser::Read TGStringParser::_parseObject(char tag, int depth, engine::Ref<TGImageAsset>& out,
                                                   bool& whole) {
     if (depth > kMaxObjectDepth) {
         engine::log("Objects nested deeper than %d", kMaxObjectDepth);
