@@ -25,7 +25,8 @@ namespace inspect {
 namespace {
 
 constexpr std::array<std::string_view, ENEMY_TYPE_COUNT> kEnemyNames = {
-    "Moaner", "Giant Vampire Bat", "Cooler Monster", "Thing26", "Yeti", "Merfolk", "Grimlurk", "Percival's Pal",
+    "Moaner", "Giant Vampire Bat", "Cooler Monster", "Thing26",
+    "Yeti",   "Merfolk",           "Grimlurk",       "Percival's Pal",
 };
 
 constexpr std::array<std::string_view, WORLD_MAP_POI_COUNT> kPOIClasses = {
