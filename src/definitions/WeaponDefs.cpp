@@ -2,6 +2,7 @@
 // cooldown depends on the level being played or on a perk.
 #include "definitions/WeaponDefs.h"
 
+#include "definitions/GameTypes.h"
 #include "definitions/UnlockLevels.h"
 #include "framework/TGCloud.h"
 
@@ -64,7 +65,7 @@ constexpr std::array<WeaponRow, WEAPON_DEFINED_COUNT> kWeaponTable = {{
 // clang-format on
 
 int currentPOI() {
-    return static_cast<int>(TGCloud::instance()->getNumber("number_game_poi_id"));
+    return storedInt(TGCloud::instance()->getNumber("number_game_poi_id"));
 }
 
 } // namespace
