@@ -40,9 +40,11 @@ public:
 
     void draw(Renderer& renderer, const DrawState& state) override;
 
-private:
+protected:
     LabelBMFont(std::string_view text, std::string_view fntFile, float width, TextAlignment alignment,
                 TextureCache& textures);
+
+private:
     void _textChanged() override;
     Size _dimensions() const override { return {_width, 0}; }
 

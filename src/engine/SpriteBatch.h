@@ -34,6 +34,7 @@ public:
     using Node::addChild;
 
 protected:
+    // For subclasses (a game's batch type): pass the loaded texture, or null for an empty batch.
     explicit SpriteBatch(Ref<Texture> texture, size_t capacity);
 
 private:
