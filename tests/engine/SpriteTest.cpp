@@ -2,6 +2,7 @@
 // the shared-texture rule and the z order of a batch's children.
 #include "GraphicsFixtures.h"
 
+#include "engine/Director.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteBatch.h"
 #include "engine/SpriteFrame.h"
@@ -177,4 +178,21 @@ TEST(SpriteBatch, DrawsChildrenInZOrderStableForEqualZ) {
     batch->reorderChild(sprites[0].get(), 0);
     EXPECT_EQ(order(), (std::vector<int>{0, 3, 4, 2, 1}));
     EXPECT_EQ(order(), (std::vector<int>{0, 3, 4, 2, 1})); // nothing changed: same order
+}
+
+TEST(SpriteBatch, LoadsThroughTheDirectorsTextureCache) {
+    TempFolder folder;
+    folder.writePng("images/screen_menu/1x.png", 32, 32, 0, 0, 0);
+    Director& director = Director::instance();
+    director.purge();
+    director.textureCache().setAssetRoot(folder.path());
+    director.textureCache().setDefaultPixelFormat(PixelFormat::RGB565);
+    auto batch = SpriteBatch::create("images/screen_menu/1x.png");
+    ASSERT_NE(batch->texture(), nullptr);
+    EXPECT_EQ(batch->texture(), director.textureCache().textureForPath("images/screen_menu/1x.png"));
+    EXPECT_EQ(batch->texture()->pixelFormat(), PixelFormat::RGB565);
+    batch = nullptr;
+    director.textureCache().removeUnusedTextures(); // what a scene's destruction does
+    EXPECT_EQ(director.textureCache().textureCount(), 0u);
+    director.purge();
 }
