@@ -1,7 +1,6 @@
 // TextureCache: loads PNG pictures once and shares them by path.
 // Relative paths resolve against the asset root; a picture that cannot be read
 // gives null and the line "Failed to load texture %s", never a crash.
-// The game's cache is the director's (Director::textureCache()).
 #pragma once
 
 #include "engine/Object.h"
@@ -15,6 +14,9 @@ namespace engine {
 
 class TextureCache : public Object {
 public:
+    // The process-wide cache (main thread only); Director::textureCache() hands it out.
+    static TextureCache& shared();
+
     // Folder that relative paths are read from ("" = the working folder).
     void setAssetRoot(std::string root) { _assetRoot = std::move(root); }
     const std::string& assetRoot() const { return _assetRoot; }

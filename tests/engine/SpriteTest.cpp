@@ -183,16 +183,17 @@ TEST(SpriteBatch, DrawsChildrenInZOrderStableForEqualZ) {
 TEST(SpriteBatch, LoadsThroughTheDirectorsTextureCache) {
     TempFolder folder;
     folder.writePng("images/screen_menu/1x.png", 32, 32, 0, 0, 0);
-    Director& director = Director::instance();
-    director.purge();
-    director.textureCache().setAssetRoot(folder.path());
-    director.textureCache().setDefaultPixelFormat(PixelFormat::RGB565);
+    TextureCache& cache = Director::instance().textureCache();
+    EXPECT_EQ(&cache, &TextureCache::shared());
+    cache.setAssetRoot(folder.path());
+    cache.setDefaultPixelFormat(PixelFormat::RGB565);
     auto batch = SpriteBatch::create("images/screen_menu/1x.png");
     ASSERT_NE(batch->texture(), nullptr);
-    EXPECT_EQ(batch->texture(), director.textureCache().textureForPath("images/screen_menu/1x.png"));
+    EXPECT_EQ(batch->texture(), cache.textureForPath("images/screen_menu/1x.png"));
     EXPECT_EQ(batch->texture()->pixelFormat(), PixelFormat::RGB565);
     batch = nullptr;
-    director.textureCache().removeUnusedTextures(); // what a scene's destruction does
-    EXPECT_EQ(director.textureCache().textureCount(), 0u);
-    director.purge();
+    cache.removeUnusedTextures(); // what a scene's destruction does
+    EXPECT_EQ(cache.textureForPath("images/screen_menu/1x.png"), nullptr);
+    cache.setAssetRoot("");
+    cache.setDefaultPixelFormat(PixelFormat::RGBA8888);
 }
