@@ -25,6 +25,11 @@ void ActionManager::addAction(Ref<Action> action, Node* target, bool paused) {
         log("ActionManager: ignored an action without action or target");
         return;
     }
+    if (action->target()) {
+        // Running twice would step it twice a frame against one start state.
+        log("ActionManager: ignored an action that is already running");
+        return;
+    }
     auto it = _entries.find(target);
     Entry* entry;
     if (it == _entries.end()) {
@@ -45,6 +50,8 @@ void ActionManager::addAction(Ref<Action> action, Node* target, bool paused) {
     }
     Action* raw = action.get();
     entry->actions.push_back(std::move(action));
+    if (_updating)
+        ++entry->late;
     raw->start(target);
 }
 
@@ -148,7 +155,7 @@ void ActionManager::update(float dt) {
         Entry* entry = _order[i];
         if (entry->removed || entry->paused)
             continue;
-        const size_t count = entry->actions.size();
+        const size_t count = entry->actions.size() - entry->late;
         for (size_t j = 0; j < count; ++j) {
             // Copies, not references: the step may empty the slot or grow the vector.
             Ref<Action> action = entry->actions[j];
@@ -164,6 +171,8 @@ void ActionManager::update(float dt) {
                 break;
         }
     }
+    for (Entry* entry : _order)
+        entry->late = 0;
     _updating = false;
     _compact();
 }

@@ -8,6 +8,7 @@
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/TextureCache.h"
 #include "engine/Touch.h"
 
 #include <span>
@@ -68,6 +69,8 @@ public:
 
     Scheduler& scheduler() { return _scheduler; }
     ActionManager& actionManager() { return _actionManager; }
+    // The process-wide texture cache (TextureCache::shared(); purge() leaves it alone).
+    TextureCache& textureCache() { return TextureCache::shared(); }
 
     // Not owned; nullptr restores the default that draws nothing.
     void setRenderer(Renderer* renderer);
