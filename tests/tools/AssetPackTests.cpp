@@ -309,12 +309,17 @@ TEST(AssetPack, EveryAnimationFrameIsAPicture) {
 }
 
 // Code added later cannot name a picture or a sound the pack lacks.
-TEST(AssetPack, EveryAssetIdAndSoundNamedInTheSourcesIsInThePack) {
+TEST(AssetPack, EveryAssetIdSceneFolderAndSoundNamedInTheSourcesIsInThePack) {
     const fs::path src = fs::path(FENCELINE_SOURCE_DIR) / "src";
     const auto ids = manifest().ids();
     const auto prefixes = manifest().prefixes();
     for (const std::string& literal : literalsIn(src, std::regex("\"(Asset[A-Za-z0-9_]*)\"")))
         EXPECT_TRUE(ids.count(literal) || prefixes.count(literal)) << literal << " is not in the pack";
+    std::set<std::string> folders;
+    for (const SheetEntry& sheet : manifest().sheets)
+        folders.insert(sheet.folder);
+    for (const std::string& literal : literalsIn(src, std::regex("\"(screen_[a-z_]+)\"")))
+        EXPECT_TRUE(folders.count(literal)) << "no sheet for the scene folder " << literal;
     const std::set<std::string> packed(manifest().sounds.begin(), manifest().sounds.end());
     for (const std::string& literal : literalsIn(src, std::regex("\"(sounds/[^\"%]+)\""))) {
         EXPECT_TRUE(packed.count(literal)) << literal << " is not in the manifest";
