@@ -119,6 +119,13 @@ TEST(FontRegistry, MapsNamesToDejaVuFilesAndTtfNamesToPaths) {
     EXPECT_EQ(registry.pathForName("/opt/fonts/Custom.ttf"), "/opt/fonts/Custom.ttf");
     registry.setFontFile("Marker Felt", dejavu + "DejaVuSerif.ttf");
     EXPECT_EQ(registry.pathForName("Marker Felt"), dejavu + "DejaVuSerif.ttf");
+    // Relative files come from the asset root: the registry's own, else the pictures' one.
+    TextureCache::shared().setAssetRoot("/assets");
+    EXPECT_EQ(registry.pathForName("fonts/Game.ttf"), "/assets/fonts/Game.ttf");
+    registry.setAssetRoot("/fonts");
+    EXPECT_EQ(registry.pathForName("fonts/Game.ttf"), "/fonts/fonts/Game.ttf");
+    registry.setAssetRoot("");
+    TextureCache::shared().setAssetRoot("");
 }
 
 TEST(TrueTypeFont, MeasuresWithRealAdvancesAndLineHeight) {
