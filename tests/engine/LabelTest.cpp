@@ -127,6 +127,11 @@ TEST(LabelTTF, EmptyTextAndUnknownFilesDrawNothingAndNeverCrash) {
     EXPECT_EQ(missing->contentSize(), (Size{0, 0}));
     EXPECT_TRUE(drawFrame(renderer, *missing).empty());
     EXPECT_TRUE(log.contains("Cannot open font"));
+
+    auto huge = LabelTTF::create("x", "Arial", 18, {9000, 9000});
+    EXPECT_EQ(huge->contentSize(), (Size{9000, 9000})); // it still measures
+    EXPECT_TRUE(drawFrame(renderer, *huge).empty());
+    EXPECT_TRUE(log.contains("Text too large to draw"));
 }
 
 TEST_F(BitmapLabelFixture, WidthIsTheSumOfAdvancesPlusKerning) {
