@@ -10,6 +10,7 @@
 #include "framework/TGCloud.h"
 #include "framework/TGScene.h"
 #include "framework/TGUtilSound.h"
+#include "progress/ManagerUnlocks.h"
 
 #include <optional>
 
@@ -87,8 +88,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     cloud->setBoolean("bool_new_game", true);
     cloud->setBoolean("bool_attempt_load", true);
     ConstantsApp::makeScreenSize(true);
-    // The unlock manager (ManagerUnlocks::instance()) is created here, before any scene, once
-    // the progress folder provides it.
+    // The unlock manager exists before any scene.
+    ManagerUnlocks::instance();
 
     director.runWithScene(firstSceneFactory()());
     return true;
