@@ -2,7 +2,10 @@
 // bounds from the measured text, and a display that follows its number in the value store.
 #include "SceneFixture.h"
 
+#include "engine/GraphicsFixtures.h"
 #include "framework/TGLabel.h"
+
+#include <fstream>
 
 using engine::Ref;
 
@@ -118,4 +121,22 @@ TEST_F(TGLabelTest, DisplayRefusesFormatsThatDoNotShowOneInteger) {
     TGCloud::instance()->setNumber("number_game_score", 3e30f);
     score->refresh();
     EXPECT_EQ(score->mainLabel()->string(), "2147483647");
+}
+
+TEST_F(TGLabelTest, BitmapFontLabelIsScaledByFontScaleTimesTheScaleConstant) {
+    configureScreen(3, 1280, 720);
+    std::filesystem::create_directories(assetRoot / "fonts");
+    std::ofstream(assetRoot / "fonts" / "hmITC.fnt") << testing_graphics::kTestFnt;
+    writeSheetImage("fonts/test_0.png", 64, 64);
+    auto label = engine::make<TGLabel>("AB", "fonts/hmITC.fnt", 0,
+                                       options({{"shadow", engine::Vec2{1, 1}}}).get(), 0.75f);
+    EXPECT_EQ(label->labelType(), TGLabel::LABEL_BMFONT);
+    EXPECT_FLOAT_EQ(label->mainLabel()->scaleX(), 1.5f);
+    ASSERT_NE(label->shadowLabel(), nullptr);
+    EXPECT_FLOAT_EQ(label->shadowLabel()->scaleX(), 1.5f);
+    // Advances 10 and 12, scaled.
+    EXPECT_FLOAT_EQ(label->currentBounds().size.width, 33);
+    label->setScale(2);
+    EXPECT_FLOAT_EQ(label->mainLabel()->scaleX(), 2);
+    EXPECT_FLOAT_EQ(label->shadowLabel()->scaleX(), 2);
 }
