@@ -171,9 +171,10 @@ void TGElement::render(TGPoint camera) {
         screen = {_position.x - camera.x + centre.x,
                   height - (_position.y + _position.z - camera.y + centre.y)};
     }
-    if (_secondaryNode)
+    // Most elements stand still: leaving an unchanged position alone keeps its transform cached.
+    if (_secondaryNode && _secondaryNode->position() != screen)
         _secondaryNode->setPosition(screen);
-    if (_sprite)
+    if (_sprite && _sprite->position() != screen)
         _sprite->setPosition(screen);
 }
 

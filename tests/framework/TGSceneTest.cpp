@@ -2,6 +2,7 @@
 // touch routing to buttons and handleInput, the depth sort, subscriptions and the Back key.
 #include "SceneFixture.h"
 
+#include "engine/headless/HeadlessRenderer.h"
 #include "framework/TGButtonObject.h"
 #include "framework/TGGeometry.h"
 #include "framework/TGUtilInput.h"
@@ -360,4 +361,37 @@ TEST_F(TGSceneTest, SceneFramesDriveTheSoundCoolDownsAndPausedFramesTakeNoTime) 
     TGCloud::instance()->setBoolean("bool_paused", true);
     frames(30);
     EXPECT_FLOAT_EQ(sound->coolDown("sounds/coin.mp3"), 0.2f);
+}
+
+TEST_F(TGSceneTest, ElementsAreDrawnWhereTheCameraShowsThemInDepthOrder) {
+    engine::RecordingRenderer renderer;
+    engine::Director::instance().setRenderer(&renderer);
+    auto scene = runScene<ProbeScene>();
+    auto batch = sheet();
+    batch->setSortResolution(1000);
+    batch->setSortExtent(320);
+    scene->addChild(batch);
+    auto front = engine::make<TGElement>(batch.get(), engine::makeRect(0, 0, 16, 16));
+    front->setPosition(TGPointMath::makeX(100, 200, 0));
+    auto back = engine::make<TGElement>(batch.get(), engine::makeRect(16, 0, 16, 16));
+    back->setPosition(TGPointMath::makeX(100, 50, 0));
+    scene->addElement(front, 0);
+    scene->addElement(back, 0);
+    scene->camera = TGPointMath::makeX(250, 160, 0);
+    frames(1);
+    ASSERT_EQ(renderer.draws().size(), 2u);
+    // Lower on the screen draws later, in front.
+    EXPECT_EQ(renderer.draws()[0].texture, batch->texture());
+    auto corners = [](const engine::Quad& quad) {
+        float minX = quad.corners[0].x, maxX = minX, minY = quad.corners[0].y, maxY = minY;
+        for (const auto& c : quad.corners) {
+            minX = std::min(minX, c.x), maxX = std::max(maxX, c.x);
+            minY = std::min(minY, c.y), maxY = std::max(maxY, c.y);
+        }
+        return engine::makeRect(minX, minY, maxX - minX, maxY - minY);
+    };
+    // World (100, 50) with the camera 10 to the right: the top-left corner at screen (90, 270).
+    EXPECT_EQ(corners(renderer.draws()[0].quad), engine::makeRect(90, 254, 16, 16));
+    EXPECT_EQ(corners(renderer.draws()[1].quad), engine::makeRect(90, 104, 16, 16));
+    engine::Director::instance().setRenderer(nullptr);
 }
