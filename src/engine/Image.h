@@ -1,0 +1,28 @@
+// Image: PNG files to and from RGBA8 pixels, with libpng.
+// Reading assumes hostile bytes: truncated or corrupt files fail cleanly,
+// and absurd dimensions are refused before anything is allocated.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Image {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba; // width × height × 4 bytes, top row first
+};
+
+// The largest side accepted when decoding; sheet pictures are far smaller.
+inline constexpr int kMaxImageSide = 16384;
+
+// Decodes PNG bytes; false (and a log line naming `what`) when they are not a readable PNG.
+bool decodePng(const uint8_t* bytes, size_t length, Image& out, const char* what = "image");
+// Reads and decodes a PNG file.
+bool loadPng(const std::string& path, Image& out);
+// Writes RGBA8 pixels as a PNG file (fixtures, screenshots).
+bool savePng(const std::string& path, const Image& image);
+
+} // namespace engine

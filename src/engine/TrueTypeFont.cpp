@@ -1,0 +1,122 @@
+// TrueTypeFont: FreeType faces, advance caching and glyph blitting.
+#include "engine/TrueTypeFont.h"
+
+#include "engine/Log.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+// One library for the process, created on first use (main thread only).
+FT_Library library() {
+    static FT_Library instance = [] {
+        FT_Library created = nullptr;
+        if (FT_Init_FreeType(&created) != 0) {
+            log("Cannot start FreeType");
+            return static_cast<FT_Library>(nullptr);
+        }
+        return created;
+    }();
+    return instance;
+}
+
+float fromFixed(FT_Pos value) {
+    return static_cast<float>(value) / 64.0f;
+}
+
+} // namespace
+
+Ref<TrueTypeFont> TrueTypeFont::open(const std::string& path, float sizeInPoints) {
+    if (!(sizeInPoints > 0) || sizeInPoints > 4096) {
+        log("Cannot open font %s at size %g", path.c_str(), static_cast<double>(sizeInPoints));
+        return nullptr;
+    }
+    FT_Library lib = library();
+    FT_Face face = nullptr;
+    if (!lib || FT_New_Face(lib, path.c_str(), 0, &face) != 0) {
+        log("Cannot open font %s", path.c_str());
+        return nullptr;
+    }
+    if (FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(sizeInPoints * 64)), 72, 72) != 0) {
+        log("Cannot open font %s at size %g", path.c_str(), static_cast<double>(sizeInPoints));
+        FT_Done_Face(face);
+        return nullptr;
+    }
+    Ref<TrueTypeFont> font(new TrueTypeFont());
+    font->_face = face;
+    font->_path = path;
+    font->_size = sizeInPoints;
+    font->_lineHeight = fromFixed(face->size->metrics.height);
+    font->_ascender = fromFixed(face->size->metrics.ascender);
+    font->_hasKerning = FT_HAS_KERNING(face);
+    return font;
+}
+
+TrueTypeFont::~TrueTypeFont() {
+    if (_face)
+        FT_Done_Face(static_cast<FT_Face>(_face));
+}
+
+float TrueTypeFont::advance(char32_t c) const {
+    if (c == U'\n')
+        return 0;
+    if (auto found = _advances.find(c); found != _advances.end())
+        return found->second;
+    auto face = static_cast<FT_Face>(_face);
+    float width = 0;
+    if (FT_Load_Char(face, c, FT_LOAD_DEFAULT) == 0)
+        width = fromFixed(face->glyph->advance.x);
+    _advances.emplace(c, width);
+    return width;
+}
+
+float TrueTypeFont::kerning(char32_t left, char32_t right) const {
+    if (!_hasKerning)
+        return 0;
+    auto face = static_cast<FT_Face>(_face);
+    FT_Vector delta{};
+    if (FT_Get_Kerning(face, FT_Get_Char_Index(face, left), FT_Get_Char_Index(face, right),
+                       FT_KERNING_DEFAULT, &delta) != 0)
+        return 0;
+    return fromFixed(delta.x);
+}
+
+void TrueTypeFont::drawLine(std::u32string_view text, const TextLine& line, float penX, float baselineY,
+                            Image& canvas) const {
+    auto face = static_cast<FT_Face>(_face);
+    float pen = penX;
+    for (uint32_t i = line.begin; i < line.end && i < text.size(); ++i) {
+        if (i > line.begin)
+            pen += kerning(text[i - 1], text[i]);
+        if (FT_Load_Char(face, text[i], FT_LOAD_RENDER) != 0)
+            continue;
+        const FT_GlyphSlot glyph = face->glyph;
+        const FT_Bitmap& bitmap = glyph->bitmap;
+        int left = static_cast<int>(std::lround(pen)) + glyph->bitmap_left;
+        int top = static_cast<int>(std::lround(baselineY)) - glyph->bitmap_top;
+        if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+            for (unsigned row = 0; row < bitmap.rows; ++row) {
+                int y = top + static_cast<int>(row);
+                if (y < 0 || y >= canvas.height)
+                    continue;
+                const unsigned char* source = bitmap.buffer + static_cast<ptrdiff_t>(row) * bitmap.pitch;
+                for (unsigned column = 0; column < bitmap.width; ++column) {
+                    int x = left + static_cast<int>(column);
+                    if (x < 0 || x >= canvas.width)
+                        continue;
+                    uint8_t* pixel = &canvas.rgba[(static_cast<size_t>(y) * canvas.width + x) * 4];
+                    pixel[0] = pixel[1] = pixel[2] = 255;
+                    pixel[3] = std::max(pixel[3], source[column]);
+                }
+            }
+        }
+        pen += advance(text[i]);
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,68 @@
+// ConstantsApp: what depends on the device's screen (configuration, design size, the horizontal
+// correction for other aspect ratios, the scale constant of every sheet rectangle and layout
+// distance) and a few app-wide numbers. Static only; set once at start-up, read everywhere.
+#pragma once
+
+#include "engine/Types.h"
+#include "framework/TGGeometry.h"
+
+#include <string>
+#include <string_view>
+
+// The screen configuration, 0–4; start-up picks 2 (narrow screens) or 3.
+using GRAPHICS_TYPE = int;
+
+class ConstantsApp {
+public:
+    ConstantsApp() = delete;
+
+    static void setGraphicsType(GRAPHICS_TYPE type, int width, int height);
+    static GRAPHICS_TYPE graphicsType() { return _graphicsType; }
+
+    // Screen size, centre and _modXPixel from the director's window size (the design size once the
+    // design resolution is set) and the stored "WIDTH_ORI"/"HEIGHT_ORI". The flag changes nothing.
+    static void makeScreenSize(bool);
+    // The same computation for a given window size.
+    static void _makeScreenSize(engine::Size windowSize);
+
+    // 2 for type 3, 4 for type 4, 1 otherwise.
+    static float scaleConstant();
+    // An extra layout factor by screen width; fill is for full-screen backgrounds.
+    static float androidScaleConstant(bool fill, bool, bool);
+
+    // Increments the serial counter and returns it: 1, 2, 3 …
+    static int INFINITE_COUNTER() { return ++_infiniteCounter; }
+    static float POPUP_TIMER_DELAY() { return 0.2f; }
+    static float X_OFFSET_DISTANCE() { return 40 * scaleConstant(); }
+    static float Y_OFFSET_DISTANCE() { return 25 * scaleConstant(); }
+    static int WEAPON_ENUM_COUNT() { return 15; }
+
+    static void setGameState(int state) { _gameState = state; }
+    static int getGameState() { return _gameState; }
+
+    static float previewSnapDistance();
+    // Extra walking speed of creatures in endless mode; 0 in every other mode.
+    static float endlessSpeedMod();
+    static float weaponIconsSpacing();
+    static TGPoint weaponIconsOffset();
+    static TGPoint previewOffset();
+
+    static const std::string& playerID();
+    // The ad network's publisher id: configuration, shipped with a default, replaceable by the host.
+    static const std::string& burstlyPubID() { return _burstlyPubID; }
+    // Takes a 22-character URL-safe Base64 id; anything else is logged and ignored.
+    static bool setBurstlyPubID(std::string_view id);
+
+    static inline GRAPHICS_TYPE _graphicsType = 0;
+    static inline int _deviceWidth = 0;
+    static inline int _deviceHeight = 0;
+    static inline engine::Size _screenSize;
+    static inline engine::Vec2 _screenCenter;
+    static inline engine::Vec2 _screenCenterStage;
+    static inline float _modXPixel = 0;
+    static inline int _infiniteCounter = 0;
+    static inline int _gameState = 0;
+
+private:
+    static inline std::string _burstlyPubID = "Zq3Xb8LmT0aPw2Ce5Ry7Nu";
+};

@@ -1,0 +1,57 @@
+// The value store's singleton and its typed accessors over one insertion-ordered dictionary.
+#include "framework/TGCloud.h"
+
+TGCloud::TGCloud() : _values(engine::Dictionary::create()) {}
+
+TGCloud* TGCloud::instance() {
+    // Retained for the life of the process on purpose: singletons are never destroyed.
+    static TGCloud* cloud = [] {
+        auto* created = new TGCloud();
+        created->retain();
+        // Managers are created here in this order, after the values: input, assets, sound.
+        return created;
+    }();
+    return cloud;
+}
+
+void TGCloud::setObject(std::string_view key, engine::Ref<engine::Object> value) {
+    _values->set(key, engine::Value(std::move(value)));
+}
+
+void TGCloud::setBoolean(std::string_view key, bool value) {
+    _values->set(key, engine::Value(value));
+}
+
+void TGCloud::setNumber(std::string_view key, float value) {
+    _values->set(key, engine::Value(value));
+}
+
+void TGCloud::setString(std::string_view key, std::string_view value) {
+    _values->set(key, engine::Value(value));
+}
+
+void TGCloud::removeObject(std::string_view key) {
+    _values->remove(key);
+}
+
+engine::Object* TGCloud::getObject(std::string_view key) const {
+    return _values->get(key).asObject();
+}
+
+bool TGCloud::getBoolean(std::string_view key) const {
+    return _values->get(key).asBool();
+}
+
+float TGCloud::getNumber(std::string_view key) const {
+    return _values->get(key).asFloat();
+}
+
+const std::string& TGCloud::getString(std::string_view key) const {
+    return _values->get(key).asString();
+}
+
+float TGCloud::modifyNumber(std::string_view key, float delta) {
+    float sum = getNumber(key) + delta;
+    setNumber(key, sum);
+    return sum;
+}

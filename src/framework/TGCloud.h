@@ -1,0 +1,43 @@
+// TGCloud: the process-wide store of named values through which scenes and entities share state
+// (settings, the current battle, saved progress, scene-flow flags), and the owner of the framework
+// managers every scene uses. Key prefixes name the kind: "bool_" booleans, "number_" 32-bit floats.
+// The save code walks getFullDict(); only booleans and numbers are persisted.
+#pragma once
+
+#include "engine/Object.h"
+#include "engine/Value.h"
+
+#include <string>
+#include <string_view>
+
+class TGCloud : public engine::Object {
+public:
+    // The singleton, created on first use and never destroyed.
+    static TGCloud* instance();
+
+    // Replaces what was stored under key; the old object is released, the new one retained.
+    void setObject(std::string_view key, engine::Ref<engine::Object> value);
+    void setBoolean(std::string_view key, bool value);
+    void setNumber(std::string_view key, float value);
+    void setString(std::string_view key, std::string_view value);
+    void removeObject(std::string_view key);
+
+    // Absent keys read as null, false, 0 and "". No kind checks: a getter returns the stored payload
+    // whatever setter wrote it. Lookups allocate nothing.
+    engine::Object* getObject(std::string_view key) const;
+    bool getBoolean(std::string_view key) const;
+    float getNumber(std::string_view key) const;
+    const std::string& getString(std::string_view key) const;
+
+    // Read, add, store and return the sum; no rounding.
+    float modifyNumber(std::string_view key, float delta);
+
+    // The store itself, in the order keys were first written.
+    engine::Dictionary* getFullDict() const { return _values.get(); }
+
+private:
+    TGCloud();
+
+    engine::Ref<engine::Dictionary> _values;
+    // The touch, asset and sound managers join here, created by instance() after the values.
+};

@@ -1,0 +1,88 @@
+// The value store: one entry per key in first-write order, unboxing without kind checks.
+#include "framework/TGCloud.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Marker : engine::Object {
+    ~Marker() override { *destroyed = true; }
+    bool* destroyed = nullptr;
+};
+
+int countKey(const engine::Dictionary& d, std::string_view key) {
+    int count = 0;
+    for (const auto& [name, value] : d)
+        count += name == key;
+    return count;
+}
+
+} // namespace
+
+TEST(TGCloud, IsOneInstanceForTheProcess) {
+    EXPECT_EQ(TGCloud::instance(), TGCloud::instance());
+}
+
+TEST(TGCloud, ModifyNumberStoresAndReturnsTheSum) {
+    TGCloud* cloud = TGCloud::instance();
+    cloud->setNumber("number_test_modify", 3);
+    EXPECT_FLOAT_EQ(cloud->modifyNumber("number_test_modify", -5), -2);
+    EXPECT_FLOAT_EQ(cloud->getNumber("number_test_modify"), -2);
+    // Numbers are 32-bit floats with no rounding: a large counter loses its last unit.
+    cloud->setNumber("number_test_big", 16777216);
+    EXPECT_FLOAT_EQ(cloud->modifyNumber("number_test_big", 1), 16777216);
+}
+
+TEST(TGCloud, RewritingAKeyKeepsOneEntryInItsPlace) {
+    TGCloud* cloud = TGCloud::instance();
+    cloud->setBoolean("bool_test_first", true);
+    cloud->setBoolean("bool_test_second", true);
+    cloud->setBoolean("bool_test_first", false);
+    const engine::Dictionary& all = *cloud->getFullDict();
+    EXPECT_EQ(countKey(all, "bool_test_first"), 1);
+    EXPECT_FALSE(cloud->getBoolean("bool_test_first"));
+    auto position = [&](std::string_view key) {
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all.entries()[i].first == key)
+                return i;
+        return all.size();
+    };
+    EXPECT_LT(position("bool_test_first"), position("bool_test_second"));
+}
+
+TEST(TGCloud, RemovedKeysLeaveTheDictionaryAndReadAsEmpty) {
+    TGCloud* cloud = TGCloud::instance();
+    cloud->setString("string_test_removed", "hello");
+    cloud->removeObject("string_test_removed");
+    EXPECT_EQ(countKey(*cloud->getFullDict(), "string_test_removed"), 0);
+    EXPECT_EQ(cloud->getString("string_test_removed"), "");
+    EXPECT_FALSE(cloud->getBoolean("bool_test_never_written"));
+    EXPECT_FLOAT_EQ(cloud->getNumber("number_test_never_written"), 0);
+    EXPECT_EQ(cloud->getObject("object_test_never_written"), nullptr);
+    cloud->removeObject("number_test_never_written"); // removing nothing is harmless
+}
+
+TEST(TGCloud, GettersUnboxWhateverSetterWrote) {
+    TGCloud* cloud = TGCloud::instance();
+    cloud->setBoolean("bool_test_as_number", true);
+    EXPECT_FLOAT_EQ(cloud->getNumber("bool_test_as_number"), 1);
+    cloud->setNumber("number_test_as_bool", 0.5f);
+    EXPECT_TRUE(cloud->getBoolean("number_test_as_bool"));
+    EXPECT_EQ(cloud->getString("number_test_as_bool"), "");
+    EXPECT_EQ(cloud->getFullDict()->get("number_test_as_bool").kind(), engine::Value::Kind::Float);
+    EXPECT_EQ(cloud->getFullDict()->get("bool_test_as_number").kind(), engine::Value::Kind::Bool);
+}
+
+TEST(TGCloud, ObjectsAreRetainedUntilReplaced) {
+    TGCloud* cloud = TGCloud::instance();
+    bool destroyed = false;
+    {
+        auto marker = engine::make<Marker>();
+        marker->destroyed = &destroyed;
+        cloud->setObject("object_test_marker", marker);
+    }
+    ASSERT_FALSE(destroyed);
+    EXPECT_NE(dynamic_cast<Marker*>(cloud->getObject("object_test_marker")), nullptr);
+    cloud->setString("object_test_marker", "replaced");
+    EXPECT_TRUE(destroyed);
+}
