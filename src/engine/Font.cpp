@@ -1,6 +1,8 @@
 // Font: line width, wrapping and UTF-8 decoding shared by both font kinds.
 #include "engine/Font.h"
 
+#include <algorithm>
+
 namespace engine {
 
 float Font::lineWidth(std::u32string_view text) const {
@@ -64,6 +66,19 @@ void Font::layout(std::u32string_view text, float maxWidth, std::vector<TextLine
             break;
         paragraph = stop + 1;
     }
+}
+
+void measureText(const Font& font, std::u32string_view text, Size dimensions, TextBox& box) {
+    font.layout(text, dimensions.width, box.lines);
+    if (text.empty())
+        box.lines.clear(); // an empty label has no line, so it measures 0 × 0
+    float widest = 0;
+    for (const TextLine& line : box.lines)
+        widest = std::max(widest, line.width);
+    box.lineHeight = font.lineHeight();
+    box.textHeight = box.lineHeight * static_cast<float>(box.lines.size());
+    box.size.width = dimensions.width > 0 ? dimensions.width : widest;
+    box.size.height = dimensions.height > 0 ? dimensions.height : box.textHeight;
 }
 
 std::u32string decodeUtf8(std::string_view text) {

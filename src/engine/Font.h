@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/Object.h"
+#include "engine/Types.h"
 
 #include <cstdint>
 #include <string>
@@ -35,6 +36,31 @@ public:
     // maxWidth is broken between characters). The spaces at a wrap are dropped.
     void layout(std::u32string_view text, float maxWidth, std::vector<TextLine>& lines) const;
 };
+
+// The measured shape of a label's text: its lines and its box, in design units.
+struct TextBox {
+    std::vector<TextLine> lines;
+    Size size;
+    float lineHeight = 0;
+    float textHeight = 0; // lines × line height, which may differ from size.height
+};
+
+// Lays text out for a box. A positive dimensions.width wraps lines at it and fixes the
+// box's width; a positive dimensions.height fixes its height; otherwise the box fits the text.
+void measureText(const Font& font, std::u32string_view text, Size dimensions, TextBox& box);
+
+// Distance from the box's top to the first line's top.
+inline float alignedTextTop(VerticalAlignment alignment, float boxHeight, float textHeight) {
+    switch (alignment) {
+    case VerticalAlignment::Center:
+        return (boxHeight - textHeight) / 2;
+    case VerticalAlignment::Bottom:
+        return boxHeight - textHeight;
+    case VerticalAlignment::Top:
+        break;
+    }
+    return 0;
+}
 
 // UTF-8 to code points; each invalid byte becomes U+FFFD.
 std::u32string decodeUtf8(std::string_view text);

@@ -119,4 +119,20 @@ void TrueTypeFont::drawLine(std::u32string_view text, const TextLine& line, floa
     }
 }
 
+void TrueTypeFont::renderText(std::u32string_view text, const TextBox& box, TextAlignment alignment,
+                              VerticalAlignment verticalAlignment, Image& canvas) const {
+    canvas.width = static_cast<int>(std::ceil(std::clamp(box.size.width, 0.0f, float(kMaxImageSide))));
+    canvas.height = static_cast<int>(std::ceil(std::clamp(box.size.height, 0.0f, float(kMaxImageSide))));
+    canvas.rgba.assign(static_cast<size_t>(canvas.width) * static_cast<size_t>(canvas.height) * 4, 0);
+    // Transparent texels are white too, so filtering at glyph edges never darkens the tint.
+    for (size_t i = 0; i < canvas.rgba.size(); i += 4)
+        canvas.rgba[i] = canvas.rgba[i + 1] = canvas.rgba[i + 2] = 255;
+    float top = alignedTextTop(verticalAlignment, box.size.height, box.textHeight);
+    for (size_t i = 0; i < box.lines.size(); ++i) {
+        const TextLine& line = box.lines[i];
+        float baseline = top + static_cast<float>(i) * box.lineHeight + _ascender;
+        drawLine(text, line, alignedLineX(alignment, box.size.width, line.width), baseline, canvas);
+    }
+}
+
 } // namespace engine

@@ -30,6 +30,11 @@ public:
     void drawLine(std::u32string_view text, const TextLine& line, float penX, float baselineY,
                   Image& canvas) const;
 
+    // Renders a measured text box into canvas (resized to the box, rounded up to whole
+    // texels): white glyphs with alpha coverage, lines aligned inside the box.
+    void renderText(std::u32string_view text, const TextBox& box, TextAlignment alignment,
+                    VerticalAlignment verticalAlignment, Image& canvas) const;
+
 private:
     TrueTypeFont() = default;
 

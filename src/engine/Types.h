@@ -55,4 +55,13 @@ struct Color3 {
 
 inline constexpr Color3 kWhite{255, 255, 255};
 
+// A colour with alpha, as quads carry it to a renderer.
+struct Color4 {
+    uint8_t r = 255;
+    uint8_t g = 255;
+    uint8_t b = 255;
+    uint8_t a = 255;
+    bool operator==(const Color4&) const = default;
+};
+
 } // namespace engine

@@ -1,0 +1,195 @@
+// Targets are stepped in the order they got their first action (deterministic, unlike the
+// hash map used for lookups). During update() removals only empty slots or mark entries;
+// the sweep afterwards erases them and releases targets last, since a release may destroy a
+// node whose destructor calls back in here.
+#include "engine/ActionManager.h"
+
+#include "engine/Log.h"
+#include "engine/Node.h"
+
+#include <algorithm>
+
+namespace engine {
+
+ActionManager::~ActionManager() {
+    removeAllActions();
+}
+
+ActionManager::Entry* ActionManager::_find(Node* target) const {
+    auto it = _entries.find(target);
+    return it == _entries.end() || it->second->removed ? nullptr : it->second.get();
+}
+
+void ActionManager::addAction(Ref<Action> action, Node* target, bool paused) {
+    if (!action || !target) {
+        log("ActionManager: ignored an action without action or target");
+        return;
+    }
+    auto it = _entries.find(target);
+    Entry* entry;
+    if (it == _entries.end()) {
+        auto created = std::make_unique<Entry>();
+        created->target = Ref<Object>(target);
+        created->node = target;
+        created->paused = paused;
+        entry = created.get();
+        _entries.emplace(target, std::move(created));
+        _order.push_back(entry);
+    } else {
+        entry = it->second.get();
+        if (entry->removed) {
+            // Emptied earlier in this update: it comes back to life with this action.
+            entry->removed = false;
+            entry->paused = paused;
+        }
+    }
+    Action* raw = action.get();
+    entry->actions.push_back(std::move(action));
+    raw->start(target);
+}
+
+void ActionManager::removeAction(Action* action) {
+    if (!action || !action->target())
+        return;
+    Entry* entry = _find(action->target());
+    if (!entry)
+        return;
+    for (auto& slot : entry->actions) {
+        if (slot.get() == action) {
+            Ref<Action> keep = std::move(slot);
+            slot = nullptr;
+            _dirty = true;
+            keep->stop();
+            break;
+        }
+    }
+    if (!_updating)
+        _compact();
+}
+
+void ActionManager::removeActionByTag(int tag, Node* target) {
+    if (Action* action = actionByTag(tag, target))
+        removeAction(action);
+}
+
+void ActionManager::_stopActions(Entry& entry) {
+    for (auto& slot : entry.actions) {
+        if (slot) {
+            Ref<Action> keep = std::move(slot);
+            slot = nullptr;
+            keep->stop();
+        }
+    }
+}
+
+void ActionManager::removeAllActionsFromTarget(Node* target) {
+    Entry* entry = _find(target);
+    if (!entry)
+        return;
+    entry->removed = true;
+    _dirty = true;
+    _stopActions(*entry);
+    if (!_updating)
+        _compact();
+}
+
+void ActionManager::removeAllActions() {
+    for (Entry* entry : _order) {
+        if (!entry->removed) {
+            entry->removed = true;
+            _stopActions(*entry);
+        }
+    }
+    _dirty = true;
+    if (!_updating)
+        _compact();
+}
+
+Action* ActionManager::actionByTag(int tag, Node* target) const {
+    if (tag == Action::kInvalidTag)
+        return nullptr;
+    if (Entry* entry = _find(target))
+        for (const auto& slot : entry->actions)
+            if (slot && slot->tag() == tag)
+                return slot.get();
+    return nullptr;
+}
+
+size_t ActionManager::numberOfRunningActionsInTarget(Node* target) const {
+    Entry* entry = _find(target);
+    if (!entry)
+        return 0;
+    return static_cast<size_t>(
+        std::count_if(entry->actions.begin(), entry->actions.end(), [](const auto& slot) { return slot; }));
+}
+
+void ActionManager::pauseTarget(Node* target) {
+    if (Entry* entry = _find(target))
+        entry->paused = true;
+}
+
+void ActionManager::resumeTarget(Node* target) {
+    if (Entry* entry = _find(target))
+        entry->paused = false;
+}
+
+bool ActionManager::isTargetPaused(Node* target) const {
+    Entry* entry = _find(target);
+    return entry && entry->paused;
+}
+
+void ActionManager::update(float dt) {
+    if (_updating)
+        return;
+    _updating = true;
+    // Targets and actions added during the update are past these counts: they wait a frame.
+    const size_t targets = _order.size();
+    for (size_t i = 0; i < targets; ++i) {
+        Entry* entry = _order[i];
+        if (entry->removed || entry->paused)
+            continue;
+        const size_t count = entry->actions.size();
+        for (size_t j = 0; j < count; ++j) {
+            // Copies, not references: the step may empty the slot or grow the vector.
+            Ref<Action> action = entry->actions[j];
+            if (!action)
+                continue;
+            action->step(dt);
+            if (entry->actions[j] == action && action->isDone()) {
+                entry->actions[j] = nullptr;
+                _dirty = true;
+                action->stop();
+            }
+            if (entry->removed || entry->paused)
+                break;
+        }
+    }
+    _updating = false;
+    _compact();
+}
+
+void ActionManager::_compact() {
+    if (!_dirty)
+        return;
+    _dirty = false;
+    for (Entry* entry : _order)
+        std::erase_if(entry->actions, [](const auto& slot) { return !slot; });
+    // Drop entries without actions; their targets go to _releasing first.
+    size_t kept = 0;
+    for (Entry* entry : _order) {
+        if (entry->removed || entry->actions.empty()) {
+            _releasing.push_back(std::move(entry->target));
+            _entries.erase(entry->node);
+        } else {
+            _order[kept++] = entry;
+        }
+    }
+    _order.resize(kept);
+    // Releasing may destroy nodes, whose destructors call back in; the lists are consistent now.
+    while (!_releasing.empty()) {
+        Ref<Object> last = std::move(_releasing.back());
+        _releasing.pop_back();
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,57 @@
+// The action manager: the running actions of every node, stepped once a frame by the scheduler.
+// It retains each target while the target has actions, and stays sound when an action's
+// call-back stops actions, removes its node or lets it be destroyed.
+#pragma once
+
+#include "engine/Action.h"
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class ActionManager {
+public:
+    ActionManager() = default;
+    ActionManager(const ActionManager&) = delete;
+    ActionManager& operator=(const ActionManager&) = delete;
+    ~ActionManager();
+
+    // Starts action on target. A paused target's actions do not advance.
+    // Actions added during update() take their first step on the next frame.
+    void addAction(Ref<Action> action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    void removeAllActions();
+    Action* actionByTag(int tag, Node* target) const;
+    size_t numberOfRunningActionsInTarget(Node* target) const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+    bool isTargetPaused(Node* target) const;
+
+    void update(float dt);
+
+private:
+    struct Entry {
+        Ref<Object> target; // keeps the node alive while it has actions
+        Node* node = nullptr;
+        std::vector<Ref<Action>> actions; // null slots are actions removed during update
+        bool paused = false;
+        bool removed = false;
+    };
+
+    Entry* _find(Node* target) const;
+    void _stopActions(Entry& entry);
+    void _compact();
+
+    std::vector<Entry*> _order; // stepping order: the order targets got their first action
+    std::unordered_map<Node*, std::unique_ptr<Entry>> _entries;
+    std::vector<Ref<Object>> _releasing;
+    bool _updating = false;
+    bool _dirty = false;
+};
+
+} // namespace engine

@@ -1,0 +1,22 @@
+// Layer defaults: a layer that enables input but overrides nothing simply ignores it.
+#include "engine/Layer.h"
+
+#include "engine/Director.h"
+
+namespace engine {
+
+Ref<Layer> Layer::create() {
+    return make<Layer>();
+}
+
+Layer::Layer() {
+    setContentSize(Director::instance().windowSize());
+}
+
+void Layer::touchesBegan(const std::vector<Touch*>&) {}
+void Layer::touchesMoved(const std::vector<Touch*>&) {}
+void Layer::touchesEnded(const std::vector<Touch*>&) {}
+void Layer::touchesCancelled(const std::vector<Touch*>&) {}
+void Layer::keyBackClicked() {}
+
+} // namespace engine

@@ -1,0 +1,35 @@
+// Layer: a node that takes touches and the Back key. The director hands input to the
+// enabled layers of the running scene, the top-most first.
+#pragma once
+
+#include "engine/Node.h"
+#include "engine/Touch.h"
+
+#include <vector>
+
+namespace engine {
+
+class Layer : public Node {
+public:
+    static Ref<Layer> create();
+    // Fills the window (the design size once set).
+    Layer();
+
+    void setTouchEnabled(bool enabled) { _touchEnabled = enabled; }
+    bool isTouchEnabled() const { return _touchEnabled; }
+    void setKeypadEnabled(bool enabled) { _keypadEnabled = enabled; }
+    bool isKeypadEnabled() const { return _keypadEnabled; }
+
+    // Every touch of the set changed phase in this event.
+    virtual void touchesBegan(const std::vector<Touch*>& touches);
+    virtual void touchesMoved(const std::vector<Touch*>& touches);
+    virtual void touchesEnded(const std::vector<Touch*>& touches);
+    virtual void touchesCancelled(const std::vector<Touch*>& touches);
+    virtual void keyBackClicked();
+
+private:
+    bool _touchEnabled = false;
+    bool _keypadEnabled = false;
+};
+
+} // namespace engine

@@ -1,0 +1,440 @@
+// The scene graph node. Children keep an arrival number so that a lazy sort by (z, arrival)
+// is stable for equal z; the sort runs only when an add or a reorder made it dirty, and is an
+// insertion sort, which costs next to nothing when only a few children moved.
+#include "engine/Node.h"
+
+#include "engine/Action.h"
+#include "engine/ActionManager.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace engine {
+
+namespace {
+
+uint64_t nextArrival() {
+    static uint64_t counter = 0;
+    return ++counter;
+}
+
+uint8_t multiply(uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>((a * b + 127) / 255);
+}
+
+Color3 multiply(Color3 a, Color3 b) {
+    return {multiply(a.r, b.r), multiply(a.g, b.g), multiply(a.b, b.b)};
+}
+
+} // namespace
+
+Ref<Node> Node::create() {
+    return make<Node>();
+}
+
+Node::Node() = default;
+
+Node::~Node() {
+    for (auto& child : _children)
+        child->_parent = nullptr;
+    // Actions retain their node, so only timers can be left; they must not outlive us.
+    Director& director = Director::instance();
+    director.scheduler().unscheduleAll(this);
+    director.actionManager().removeAllActionsFromTarget(this);
+}
+
+// Children
+
+void Node::addChild(Ref<Node> child, int z, int tag) {
+    if (!child) {
+        log("Node: addChild with no child ignored");
+        return;
+    }
+    if (child->_parent) {
+        log("Node: addChild ignored, the child already has a parent");
+        return;
+    }
+    for (const Node* ancestor = this; ancestor; ancestor = ancestor->_parent) {
+        if (ancestor == child.get()) {
+            log("Node: addChild ignored, a node cannot contain itself");
+            return;
+        }
+    }
+    Node* raw = child.get();
+    raw->_z = z;
+    raw->_arrival = nextArrival();
+    if (tag != kInvalidTag)
+        raw->_tag = tag;
+    raw->_parent = this;
+    // Sorted insertion keeps the common case (appending at the highest z) cheap.
+    if (!_childrenDirty && !_children.empty() && _children.back()->_z > z)
+        _childrenDirty = true;
+    _children.push_back(std::move(child));
+    if (_running) {
+        raw->onEnter();
+        if (_transitionFinished)
+            raw->onEnterTransitionDidFinish();
+    }
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+    if (!child)
+        return;
+    for (size_t i = 0; i < _children.size(); ++i) {
+        if (_children[i].get() == child) {
+            _detachChild(i, cleanup);
+            return;
+        }
+    }
+}
+
+void Node::_detachChild(size_t index, bool cleanup) {
+    Ref<Node> child = _children[index];
+    if (child->_running) {
+        child->onExitTransitionDidStart();
+        child->onExit();
+    }
+    if (cleanup)
+        child->cleanup();
+    child->_parent = nullptr;
+    // The exit handlers may have changed the list: look the child up again.
+    auto it = std::find(_children.begin(), _children.end(), child);
+    if (it != _children.end())
+        _children.erase(it);
+}
+
+void Node::removeFromParent(bool cleanup) {
+    if (_parent)
+        _parent->removeChild(this, cleanup);
+}
+
+void Node::removeAllChildren(bool cleanup) {
+    std::vector<Ref<Node>> children;
+    children.swap(_children);
+    _childrenDirty = false;
+    for (auto& child : children) {
+        if (child->_running) {
+            child->onExitTransitionDidStart();
+            child->onExit();
+        }
+        if (cleanup)
+            child->cleanup();
+        child->_parent = nullptr;
+    }
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+    if (Node* child = childByTag(tag))
+        removeChild(child, cleanup);
+    else
+        log("Node: removeChildByTag found no child with tag %d", tag);
+}
+
+void Node::reorderChild(Node* child, int z) {
+    if (!child || child->_parent != this)
+        return;
+    child->_z = z;
+    child->_arrival = nextArrival();
+    _childrenDirty = true;
+}
+
+const std::vector<Ref<Node>>& Node::children() const {
+    if (_childrenDirty)
+        _sortChildren();
+    return _children;
+}
+
+Node* Node::childByTag(int tag) const {
+    if (tag == kInvalidTag)
+        return nullptr;
+    for (const auto& child : _children)
+        if (child->_tag == tag)
+            return child.get();
+    return nullptr;
+}
+
+void Node::_sortChildren() const {
+    auto before = [](const Ref<Node>& a, const Ref<Node>& b) {
+        return a->_z != b->_z ? a->_z < b->_z : a->_arrival < b->_arrival;
+    };
+    // Insertion sort: no allocation, linear when the list is nearly sorted.
+    for (size_t i = 1; i < _children.size(); ++i) {
+        if (!before(_children[i], _children[i - 1]))
+            continue;
+        Ref<Node> moving = std::move(_children[i]);
+        size_t j = i;
+        while (j > 0 && before(moving, _children[j - 1])) {
+            _children[j] = std::move(_children[j - 1]);
+            --j;
+        }
+        _children[j] = std::move(moving);
+    }
+    _childrenDirty = false;
+}
+
+// Geometry
+
+void Node::setPosition(Vec2 position) {
+    _position = position;
+    _markTransformDirty();
+}
+
+void Node::setAnchorPoint(Vec2 anchor) {
+    _anchor = anchor;
+    _markTransformDirty();
+}
+
+void Node::setContentSize(Size size) {
+    _contentSize = size;
+    _markTransformDirty();
+}
+
+void Node::setScale(float scale) {
+    _scaleX = _scaleY = scale;
+    _markTransformDirty();
+}
+
+void Node::setScaleX(float scale) {
+    _scaleX = scale;
+    _markTransformDirty();
+}
+
+void Node::setScaleY(float scale) {
+    _scaleY = scale;
+    _markTransformDirty();
+}
+
+void Node::setRotation(float degrees) {
+    _rotation = degrees;
+    _markTransformDirty();
+}
+
+const Transform& Node::nodeToParentTransform() const {
+    if (_transformDirty) {
+        // translate(position) · rotate(clockwise) · scale · translate(−anchor in points)
+        float cosine = 1, sine = 0;
+        if (_rotation != 0) {
+            const float radians = _rotation * std::numbers::pi_v<float> / 180.0f;
+            cosine = std::cos(radians);
+            sine = std::sin(radians);
+        }
+        Transform t;
+        t.a = cosine * _scaleX;
+        t.b = -sine * _scaleX;
+        t.c = sine * _scaleY;
+        t.d = cosine * _scaleY;
+        const float ax = _anchor.x * _contentSize.width;
+        const float ay = _anchor.y * _contentSize.height;
+        t.tx = _position.x - (t.a * ax + t.c * ay);
+        t.ty = _position.y - (t.b * ax + t.d * ay);
+        _transform = t;
+        _transformDirty = false;
+    }
+    return _transform;
+}
+
+Transform Node::nodeToWorldTransform() const {
+    Transform world = nodeToParentTransform();
+    for (const Node* node = _parent; node; node = node->_parent)
+        world = node->nodeToParentTransform() * world;
+    return world;
+}
+
+Rect Node::boundingBox() const {
+    return nodeToParentTransform().applyRect(makeRect(0, 0, _contentSize.width, _contentSize.height));
+}
+
+// Colour
+
+void Node::setColor(Color3 color) {
+    _color = color;
+}
+
+void Node::setOpacity(uint8_t opacity) {
+    _opacity = opacity;
+}
+
+uint8_t Node::displayedOpacity() const {
+    if (_parent && _parent->_cascadeOpacity)
+        return multiply(_opacity, _parent->displayedOpacity());
+    return _opacity;
+}
+
+Color3 Node::displayedColor() const {
+    if (_parent && _parent->_cascadeColor)
+        return multiply(_color, _parent->displayedColor());
+    return _color;
+}
+
+// Actions
+
+Action* Node::runAction(Ref<Action> action) {
+    if (!action)
+        return nullptr;
+    Action* raw = action.get();
+    Director::instance().actionManager().addAction(std::move(action), this, _holdsStill());
+    return raw;
+}
+
+void Node::stopAllActions() {
+    Director::instance().actionManager().removeAllActionsFromTarget(this);
+}
+
+void Node::stopAction(Action* action) {
+    if (action && action->target() == this)
+        Director::instance().actionManager().removeAction(action);
+}
+
+void Node::stopActionByTag(int tag) {
+    Director::instance().actionManager().removeActionByTag(tag, this);
+}
+
+Action* Node::actionByTag(int tag) const {
+    return Director::instance().actionManager().actionByTag(tag, const_cast<Node*>(this));
+}
+
+size_t Node::numberOfRunningActions() const {
+    return Director::instance().actionManager().numberOfRunningActionsInTarget(const_cast<Node*>(this));
+}
+
+// Scheduling
+
+void Node::scheduleUpdate(int priority) {
+    Scheduler& scheduler = Director::instance().scheduler();
+    scheduler.scheduleUpdate(this, priority, [this](float dt) { update(dt); });
+    if (_holdsStill())
+        scheduler.pauseTarget(this);
+}
+
+void Node::unscheduleUpdate() {
+    Director::instance().scheduler().unscheduleUpdate(this);
+}
+
+void Node::update(float) {}
+
+void Node::schedule(std::string_view key, Scheduler::Callback callback, float interval, unsigned repeat,
+                    float delay) {
+    Scheduler& scheduler = Director::instance().scheduler();
+    scheduler.schedule(this, key, std::move(callback), interval, repeat, delay);
+    if (_holdsStill())
+        scheduler.pauseTarget(this);
+}
+
+void Node::scheduleOnce(std::string_view key, Scheduler::Callback callback, float delay) {
+    schedule(key, std::move(callback), 0, 0, delay);
+}
+
+void Node::unschedule(std::string_view key) {
+    Director::instance().scheduler().unschedule(this, key);
+}
+
+void Node::unscheduleAllCallbacks() {
+    Director::instance().scheduler().unscheduleAll(this);
+}
+
+bool Node::isScheduled(std::string_view key) const {
+    return Director::instance().scheduler().isScheduled(const_cast<Node*>(this), key);
+}
+
+void Node::pauseSchedulerAndActions() {
+    _paused = true;
+    Director& director = Director::instance();
+    director.scheduler().pauseTarget(this);
+    director.actionManager().pauseTarget(this);
+}
+
+void Node::resumeSchedulerAndActions() {
+    _paused = false;
+    if (!_running)
+        return;
+    Director& director = Director::instance();
+    director.scheduler().resumeTarget(this);
+    director.actionManager().resumeTarget(this);
+}
+
+void Node::cleanup() {
+    stopAllActions();
+    unscheduleAllCallbacks();
+    // A copy: a child's cleanup may run code that changes this list.
+    std::vector<Ref<Node>> children = _children;
+    for (auto& child : children)
+        child->cleanup();
+}
+
+// Lifecycle
+
+void Node::onEnter() {
+    _transitionFinished = false;
+    std::vector<Ref<Node>> children = _children;
+    for (auto& child : children)
+        if (child->_parent == this)
+            child->onEnter();
+    _running = true;
+    if (!_paused) {
+        Director& director = Director::instance();
+        director.scheduler().resumeTarget(this);
+        director.actionManager().resumeTarget(this);
+    }
+}
+
+void Node::onEnterTransitionDidFinish() {
+    _transitionFinished = true;
+    std::vector<Ref<Node>> children = _children;
+    for (auto& child : children)
+        if (child->_parent == this)
+            child->onEnterTransitionDidFinish();
+}
+
+void Node::onExitTransitionDidStart() {
+    std::vector<Ref<Node>> children = _children;
+    for (auto& child : children)
+        if (child->_parent == this)
+            child->onExitTransitionDidStart();
+}
+
+void Node::onExit() {
+    Director& director = Director::instance();
+    director.scheduler().pauseTarget(this);
+    director.actionManager().pauseTarget(this);
+    _running = false;
+    _transitionFinished = false;
+    std::vector<Ref<Node>> children = _children;
+    for (auto& child : children)
+        if (child->_parent == this)
+            child->onExit();
+}
+
+// Drawing
+
+void Node::visit(Renderer& renderer, const DrawState& parent) {
+    if (!_visible)
+        return;
+    DrawState state;
+    state.world = parent.world * nodeToParentTransform();
+    state.opacity = multiply(_opacity, parent.opacity);
+    state.color = multiply(_color, parent.color);
+    if (_children.empty()) {
+        draw(renderer, state);
+        return;
+    }
+    if (_childrenDirty)
+        _sortChildren();
+    DrawState inherited = state;
+    if (!_cascadeOpacity)
+        inherited.opacity = 255;
+    if (!_cascadeColor)
+        inherited.color = kWhite;
+    size_t i = 0;
+    for (; i < _children.size() && _children[i]->_z < 0; ++i)
+        _children[i]->visit(renderer, inherited);
+    draw(renderer, state);
+    for (; i < _children.size(); ++i)
+        _children[i]->visit(renderer, inherited);
+}
+
+void Node::draw(Renderer&, const DrawState&) {}
+
+} // namespace engine

@@ -1,0 +1,171 @@
+// Node: the scene graph's element. It places its children (position, anchor, scale, rotation),
+// tints and fades them, orders them by z (equal z keep the order they arrived in), and runs
+// actions and scheduled callbacks that stop when it is removed with cleanup or destroyed.
+#pragma once
+
+#include "engine/Object.h"
+#include "engine/Scheduler.h"
+#include "engine/Transform.h"
+#include "engine/Types.h"
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+class Action;
+class Renderer;
+
+// What a node draws with: its node-to-world transform and the colour it shows after cascading.
+struct DrawState {
+    Transform world;
+    uint8_t opacity = 255;
+    Color3 color;
+};
+
+class Node : public Object {
+public:
+    static constexpr int kInvalidTag = -1;
+
+    static Ref<Node> create();
+    Node();
+    ~Node() override;
+
+    // Children. Adding a node that already has a parent is refused with a log line.
+    void addChild(Ref<Node> child, int z = 0, int tag = kInvalidTag);
+    void removeChild(Node* child, bool cleanup = true);
+    void removeFromParent(bool cleanup = true);
+    void removeAllChildren(bool cleanup = true);
+    void removeChildByTag(int tag, bool cleanup = true);
+    // Moves the child to z, after every sibling that already has that z.
+    void reorderChild(Node* child, int z);
+    // Sorted by z, equal z in order of arrival.
+    const std::vector<Ref<Node>>& children() const;
+    size_t childrenCount() const { return _children.size(); }
+    Node* childByTag(int tag) const;
+    Node* parent() const { return _parent; }
+    int localZOrder() const { return _z; }
+
+    int tag() const { return _tag; }
+    void setTag(int tag) { _tag = tag; }
+
+    // Geometry, in the parent's space (y up). Rotation is in degrees, clockwise on screen.
+    Vec2 position() const { return _position; }
+    virtual void setPosition(Vec2 position);
+    void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
+    // Fraction of the content size that sits on the position; (0, 0) for a plain node.
+    Vec2 anchorPoint() const { return _anchor; }
+    virtual void setAnchorPoint(Vec2 anchor);
+    Size contentSize() const { return _contentSize; }
+    virtual void setContentSize(Size size);
+    float scaleX() const { return _scaleX; }
+    float scaleY() const { return _scaleY; }
+    // scaleX(); meaningful when both are equal.
+    float scale() const { return _scaleX; }
+    virtual void setScale(float scale);
+    virtual void setScaleX(float scale);
+    virtual void setScaleY(float scale);
+    float rotation() const { return _rotation; }
+    virtual void setRotation(float degrees);
+
+    // Tint and opacity; the displayed values multiply in the parent's when cascading is on
+    // (on by default for both).
+    Color3 color() const { return _color; }
+    virtual void setColor(Color3 color);
+    uint8_t opacity() const { return _opacity; }
+    virtual void setOpacity(uint8_t opacity);
+    bool cascadeColorEnabled() const { return _cascadeColor; }
+    void setCascadeColorEnabled(bool enabled) { _cascadeColor = enabled; }
+    bool cascadeOpacityEnabled() const { return _cascadeOpacity; }
+    void setCascadeOpacityEnabled(bool enabled) { _cascadeOpacity = enabled; }
+    // The values shown on screen, computed from the parent chain.
+    uint8_t displayedOpacity() const;
+    Color3 displayedColor() const;
+
+    bool isVisible() const { return _visible; }
+    virtual void setVisible(bool visible) { _visible = visible; }
+
+    // Transforms (engine screen space).
+    const Transform& nodeToParentTransform() const;
+    Transform nodeToWorldTransform() const;
+    Transform worldToNodeTransform() const { return nodeToWorldTransform().inverse(); }
+    Vec2 convertToNodeSpace(Vec2 world) const { return worldToNodeTransform().apply(world); }
+    Vec2 convertToWorldSpace(Vec2 local) const { return nodeToWorldTransform().apply(local); }
+    // The content rectangle in the parent's space.
+    Rect boundingBox() const;
+
+    // Actions. A node that is not running (or is paused) keeps its actions paused.
+    Action* runAction(Ref<Action> action);
+    void stopAllActions();
+    void stopAction(Action* action);
+    void stopActionByTag(int tag);
+    Action* actionByTag(int tag) const;
+    size_t numberOfRunningActions() const;
+
+    // Scheduled callbacks, through the director's scheduler with this node as target.
+    // scheduleUpdate calls update(dt) every frame.
+    void scheduleUpdate(int priority = 0);
+    void unscheduleUpdate();
+    virtual void update(float dt);
+    void schedule(std::string_view key, Scheduler::Callback callback, float interval = 0,
+                  unsigned repeat = Scheduler::kRepeatForever, float delay = 0);
+    void scheduleOnce(std::string_view key, Scheduler::Callback callback, float delay);
+    void unschedule(std::string_view key);
+    void unscheduleAllCallbacks();
+    bool isScheduled(std::string_view key) const;
+
+    // Pauses or resumes this node's actions and callbacks (not its children's).
+    void pauseSchedulerAndActions();
+    void resumeSchedulerAndActions();
+
+    // Stops the actions and callbacks of this node and all its descendants.
+    virtual void cleanup();
+
+    // Lifecycle, propagated to the children. A running node is in the running scene.
+    virtual void onEnter();
+    virtual void onEnterTransitionDidFinish();
+    virtual void onExitTransitionDidStart();
+    virtual void onExit();
+    bool isRunning() const { return _running; }
+
+    // Drawing: invisible nodes are skipped; children with z < 0 go first, then this node's
+    // draw(), then the others.
+    virtual void visit(Renderer& renderer, const DrawState& parent);
+    virtual void draw(Renderer& renderer, const DrawState& state);
+
+private:
+    void _sortChildren() const;
+    void _detachChild(size_t index, bool cleanup);
+    void _markTransformDirty() { _transformDirty = true; }
+    bool _holdsStill() const { return !_running || _paused; }
+
+    Node* _parent = nullptr;
+    mutable std::vector<Ref<Node>> _children;
+    mutable bool _childrenDirty = false;
+    int _z = 0;
+    uint64_t _arrival = 0;
+    int _tag = kInvalidTag;
+
+    Vec2 _position;
+    Vec2 _anchor;
+    Size _contentSize;
+    float _scaleX = 1;
+    float _scaleY = 1;
+    float _rotation = 0;
+    mutable Transform _transform;
+    mutable bool _transformDirty = true;
+
+    Color3 _color;
+    uint8_t _opacity = 255;
+    bool _cascadeColor = true;
+    bool _cascadeOpacity = true;
+    bool _visible = true;
+
+    bool _running = false;
+    bool _transitionFinished = false;
+    bool _paused = false; // paused by pauseSchedulerAndActions
+};
+
+} // namespace engine

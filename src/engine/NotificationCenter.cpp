@@ -1,0 +1,124 @@
+// Delivery keeps each channel's list in place during a post: removals leave tombstones that
+// are swept once the outermost post returns, and additions are appended past the end the
+// running post looks at. So a post allocates nothing and copies no list.
+#include "engine/NotificationCenter.h"
+
+#include "engine/Log.h"
+
+#include <algorithm>
+
+namespace engine {
+
+NotificationCenter& NotificationCenter::instance() {
+    // Never destroyed: observers may remove themselves during static destruction.
+    static NotificationCenter* center = new NotificationCenter();
+    return *center;
+}
+
+void NotificationCenter::observe(std::string_view name, void* observer, Handler handler) {
+    if (!observer || !handler) {
+        log("NotificationCenter: ignored an observation of %.*s without observer or handler",
+            static_cast<int>(name.size()), name.data());
+        return;
+    }
+    auto it = _channels.find(name);
+    if (it == _channels.end())
+        it = _channels.emplace(std::string(name), Channel{}).first;
+    auto& observations = it->second.observations;
+    for (const auto& observation : observations)
+        if (observation->observer == observer)
+            return;
+    observations.push_back(std::make_unique<Observation>(Observation{observer, std::move(handler)}));
+}
+
+void NotificationCenter::remove(void* observer) {
+    for (auto& [name, channel] : _channels) {
+        for (auto& observation : channel.observations) {
+            if (observation->observer == observer) {
+                observation->observer = nullptr;
+                channel.hasTombstones = true;
+            }
+        }
+    }
+    _needsCompaction = true;
+    if (_postDepth == 0)
+        _compact();
+}
+
+void NotificationCenter::remove(void* observer, std::string_view name) {
+    auto it = _channels.find(name);
+    if (it == _channels.end())
+        return;
+    for (auto& observation : it->second.observations) {
+        if (observation->observer == observer) {
+            observation->observer = nullptr;
+            it->second.hasTombstones = true;
+            _needsCompaction = true;
+        }
+    }
+    if (_postDepth == 0)
+        _compact();
+}
+
+void NotificationCenter::post(std::string_view name, Dictionary* payload) {
+    auto it = _channels.find(name);
+    if (it == _channels.end())
+        return;
+    // Channels are never erased during a post, and unordered_map keeps element addresses.
+    Channel& channel = it->second;
+    // Retained so a handler that drops the last reference to the payload cannot free it
+    // under the handlers still to come (unowned payloads, e.g. on the stack, are left alone).
+    Ref<Dictionary> keep(payload && payload->referenceCount() > 0 ? payload : nullptr);
+    const size_t count = channel.observations.size();
+    ++_postDepth;
+    for (size_t i = 0; i < count; ++i) {
+        Observation& observation = *channel.observations[i];
+        if (observation.observer)
+            observation.handler(payload);
+    }
+    if (--_postDepth == 0 && _needsCompaction)
+        _compact();
+}
+
+bool NotificationCenter::isObserving(void* observer, std::string_view name) const {
+    auto it = _channels.find(name);
+    if (it == _channels.end() || !observer)
+        return false;
+    return std::any_of(it->second.observations.begin(), it->second.observations.end(),
+                       [observer](const auto& observation) { return observation->observer == observer; });
+}
+
+size_t NotificationCenter::observerCount(std::string_view name) const {
+    auto it = _channels.find(name);
+    if (it == _channels.end())
+        return 0;
+    return static_cast<size_t>(std::count_if(it->second.observations.begin(), it->second.observations.end(),
+                                             [](const auto& observation) { return observation->observer; }));
+}
+
+void NotificationCenter::removeAll() {
+    for (auto& [name, channel] : _channels) {
+        for (auto& observation : channel.observations)
+            observation->observer = nullptr;
+        channel.hasTombstones = true;
+    }
+    _needsCompaction = true;
+    if (_postDepth == 0)
+        _compact();
+}
+
+void NotificationCenter::_compact() {
+    _needsCompaction = false;
+    for (auto it = _channels.begin(); it != _channels.end();) {
+        Channel& channel = it->second;
+        if (channel.hasTombstones) {
+            std::erase_if(channel.observations,
+                          [](const auto& observation) { return !observation->observer; });
+            channel.hasTombstones = false;
+        }
+        // Empty channels are kept: a name observed once is usually observed again.
+        ++it;
+    }
+}
+
+} // namespace engine

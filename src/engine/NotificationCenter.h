@@ -1,0 +1,59 @@
+// The notification centre: named events with an optional dictionary payload,
+// delivered synchronously to observers in the order they registered.
+// Observers are never retained; whoever observes removes its observations before it dies.
+#pragma once
+
+#include "engine/Value.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace engine {
+
+class NotificationCenter {
+public:
+    using Handler = std::function<void(Dictionary* payload)>;
+
+    static NotificationCenter& instance();
+
+    // One observation per (observer, name): a second observe of the same pair is ignored.
+    void observe(std::string_view name, void* observer, Handler handler);
+    // Removes every observation of the observer.
+    void remove(void* observer);
+    void remove(void* observer, std::string_view name);
+    // Delivers to the current observers of name. An observer removed during the post is not
+    // called if it has not been called yet; one added during the post waits for the next post.
+    void post(std::string_view name, Dictionary* payload = nullptr);
+
+    bool isObserving(void* observer, std::string_view name) const;
+    size_t observerCount(std::string_view name) const;
+    // Forgets every observation (tests start from a clean centre).
+    void removeAll();
+
+private:
+    struct Observation {
+        void* observer = nullptr; // null once removed
+        Handler handler;
+    };
+    struct Channel {
+        // Pointers so a handler stays put while observers are added during its own call.
+        std::vector<std::unique_ptr<Observation>> observations;
+        bool hasTombstones = false;
+    };
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+
+    void _compact();
+
+    std::unordered_map<std::string, Channel, Hash, std::equal_to<>> _channels;
+    int _postDepth = 0;
+    bool _needsCompaction = false;
+};
+
+} // namespace engine

@@ -1,0 +1,84 @@
+// The persistent key-value settings store: typed entries (bool, int, float, string) in one SQLite
+// table. Every set since the last flush sits in one open transaction that flush() commits, so a
+// save is all or nothing: a process killed before the flush leaves the previous save intact, and
+// a flushed save survives a kill. Keys and values only ever reach SQL as bound parameters.
+#pragma once
+
+#include "engine/Object.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class SettingsStore : public Object {
+public:
+    // The numbers stored in the kind column; stored files depend on them.
+    enum class Kind { Bool = 1, Int = 2, Float = 3, String = 4 };
+
+    // Opens (creating it and its folder if needed) the store at `path`; ":memory:" is a store that
+    // lives only in this process. Never returns null: a file SQLite cannot use is logged and the
+    // store runs in memory. A damaged file is never overwritten: it is renamed to
+    // "<path>.damaged-<n>" and a fresh store starts at `path`.
+    static Ref<SettingsStore> open(std::string_view path);
+    ~SettingsStore() override;
+
+    // A missing entry reads as the default; an entry of another kind (a tampered store) too, with a log line.
+    bool getBool(std::string_view key, bool defaultValue = false) const;
+    int getInt(std::string_view key, int defaultValue = 0) const;
+    float getFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string getString(std::string_view key, std::string_view defaultValue = {}) const;
+
+    // Replaces the entry, whatever kind it had. Visible to reads at once, stored by the next flush.
+    void setBool(std::string_view key, bool value);
+    void setInt(std::string_view key, int value);
+    void setFloat(std::string_view key, float value);
+    void setString(std::string_view key, std::string_view value);
+
+    bool has(std::string_view key) const;
+    // The stored kind of an entry, or nothing when it is absent or not one of ours.
+    std::optional<Kind> kindOf(std::string_view key) const;
+    void remove(std::string_view key);
+    // Every key, in byte order.
+    std::vector<std::string> keys() const;
+
+    // Commits everything set or removed since the last flush as one transaction; true when it is
+    // stored (also when there was nothing to store). When another process holds the file locked the
+    // changes stay pending for the next flush; after an I/O error SQLite has rolled them back.
+    bool flush();
+    bool hasPendingChanges() const { return _inTransaction; }
+
+    // The file the store lives in, or ":memory:".
+    const std::string& path() const { return _path; }
+    bool isPersistent() const { return _path != kInMemory; }
+
+    static constexpr const char* kInMemory = ":memory:";
+
+private:
+    enum StatementIndex { Select, Upsert, Delete, Keys, Begin, Commit, Rollback, StatementCount };
+
+    SettingsStore() = default;
+
+    // Opens and checks the database; returns the SQLite result code, with its message in `error`.
+    int _connect(const std::string& path, std::string& error);
+    void _close();
+    // Runs `read` on the row of `key` when there is one; false when there is none.
+    template <typename Read>
+    bool _withEntry(std::string_view key, Read&& read) const;
+    // Writes one entry (or removes it) inside the open transaction, starting one when needed.
+    template <typename Bind>
+    void _write(StatementIndex statement, std::string_view key, Bind&& bind);
+    void _logWrongKind(std::string_view key, const char* wanted) const;
+
+    sqlite3* _db = nullptr;
+    sqlite3_stmt* _statements[StatementCount] = {};
+    std::string _path;
+    bool _inTransaction = false;
+};
+
+} // namespace engine

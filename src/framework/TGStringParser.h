@@ -1,0 +1,92 @@
+// TGStringParser: reader and writer of the framework's structured text format, a flat stream of
+// two-byte markers and values with no escaping, used for the sprite-sheet definition files.
+// The reader treats its text as hostile: it never reads past its tokens, and a truncated or broken
+// item is skipped with a log line. Well-formed text reads exactly as the format defines.
+#pragma once
+
+#include "engine/Object.h"
+#include "engine/Types.h"
+#include "engine/Value.h"
+#include "framework/TGGeometry.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TGImageAsset;
+class TGSaveObject;
+
+class TGStringParser : public engine::Object {
+public:
+    // Markers: the UTF-8 encodings of ¤ § ç » «.
+    static constexpr std::string_view DATA_START = "\xC2\xA4";
+    static constexpr std::string_view NAME = "\xC2\xA7";
+    static constexpr std::string_view SEPARATOR = "\xC3\xA7";
+    static constexpr std::string_view OBJECT_END = "\xC2\xBB";
+    static constexpr std::string_view FILE_END = "\xC2\xAB";
+    // A value token is cut after this many bytes.
+    static constexpr size_t MAX_VALUE_BYTES = 100;
+
+    static engine::Ref<TGStringParser> initWithString(std::string_view text);
+    static engine::Ref<TGStringParser> initWithArray(const std::vector<std::string>& tokens);
+    // An empty parser, for writing.
+    static engine::Ref<TGStringParser> create() { return engine::make<TGStringParser>(); }
+
+    // Tokenises text (replacing the tokens) and puts the cursor at the start.
+    void loadString(std::string_view text);
+
+    // The next item as {name: value}; null at the end, for an unknown tag or a broken item.
+    engine::Ref<engine::Dictionary> newParsedChunk();
+    // The object built from the items up to the end marker ("«" when isFile, else "»"), which is
+    // left at the cursor; null when one of its items is broken.
+    engine::Ref<TGSaveObject> newParsedObject(bool isFile);
+    // One value of that kind at the cursor, which moves past it; defaults when the tokens run out.
+    std::string newParsedString();
+    bool newParsedBoolean();
+    int newParsedInt();
+    float newParsedFloat();
+    engine::Rect newParsedRectangle();
+    engine::Vec2 newParsedWP();
+
+    bool atEnd() const { return _cursor >= _tokens.size(); }
+    size_t cursor() const { return _cursor; }
+    const std::vector<std::string>& tokens() const { return _tokens; }
+
+    // Reads a whole sheet definition file: the count item, then that many pictures. Returns the
+    // pictures that are whole, in file order; broken or incomplete ones are skipped with a log line.
+    static std::vector<engine::Ref<TGImageAsset>> readSheetFile(std::string_view text);
+    // The text of a sheet definition file holding these pictures, as readSheetFile reads it.
+    static std::string writeSheetFile(const std::vector<engine::Ref<TGImageAsset>>& assets);
+
+    // Writing: each call appends tokens; text() concatenates them.
+    void beginFile(std::string_view name);
+    void beginObject(std::string_view name);
+    void addDataTypeString(std::string_view value, std::string_view name);
+    void addDataTypeInt(int value, std::string_view name);
+    void addDataTypeFloat(float value, std::string_view name);
+    void addDataTypeBool(bool value, std::string_view name);
+    // Coordinates are floored and written as whole numbers.
+    void addDataTypeTGPoint(const TGPoint& point, std::string_view name);
+    void addDataTypeRectangle(const engine::Rect& rect, std::string_view name);
+    // The object's fields through its saveData, closed by "»" (object) or "«" (file).
+    void addDataTypeObject(TGSaveObject& object, std::string_view name);
+    void addDataTypeFile(TGSaveObject& object, std::string_view name);
+    void endObject();
+    void endFile();
+    std::string text() const;
+
+private:
+    // Why a read stopped: a whole item, nothing more to read, or a broken item.
+    enum class Read { Item, End, Broken };
+
+    Read _parseChunk(engine::Dictionary& out, std::string_view endMarker, int depth, bool& whole);
+    Read _parseObject(char tag, int depth, engine::Ref<TGSaveObject>& out, bool& whole);
+    const std::string* _tokenAt(size_t index) const;
+    // The value token at the cursor (not a marker), or null.
+    const std::string* _valueAt(size_t index) const;
+    void _beginDataWithPrefix(std::string_view tag, std::string_view name);
+    void _addValue(std::string value);
+
+    std::vector<std::string> _tokens;
+    size_t _cursor = 0;
+};

@@ -1,0 +1,51 @@
+// ManagerUnlocks: everything the player owns or has opened, as one integer level per key: items
+// bought, perks bought and locations opened by winning. Level 0 means not owned (not open); levels
+// only grow in play. The save code stores and restores every key through saveDict().
+#pragma once
+
+#include "engine/Object.h"
+#include "engine/Value.h"
+
+#include <string>
+#include <string_view>
+
+class UnlockInfo : public engine::Object {
+public:
+    explicit UnlockInfo(std::string_view key) : _key(key) {}
+
+    const std::string& key() const { return _key; }
+    int level() const { return _level; }
+    void setLevel(int level) { _level = level; }
+
+private:
+    std::string _key;
+    int _level = 0;
+};
+
+class ManagerUnlocks : public engine::Object {
+public:
+    // The first call registers every key with its initial level and lets the definitions read them.
+    static ManagerUnlocks* instance();
+
+    // 0 for a key that was never registered.
+    int getLevelForUnlock(std::string_view key) const;
+    // Unknown keys are refused with a log line: only the game's own keys are kept and saved.
+    void setLevelForUnlock(std::string_view key, int level);
+    // Adds delta and returns the new level; 0 and a log line for an unknown key.
+    int modifyLevelForUnlock(std::string_view key, int delta);
+
+    // The key of perk 0–9; any other number answers the last perk's key.
+    static std::string_view getPerkForInt(int number);
+
+    // Key → UnlockInfo, in registration order.
+    engine::Dictionary* saveDict() const { return _unlocks.get(); }
+
+    // Every key back to its initial level (a new game, and tests).
+    void resetToInitialLevels();
+
+private:
+    ManagerUnlocks();
+    UnlockInfo* _find(std::string_view key) const;
+
+    engine::Ref<engine::Dictionary> _unlocks;
+};
