@@ -95,8 +95,8 @@ void NativeBridge::receive(std::string_view messageName, std::string_view jsonPa
         return;
     }
     json_error_t error;
-    JsonPtr parameters(
-        json_loadb(jsonParameters.data(), jsonParameters.size(), JSON_REJECT_DUPLICATES, &error));
+    JsonPtr parameters(json_loadb(jsonParameters.data(), jsonParameters.size(),
+                                  JSON_REJECT_DUPLICATES | JSON_DECODE_ANY, &error));
     if (!parameters) {
         engine::log("Bridge: malformed parameters for %s: %s", printable(messageName).c_str(), error.text);
         return;

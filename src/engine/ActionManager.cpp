@@ -25,6 +25,11 @@ void ActionManager::addAction(Ref<Action> action, Node* target, bool paused) {
         log("ActionManager: ignored an action without action or target");
         return;
     }
+    if (action->target()) {
+        // Running twice would step it twice a frame against one start state.
+        log("ActionManager: ignored an action that is already running");
+        return;
+    }
     auto it = _entries.find(target);
     Entry* entry;
     if (it == _entries.end()) {

@@ -6,6 +6,7 @@
 #include "engine/Object.h"
 #include "engine/SpriteFrame.h"
 
+#include <cstddef>
 #include <utility>
 #include <vector>
 

@@ -33,7 +33,7 @@ Director& Director::instance() {
     return *director;
 }
 
-Director::Director() : _renderer(&nullRenderer) {
+Director::Director() : _textureCache(make<TextureCache>()), _renderer(&nullRenderer) {
     _scheduler.scheduleUpdate(&_actionManager, Scheduler::kPrioritySystem,
                               [this](float dt) { _actionManager.update(dt); });
     _touches.reserve(16);
@@ -293,6 +293,7 @@ void Director::_dispatchTouches(Phase phase, std::span<const int> ids, std::span
                 _touches.erase(it);
             }
             _touches.push_back(make<Touch>(id, positions[k]));
+            _touches.back()->setViewHeight(windowSize().height);
             _deliveryHold.push_back(_touches.back());
         } else {
             if (it == _touches.end()) {
@@ -350,9 +351,8 @@ void Director::keyBack() {
 }
 
 // Layers in drawing order: children below zero, the node, the other children.
+// Visibility does not matter: an enabled layer takes input whether it is drawn or not.
 void Director::_collectLayers(Node* node, bool wantTouch) {
-    if (!node->isVisible())
-        return;
     const auto& children = node->children();
     size_t i = 0;
     for (; i < children.size() && children[i]->localZOrder() < 0; ++i)
@@ -397,6 +397,7 @@ void Director::purge() {
     _frames = 0;
     _totalTime = 0;
     _renderer = &nullRenderer;
+    _textureCache = make<TextureCache>();
 }
 
 } // namespace engine

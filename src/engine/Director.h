@@ -8,6 +8,7 @@
 #include "engine/Renderer.h"
 #include "engine/Scene.h"
 #include "engine/Scheduler.h"
+#include "engine/TextureCache.h"
 #include "engine/Touch.h"
 
 #include <span>
@@ -68,6 +69,8 @@ public:
 
     Scheduler& scheduler() { return _scheduler; }
     ActionManager& actionManager() { return _actionManager; }
+    // The shared texture cache (a fresh, empty one after purge()).
+    TextureCache& textureCache() { return *_textureCache; }
 
     // Not owned; nullptr restores the default that draws nothing.
     void setRenderer(Renderer* renderer);
@@ -117,6 +120,7 @@ private:
 
     Scheduler _scheduler;
     ActionManager _actionManager;
+    Ref<TextureCache> _textureCache;
     Renderer* _renderer;
 
     std::vector<Ref<Touch>> _touches;

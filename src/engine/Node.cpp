@@ -359,7 +359,7 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     // A copy: a child's cleanup may run code that changes this list.
-    std::vector<Ref<Node>> children = _children;
+    std::vector<Ref<Node>> children = this->children();
     for (auto& child : children)
         child->cleanup();
 }
@@ -368,7 +368,7 @@ void Node::cleanup() {
 
 void Node::onEnter() {
     _transitionFinished = false;
-    std::vector<Ref<Node>> children = _children;
+    std::vector<Ref<Node>> children = this->children();
     for (auto& child : children)
         if (child->_parent == this)
             child->onEnter();
@@ -382,14 +382,14 @@ void Node::onEnter() {
 
 void Node::onEnterTransitionDidFinish() {
     _transitionFinished = true;
-    std::vector<Ref<Node>> children = _children;
+    std::vector<Ref<Node>> children = this->children();
     for (auto& child : children)
         if (child->_parent == this)
             child->onEnterTransitionDidFinish();
 }
 
 void Node::onExitTransitionDidStart() {
-    std::vector<Ref<Node>> children = _children;
+    std::vector<Ref<Node>> children = this->children();
     for (auto& child : children)
         if (child->_parent == this)
             child->onExitTransitionDidStart();
@@ -401,7 +401,7 @@ void Node::onExit() {
     director.actionManager().pauseTarget(this);
     _running = false;
     _transitionFinished = false;
-    std::vector<Ref<Node>> children = _children;
+    std::vector<Ref<Node>> children = this->children();
     for (auto& child : children)
         if (child->_parent == this)
             child->onExit();

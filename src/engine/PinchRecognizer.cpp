@@ -1,59 +1,82 @@
-// The list of recognisers on running scenes and the delivery of a recognised pinch to them.
+// Pinch recognition: the first two fingers down form the gesture; their distance is compared
+// with the distance when the second finger landed. Lifting either finger ends the gesture.
 #include "engine/PinchRecognizer.h"
 
-#include <algorithm>
+#include <cmath>
 
 namespace engine {
+
 namespace {
 
-std::vector<PinchRecognizer*>& listed() {
-    static std::vector<PinchRecognizer*> recognisers;
-    return recognisers;
+float distance(Vec2 a, Vec2 b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
 }
 
 } // namespace
 
 Ref<PinchRecognizer> PinchRecognizer::create(Handler handler) {
-    return Ref<PinchRecognizer>(new PinchRecognizer(std::move(handler)));
+    return make<PinchRecognizer>(std::move(handler));
 }
 
-PinchRecognizer::~PinchRecognizer() {
-    _unlist();
+PinchRecognizer::PinchRecognizer(Handler handler) : _handler(std::move(handler)) {
+    setTouchEnabled(true);
 }
 
-void PinchRecognizer::onEnter() {
-    Node::onEnter();
-    if (!_listed) {
-        listed().push_back(this);
-        _listed = true;
+void PinchRecognizer::touchesBegan(const std::vector<Touch*>& touches) {
+    for (Touch* touch : touches) {
+        if (!_fingers[0]) {
+            _fingers[0] = touch;
+        } else if (!_fingers[1]) {
+            _fingers[1] = touch;
+            _restart();
+        }
     }
 }
 
-void PinchRecognizer::onExit() {
-    _unlist();
-    Node::onExit();
+void PinchRecognizer::touchesMoved(const std::vector<Touch*>&) {
+    if (!_fingers[0] || !_fingers[1] || _reported || _startDistance <= 0)
+        return;
+    const Vec2 a = _fingers[0]->location();
+    const Vec2 b = _fingers[1]->location();
+    const float scale = distance(a, b) / _startDistance;
+    if (std::fabs(scale - 1) < _threshold)
+        return;
+    _reported = true;
+    Pinch pinch;
+    pinch.kind = scale < 1 ? Pinch::Kind::Closing : Pinch::Kind::Opening;
+    pinch.scale = scale;
+    pinch.center = {(a.x + b.x) / 2, (a.y + b.y) / 2};
+    if (_handler)
+        _handler(pinch);
 }
 
-void PinchRecognizer::_unlist() {
-    if (!_listed)
-        return;
-    auto& all = listed();
-    all.erase(std::remove(all.begin(), all.end(), this), all.end());
-    _listed = false;
+void PinchRecognizer::touchesEnded(const std::vector<Touch*>& touches) {
+    _lift(touches);
 }
 
-void PinchRecognizer::dispatch(float scale) {
-    if (!(scale > 0))
-        return;
-    // A handler may end its scene and so remove recognisers: deliver to a retained copy, and only
-    // to those still listed when their turn comes.
-    std::vector<Ref<PinchRecognizer>> targets(listed().begin(), listed().end());
-    for (const Ref<PinchRecognizer>& target : targets) {
-        if (!target->_listed || !target->_handler)
-            continue;
-        target->_scale = scale;
-        target->_handler(*target);
+void PinchRecognizer::touchesCancelled(const std::vector<Touch*>& touches) {
+    _lift(touches);
+}
+
+void PinchRecognizer::_lift(const std::vector<Touch*>& touches) {
+    for (Touch* touch : touches) {
+        for (auto& finger : _fingers) {
+            if (finger.get() == touch) {
+                // Any lift ends the gesture; a finger still down waits for a new partner.
+                Ref<Touch> other = _fingers[0].get() == touch ? _fingers[1] : _fingers[0];
+                _fingers[0] = other;
+                _fingers[1] = nullptr;
+                _reported = false;
+                _startDistance = 0;
+                break;
+            }
+        }
     }
+}
+
+void PinchRecognizer::_restart() {
+    _reported = false;
+    _startDistance = distance(_fingers[0]->location(), _fingers[1]->location());
 }
 
 } // namespace engine

@@ -1,41 +1,48 @@
-// A two-finger pinch gesture recogniser that a scene adds as a child (the battle zooms with it).
-// Platform backends recognise the gesture and report it with dispatch(); every recogniser that is
-// on a running scene then calls its handler with the pinch's direction and scale.
+// PinchRecognizer: a layer that watches two-finger gestures and reports each recognised pinch
+// once, as closing (fingers together) or opening. Add it as a child of a scene's layer; it
+// sees the same touches as the other layers and takes none away from them.
 #pragma once
 
-#include "engine/Node.h"
+#include "engine/Layer.h"
 
 #include <functional>
-#include <vector>
 
 namespace engine {
 
-class PinchRecognizer : public Node {
+struct Pinch {
+    enum class Kind { Closing, Opening };
+    Kind kind = Kind::Closing;
+    // Finger distance now / at the start of the gesture.
+    float scale = 1;
+    // Midpoint of the two fingers, design coordinates.
+    Vec2 center;
+};
+
+class PinchRecognizer : public Layer {
 public:
-    enum class Direction { Closing, Opening };
-    using Handler = std::function<void(PinchRecognizer& pinch)>;
+    using Handler = std::function<void(const Pinch& pinch)>;
 
     static Ref<PinchRecognizer> create(Handler handler);
-    ~PinchRecognizer() override;
+    explicit PinchRecognizer(Handler handler);
 
-    // Of the pinch being reported: closing when the fingers came together (scale below 1).
-    Direction direction() const { return _scale < 1 ? Direction::Closing : Direction::Opening; }
-    // Distance between the fingers at recognition over their distance at the start.
-    float scale() const { return _scale; }
+    // The change of finger distance, as a fraction, that makes a pinch (0.15 by default).
+    void setThreshold(float fraction) { _threshold = fraction; }
+    float threshold() const { return _threshold; }
 
-    // Backends: a pinch was recognised. Reaches every recogniser between its onEnter and onExit.
-    static void dispatch(float scale);
-
-    void onEnter() override;
-    void onExit() override;
+    void touchesBegan(const std::vector<Touch*>& touches) override;
+    void touchesMoved(const std::vector<Touch*>& touches) override;
+    void touchesEnded(const std::vector<Touch*>& touches) override;
+    void touchesCancelled(const std::vector<Touch*>& touches) override;
 
 private:
-    explicit PinchRecognizer(Handler handler) : _handler(std::move(handler)) {}
-    void _unlist();
+    void _lift(const std::vector<Touch*>& touches);
+    void _restart();
 
     Handler _handler;
-    float _scale = 1;
-    bool _listed = false;
+    float _threshold = 0.15f;
+    Ref<Touch> _fingers[2];
+    float _startDistance = 0;
+    bool _reported = false; // one report per gesture
 };
 
 } // namespace engine

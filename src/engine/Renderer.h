@@ -13,8 +13,9 @@ struct FrameInfo {
     Size designSize; // the space quads are given in (y up, origin bottom-left)
     Size frameSize;  // the device screen in pixels
     float scale = 1; // design units to pixels (fill and crop)
-    // Pixel position of the design origin's left edge and top edge within the frame
-    // (zero or negative: what overflows the screen is cut off).
+    // Pixel position of the design area's top-left corner in the frame (zero or negative: what
+    // overflows the screen is cut off). A design point (x, y) lands on the frame pixel
+    // (offset.x + x·scale, offset.y + (designSize.height − y)·scale), y down.
     Vec2 offset;
     unsigned frame = 0; // the director's frame count
 };

@@ -88,11 +88,13 @@ std::string moveAside(const std::string& path) {
         std::string target = path + ".damaged-" + std::to_string(n);
         if (fileExists(target))
             continue;
+        // Journals first: one left beside the fresh file would be played into it on the next open.
+        for (const char* suffix : {"-journal", "-wal", "-shm"})
+            if (fileExists(path + suffix) &&
+                std::rename((path + suffix).c_str(), (target + suffix).c_str()) != 0)
+                return {};
         if (std::rename(path.c_str(), target.c_str()) != 0)
             return {};
-        for (const char* suffix : {"-journal", "-wal", "-shm"})
-            if (fileExists(path + suffix))
-                std::rename((path + suffix).c_str(), (target + suffix).c_str());
         return target;
     }
     return {};
@@ -111,7 +113,7 @@ Ref<SettingsStore> SettingsStore::open(std::string_view requestedPath) {
             std::filesystem::create_directories(parent, ignored);
     }
     std::string error;
-    int code = store->_connect(path, error);
+    int code = store->_connect(path, false, error);
     if (code == SQLITE_OK)
         return store;
     log("Settings store at %s is unreadable: %s", path.c_str(), error.c_str());
@@ -119,15 +121,15 @@ Ref<SettingsStore> SettingsStore::open(std::string_view requestedPath) {
         std::string moved = moveAside(path);
         if (!moved.empty()) {
             log("Settings store at %s moved to %s", path.c_str(), moved.c_str());
-            code = store->_connect(path, error);
+            code = store->_connect(path, false, error);
             if (code == SQLITE_OK)
                 return store;
             log("Settings store at %s is unreadable: %s", path.c_str(), error.c_str());
         }
     }
     if (path != kInMemory) {
-        log("Settings store at %s left untouched; settings live in memory only", path.c_str());
-        if (store->_connect(kInMemory, error) != SQLITE_OK)
+        log("Settings store at %s not used; settings live in memory only", path.c_str());
+        if (store->_connect(kInMemory, false, error) != SQLITE_OK)
             log("Settings store in memory is unavailable: %s", error.c_str());
         store->_path = kInMemory;
     }
@@ -138,18 +140,32 @@ SettingsStore::~SettingsStore() {
     _close();
 }
 
-int SettingsStore::_connect(const std::string& path, std::string& error) {
+Ref<SettingsStore> SettingsStore::openReadOnly(std::string_view requestedPath) {
+    Ref<SettingsStore> store(new SettingsStore());
+    std::string path(requestedPath);
+    std::string error;
+    if (store->_connect(path, true, error) == SQLITE_OK)
+        return store;
+    log("Settings store at %s is unreadable: %s", path.c_str(), error.c_str());
+    if (store->_connect(kInMemory, false, error) != SQLITE_OK)
+        log("Settings store in memory is unavailable: %s", error.c_str());
+    store->_path = kInMemory;
+    return store;
+}
+
+int SettingsStore::_connect(const std::string& path, bool readOnly, std::string& error) {
     _close();
     auto fail = [&](int code) {
         error = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(code);
         _close();
         return code;
     };
-    int code = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int code = sqlite3_open_v2(path.c_str(), &_db, flags, nullptr);
     if (code != SQLITE_OK)
         return fail(code);
     sqlite3_busy_timeout(_db, kBusyTimeoutMilliseconds);
-    if ((code = sqlite3_exec(_db, kSetupSql, nullptr, nullptr, nullptr)) != SQLITE_OK)
+    if (!readOnly && (code = sqlite3_exec(_db, kSetupSql, nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(code);
 
     // A file can have a sound header and broken pages; the quick check reads them all once.

@@ -26,6 +26,9 @@ public:
     // store runs in memory. A damaged file is never overwritten: it is renamed to
     // "<path>.damaged-<n>" and a fresh store starts at `path`.
     static Ref<SettingsStore> open(std::string_view path);
+    // Opens an existing store to look at (the inspection tool): nothing in the file changes, a
+    // damaged file is not moved, and writes fail with a log line. Unreadable: an empty store.
+    static Ref<SettingsStore> openReadOnly(std::string_view path);
     ~SettingsStore() override;
 
     // A missing entry reads as the default; an entry of another kind (a tampered store) too, with a log line.
@@ -58,6 +61,8 @@ public:
     bool isPersistent() const { return _path != kInMemory; }
 
     static constexpr const char* kInMemory = ":memory:";
+    // The store's file name inside the program's data folder.
+    static constexpr const char* kFileName = "settings.sqlite";
 
 private:
     enum StatementIndex { Select, Upsert, Delete, Keys, Begin, Commit, Rollback, StatementCount };
@@ -65,7 +70,7 @@ private:
     SettingsStore() = default;
 
     // Opens and checks the database; returns the SQLite result code, with its message in `error`.
-    int _connect(const std::string& path, std::string& error);
+    int _connect(const std::string& path, bool readOnly, std::string& error);
     void _close();
     // Runs `read` on the row of `key` when there is one; false when there is none.
     template <typename Read>

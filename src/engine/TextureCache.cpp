@@ -6,6 +6,15 @@
 
 namespace engine {
 
+TextureCache& TextureCache::shared() {
+    static TextureCache* cache = [] {
+        auto* created = new TextureCache(); // lives for the process
+        created->retain();
+        return created;
+    }();
+    return *cache;
+}
+
 std::string TextureCache::fullPath(std::string_view path) const {
     if (path.empty() || path.front() == '/' || _assetRoot.empty())
         return std::string(path);

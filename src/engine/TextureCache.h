@@ -14,6 +14,9 @@ namespace engine {
 
 class TextureCache : public Object {
 public:
+    // The process-wide cache that batches and labels load through (main thread only).
+    static TextureCache& shared();
+
     // Folder that relative paths are read from ("" = the working folder).
     void setAssetRoot(std::string root) { _assetRoot = std::move(root); }
     const std::string& assetRoot() const { return _assetRoot; }

@@ -16,6 +16,13 @@ public:
     Vec2 previousLocation() const { return _previous; }
     Vec2 startLocation() const { return _start; }
 
+    // The same positions with y downwards from the top of the window, as views measure them.
+    Vec2 locationInView() const { return _toView(_location); }
+    Vec2 previousLocationInView() const { return _toView(_previous); }
+    Vec2 startLocationInView() const { return _toView(_start); }
+    // The window height the view positions are measured against (the director sets it).
+    void setViewHeight(float height) { _viewHeight = height; }
+
     // A new position: the current one becomes the previous one.
     void moveTo(Vec2 location) {
         _previous = _location;
@@ -26,10 +33,13 @@ public:
     int phase = 0;
 
 private:
+    Vec2 _toView(Vec2 p) const { return {p.x, _viewHeight - p.y}; }
+
     int _id;
     Vec2 _location;
     Vec2 _previous;
     Vec2 _start;
+    float _viewHeight = 0;
 };
 
 } // namespace engine

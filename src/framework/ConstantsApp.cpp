@@ -1,6 +1,7 @@
 // The screen computation and the layout constants of ConstantsApp.
 #include "framework/ConstantsApp.h"
 
+#include "engine/Director.h"
 #include "engine/Log.h"
 #include "framework/TGCloud.h"
 
@@ -11,6 +12,10 @@ void ConstantsApp::setGraphicsType(GRAPHICS_TYPE type, int width, int height) {
     _deviceWidth = width;
     _deviceHeight = height;
     engine::log("Graphic type is %i", type);
+}
+
+void ConstantsApp::makeScreenSize(bool) {
+    _makeScreenSize(engine::Director::instance().windowSize());
 }
 
 void ConstantsApp::_makeScreenSize(engine::Size s) {

@@ -27,6 +27,7 @@ public:
     engine::Object* getObject(std::string_view key) const;
     bool getBoolean(std::string_view key) const;
     float getNumber(std::string_view key) const;
+    // The reference stays valid until the store is next written: copy it to keep it.
     const std::string& getString(std::string_view key) const;
 
     // Read, add, store and return the sum; no rounding.

@@ -14,9 +14,20 @@ constexpr uint64_t kSeedLow = 0x330E;
 
 // The state an unseeded drand48 family generator starts from.
 uint64_t TGFormulas::_state = 0x1234ABCD330EULL;
+bool TGFormulas::_seedFixed = false;
 
 void TGFormulas::seed(uint64_t seed) {
     _state = ((seed & 0xFFFFFFFFULL) << 16) | kSeedLow;
+}
+
+void TGFormulas::seedFromClock(int64_t wallSeconds) {
+    if (!_seedFixed)
+        seed(static_cast<uint64_t>(wallSeconds));
+}
+
+void TGFormulas::fixSeed(uint64_t seed) {
+    _seedFixed = true;
+    TGFormulas::seed(seed);
 }
 
 uint32_t TGFormulas::_next() {

@@ -15,6 +15,10 @@ public:
 
     // srand48-style seeding: the low 32 bits of seed become the high 32 bits of the state.
     static void seed(uint64_t seed);
+    // The loading scene's seeding from the wall clock; ignored once a seed has been fixed.
+    static void seedFromClock(int64_t wallSeconds);
+    // Seeds and keeps the seed: later seedFromClock calls change nothing (tests, --seed runs).
+    static void fixSeed(uint64_t seed);
     // Uniform in [0, 1): the generator's 31-bit non-negative output × 2^-31.
     static double randomDouble();
     // An integer from min to max inclusive; the two ends come up half as often as the others.
@@ -30,4 +34,5 @@ private:
     static uint32_t _next();
 
     static uint64_t _state;
+    static bool _seedFixed;
 };

@@ -4,6 +4,21 @@
 #include "framework/TGStringParser.h"
 
 #include <cmath>
+#include <limits>
+
+namespace {
+
+// floor(value) as an int, saturating: a cell size read from INT_MAX becomes 2^31 as a float.
+int wholeCells(float value) {
+    double floored = std::floor(static_cast<double>(value));
+    if (!(floored > std::numeric_limits<int>::min()))
+        return std::numeric_limits<int>::min();
+    if (floored >= 2147483647.0)
+        return std::numeric_limits<int>::max();
+    return static_cast<int>(floored);
+}
+
+} // namespace
 
 bool TGImageAsset::loadFromDict(const engine::Dictionary& d) {
     using Kind = engine::Value::Kind;
@@ -28,6 +43,6 @@ void TGImageAsset::saveData(TGStringParser& parser) {
     parser.addDataTypeRectangle(rect, "rect");
     parser.addDataTypeTGPoint(TGPointMath::makeFromCGPoint(tilePoint), "point");
     parser.addDataTypeBool(tiled, "istiled");
-    parser.addDataTypeInt(static_cast<int>(std::floor(tileSize.x)), "tilesizex");
-    parser.addDataTypeInt(static_cast<int>(std::floor(tileSize.y)), "tilesizey");
+    parser.addDataTypeInt(wholeCells(tileSize.x), "tilesizex");
+    parser.addDataTypeInt(wholeCells(tileSize.y), "tilesizey");
 }

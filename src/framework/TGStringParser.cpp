@@ -105,8 +105,8 @@ engine::Ref<engine::Dictionary> TGStringParser::newParsedChunk() {
     return chunk;
 }
 
-engine::Ref<TGSaveObject> TGStringParser::newParsedObject(bool isFile) {
-    engine::Ref<TGSaveObject> object;
+engine::Ref<TGImageAsset> TGStringParser::newParsedObject(bool isFile) {
+    engine::Ref<TGImageAsset> object;
     bool whole = true;
     if (_parseObject(isFile ? 'o' : 't', 0, object, whole) != Read::Item)
         return nullptr;
@@ -203,7 +203,7 @@ TGStringParser::Read TGStringParser::_parseChunk(engine::Dictionary& out, std::s
             break;
         case 't':
         case 'o': {
-            engine::Ref<TGSaveObject> object;
+            engine::Ref<TGImageAsset> object;
             Read read = _parseObject((*tag)[0], depth + 1, object, whole);
             if (read == Read::Item)
                 out.set(name, engine::Value(object));
@@ -221,7 +221,7 @@ TGStringParser::Read TGStringParser::_parseChunk(engine::Dictionary& out, std::s
     return Read::Broken;
 }
 
-TGStringParser::Read TGStringParser::_parseObject(char tag, int depth, engine::Ref<TGSaveObject>& out,
+TGStringParser::Read TGStringParser::_parseObject(char tag, int depth, engine::Ref<TGImageAsset>& out,
                                                   bool& whole) {
     if (depth > kMaxObjectDepth) {
         engine::log("Objects nested deeper than %d", kMaxObjectDepth);

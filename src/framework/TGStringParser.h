@@ -37,9 +37,9 @@ public:
 
     // The next item as {name: value}; null at the end, for an unknown tag or a broken item.
     engine::Ref<engine::Dictionary> newParsedChunk();
-    // The object built from the items up to the end marker ("«" when isFile, else "»"), which is
-    // left at the cursor; null when one of its items is broken.
-    engine::Ref<TGSaveObject> newParsedObject(bool isFile);
+    // The image asset built from the items up to the end marker ("«" when isFile, else "»"), which
+    // is left at the cursor; null when one of its items is broken.
+    engine::Ref<TGImageAsset> newParsedObject(bool isFile);
     // One value of that kind at the cursor, which moves past it; defaults when the tokens run out.
     std::string newParsedString();
     bool newParsedBoolean();
@@ -80,7 +80,7 @@ private:
     enum class Read { Item, End, Broken };
 
     Read _parseChunk(engine::Dictionary& out, std::string_view endMarker, int depth, bool& whole);
-    Read _parseObject(char tag, int depth, engine::Ref<TGSaveObject>& out, bool& whole);
+    Read _parseObject(char tag, int depth, engine::Ref<TGImageAsset>& out, bool& whole);
     const std::string* _tokenAt(size_t index) const;
     // The value token at the cursor (not a marker), or null.
     const std::string* _valueAt(size_t index) const;

@@ -104,21 +104,23 @@ int ManagerUnlocks::getLevelForUnlock(std::string_view key) const {
     return info ? info->level() : 0;
 }
 
+UnlockInfo* ManagerUnlocks::_findOrRegister(std::string_view key) {
+    if (UnlockInfo* info = _find(key))
+        return info;
+    // A key the game does not register ("unlock_player_cap", or one kept by an older save) is kept
+    // from now on, so that it is saved again with its level.
+    engine::log("New unlock key %.*s", static_cast<int>(key.size()), key.data());
+    auto info = engine::make<UnlockInfo>(key);
+    _unlocks->set(key, info);
+    return info.get();
+}
+
 void ManagerUnlocks::setLevelForUnlock(std::string_view key, int level) {
-    UnlockInfo* info = _find(key);
-    if (!info) {
-        engine::log("Unknown unlock key %.*s", static_cast<int>(key.size()), key.data());
-        return;
-    }
-    info->setLevel(level);
+    _findOrRegister(key)->setLevel(level);
 }
 
 int ManagerUnlocks::modifyLevelForUnlock(std::string_view key, int delta) {
-    UnlockInfo* info = _find(key);
-    if (!info) {
-        engine::log("Unknown unlock key %.*s", static_cast<int>(key.size()), key.data());
-        return 0;
-    }
+    UnlockInfo* info = _findOrRegister(key);
     info->setLevel(info->level() + delta);
     return info->level();
 }

@@ -29,9 +29,9 @@ public:
 
     // 0 for a key that was never registered.
     int getLevelForUnlock(std::string_view key) const;
-    // Unknown keys are refused with a log line: only the game's own keys are kept and saved.
+    // An unknown key is registered (with a log line) and saved from then on.
     void setLevelForUnlock(std::string_view key, int level);
-    // Adds delta and returns the new level; 0 and a log line for an unknown key.
+    // Adds delta and returns the new level; an unknown key starts from 0.
     int modifyLevelForUnlock(std::string_view key, int delta);
 
     // The key of perk 0–9; any other number answers the last perk's key.
@@ -46,6 +46,7 @@ public:
 private:
     ManagerUnlocks();
     UnlockInfo* _find(std::string_view key) const;
+    UnlockInfo* _findOrRegister(std::string_view key);
 
     engine::Ref<engine::Dictionary> _unlocks;
 };

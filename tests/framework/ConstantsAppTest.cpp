@@ -1,18 +1,24 @@
 // Screen configuration: the aspect correction, the scale constant and the layout constants.
 #include "framework/ConstantsApp.h"
 
+#include "engine/Director.h"
 #include "framework/TGCloud.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-// Puts the device size where start-up stores it and computes the screen for the given design size.
+// Start-up's order on the real director: device frame, stored device size, design resolution,
+// then the screen constants.
 void configure(GRAPHICS_TYPE type, float deviceWidth, float deviceHeight, engine::Size design) {
+    engine::Director& director = engine::Director::instance();
+    director.purge();
+    director.setFrameSize({deviceWidth, deviceHeight});
     ConstantsApp::setGraphicsType(type, static_cast<int>(design.width), static_cast<int>(design.height));
-    TGCloud::instance()->setNumber("WIDTH_ORI", deviceWidth);
-    TGCloud::instance()->setNumber("HEIGHT_ORI", deviceHeight);
-    ConstantsApp::_makeScreenSize(design);
+    TGCloud::instance()->setNumber("WIDTH_ORI", director.windowSize().width);
+    TGCloud::instance()->setNumber("HEIGHT_ORI", director.windowSize().height);
+    director.setDesignResolution(design.width, design.height);
+    ConstantsApp::makeScreenSize(true);
 }
 
 } // namespace

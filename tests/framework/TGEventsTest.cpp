@@ -2,6 +2,7 @@
 #include "framework/TGEvents.h"
 
 #include "engine/Log.h"
+#include "engine/NotificationCenter.h"
 
 #include <gtest/gtest.h>
 
@@ -78,4 +79,21 @@ TEST(ConstantsEvent, NamesAreTheOnesObserversListenFor) {
     EXPECT_STREQ(ConstantsEvent::EVENT_SLIDE_IN_DIAOG, "event_slide_in_diaog");
     EXPECT_STREQ(ConstantsEvent::EVENT_START_GAME_GTOM_INTRO, "event_start_game_gtom_intro");
     EXPECT_STREQ(ConstantsEvent::EVENT_SPAWN_SCREEN_COLOR_CHANGE, "event_spawn_screen_color_change");
+}
+
+TEST(ConstantsEvent, PayloadArrivesWholeThroughTheNotificationCentre) {
+    engine::NotificationCenter& centre = engine::NotificationCenter::instance();
+    int observer = 0;
+    engine::Color3 colour;
+    TGPoint pos;
+    centre.observe(ConstantsEvent::EVENT_SPAWN_POOF, &observer, [&](engine::Dictionary* payload) {
+        ASSERT_NE(payload, nullptr);
+        colour = ConstantsEvent::colorFromDict(*payload);
+        pos = ConstantsEvent::pointFromDict(*payload, ConstantsEvent::KEY_POS);
+    });
+    auto payload = ConstantsEvent::dictForEventSpawnPoof(2, TGPointMath::makeX(3, 4, 0), {10, 20, 30});
+    centre.post("event_spawn_poof", payload.get());
+    centre.remove(&observer);
+    EXPECT_EQ(colour, (engine::Color3{10, 20, 30}));
+    EXPECT_FLOAT_EQ(pos.length, 5);
 }

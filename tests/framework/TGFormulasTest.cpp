@@ -29,6 +29,19 @@ TEST(TGFormulas, SeedingRepeatsARunExactly) {
         EXPECT_EQ(TGFormulas::randomDouble(), value);
 }
 
+TEST(TGFormulas, FixedSeedSurvivesTheClockSeeding) {
+    TGFormulas::seedFromClock(1000);
+    double fromClock = TGFormulas::randomDouble();
+    TGFormulas::seed(1000);
+    EXPECT_EQ(TGFormulas::randomDouble(), fromClock);
+
+    TGFormulas::fixSeed(42);
+    TGFormulas::seedFromClock(1000); // the loading scene starting must not undo a fixed seed
+    double fixed = TGFormulas::randomDouble();
+    TGFormulas::seed(42);
+    EXPECT_EQ(TGFormulas::randomDouble(), fixed);
+}
+
 TEST(TGFormulas, RandomDoubleStaysInTheHalfOpenUnitInterval) {
     TGFormulas::seed(7);
     for (int i = 0; i < 100000; ++i) {

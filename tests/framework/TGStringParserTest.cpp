@@ -172,8 +172,7 @@ TEST(TGStringParserObjects, ObjectEndsAtItsMarkerAndKeepsToItsOwnItems) {
 
 TEST(TGStringParserObjects, LaterItemOfTheSameNameWins) {
     auto parser = TGStringParser::initWithString("¤§assetid¤sçfirst¤§assetid¤sçsecond»¤nç1");
-    auto object = parser->newParsedObject(false);
-    auto* image = dynamic_cast<TGImageAsset*>(object.get());
+    auto image = parser->newParsedObject(false);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->assetId, "second");
     ASSERT_EQ(parser->cursor(), 14u); // the end marker is left at the cursor

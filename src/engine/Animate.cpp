@@ -1,0 +1,69 @@
+// Animate: frame selection from the action's progress and the restoring of the original frame.
+#include "engine/Animate.h"
+
+#include "engine/Log.h"
+#include "engine/Sprite.h"
+
+#include <cmath>
+
+namespace engine {
+
+Ref<Animate> Animate::create(Ref<Animation> animation, bool restoreOriginalFrame) {
+    if (!animation) {
+        log("Animate: no animation");
+        return nullptr;
+    }
+    return Ref<Animate>(new Animate(std::move(animation), restoreOriginalFrame));
+}
+
+Animate::Animate(Ref<Animation> animation, bool restoreOriginalFrame)
+    : ActionInterval(animation->duration()), _animation(std::move(animation)),
+      _frameDelay(_animation->delayPerUnit()), _restoreOriginalFrame(restoreOriginalFrame) {}
+
+void Animate::start(Node* target) {
+    ActionInterval::start(target);
+    _shownIndex = SIZE_MAX;
+    _hasOriginal = false;
+    if (auto* sprite = dynamic_cast<Sprite*>(target)) {
+        _originalTexture = sprite->texture();
+        _originalRect = sprite->textureRect();
+        _hasOriginal = true;
+        // The first frame shows at once: a RepeatForever restarting us never flashes the original.
+        update(0);
+    }
+}
+
+void Animate::stop() {
+    if (_restoreOriginalFrame && _hasOriginal) {
+        if (auto* sprite = dynamic_cast<Sprite*>(target())) {
+            sprite->setTexture(_originalTexture);
+            sprite->setTextureRect(_originalRect);
+        }
+    }
+    _hasOriginal = false;
+    _originalTexture = nullptr;
+    ActionInterval::stop();
+}
+
+void Animate::update(float t) {
+    auto* sprite = dynamic_cast<Sprite*>(target());
+    const auto& frames = _animation->frames();
+    if (!sprite || frames.empty())
+        return;
+    const size_t count = frames.size();
+    const size_t units = count * static_cast<size_t>(_animation->loops());
+    // Frame boundaries are found in time with the action's own tolerance, so that 1/60 s
+    // steps switch frames on the step that reaches i × delay, not one step late.
+    size_t unit = units - 1;
+    if (_frameDelay > 0 && t < 1) {
+        const double time = static_cast<double>(t) * duration() + kTimeTolerance;
+        unit = std::min(units - 1, static_cast<size_t>(std::floor(time / _frameDelay)));
+    }
+    const size_t index = unit % count;
+    if (index == _shownIndex)
+        return;
+    _shownIndex = index;
+    sprite->setDisplayFrame(*frames[index]);
+}
+
+} // namespace engine

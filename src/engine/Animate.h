@@ -1,0 +1,46 @@
+// Animate: the action that plays an Animation on a sprite, frame i showing from
+// i × delay to (i + 1) × delay. Its duration is fixed when it is made (frames × delay ×
+// loops), so one shared Animation can be run at different speeds by different sprites.
+// When it ends or is stopped it can show the sprite's original frame again; it is made to
+// run inside Repeat and RepeatForever, which stop and restart it every cycle.
+#pragma once
+
+#include "engine/Action.h"
+#include "engine/Animation.h"
+#include "engine/Texture.h"
+#include "engine/Types.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace engine {
+
+class Animate : public ActionInterval {
+public:
+    // Null (and a log line) without an animation.
+    static Ref<Animate> create(Ref<Animation> animation, bool restoreOriginalFrame = true);
+
+    Animation* animation() const { return _animation.get(); }
+    bool restoresOriginalFrame() const { return _restoreOriginalFrame; }
+    void setRestoreOriginalFrame(bool restore) { _restoreOriginalFrame = restore; }
+
+    // A target that is not a sprite is left alone.
+    void start(Node* target) override;
+    void stop() override;
+    void update(float t) override;
+
+private:
+    Animate(Ref<Animation> animation, bool restoreOriginalFrame);
+
+    Ref<Animation> _animation;
+    // The frame shown before the start, kept as texture and rectangle so that restarting
+    // every cycle allocates nothing.
+    Ref<Texture> _originalTexture;
+    Rect _originalRect;
+    float _frameDelay;
+    size_t _shownIndex = SIZE_MAX;
+    bool _restoreOriginalFrame;
+    bool _hasOriginal = false;
+};
+
+} // namespace engine

@@ -1,0 +1,55 @@
+// LabelBMFont: text in a bitmap font read from a .fnt file ("fonts/hmITC.fnt"), measured with
+// the file's advances, kerning and line height. Glyph quads are laid out once per text
+// change; drawing is one quad per visible glyph from the font's page texture.
+#pragma once
+
+#include "engine/BitmapFont.h"
+#include "engine/Label.h"
+
+#include <vector>
+
+namespace engine {
+
+class TextureCache;
+
+class LabelBMFont : public Label {
+public:
+    // The .fnt is read through the shared texture cache's asset root, its pages from the
+    // .fnt's folder. width > 0 wraps the text at that width and makes the label that wide.
+    // A font that cannot be read is logged; the label then measures 0 × 0 and draws nothing.
+    static Ref<LabelBMFont> create(std::string_view text, std::string_view fntFile, float width = 0,
+                                   TextAlignment alignment = TextAlignment::Left);
+    static Ref<LabelBMFont> create(std::string_view text, std::string_view fntFile, float width,
+                                   TextAlignment alignment, TextureCache& textures);
+
+    const std::string& fntFile() const { return _fntFile; }
+    float width() const { return _width; }
+    void setWidth(float width);
+
+    Font* font() const override { return _font.get(); }
+    BitmapFont* bitmapFont() const { return _font.get(); }
+
+    // One placed glyph: its rectangle in the label's content space (y up) and its page.
+    struct GlyphQuad {
+        Rect local;
+        Vec2 uvMin; // texture coordinates of the glyph's top-left
+        Vec2 uvMax; // and bottom-right
+        Texture* page;
+    };
+    const std::vector<GlyphQuad>& glyphQuads() const { return _quads; }
+
+    void draw(Renderer& renderer, const DrawState& state) override;
+
+private:
+    LabelBMFont(std::string_view text, std::string_view fntFile, float width, TextAlignment alignment,
+                TextureCache& textures);
+    void _textChanged() override;
+    Size _dimensions() const override { return {_width, 0}; }
+
+    Ref<BitmapFont> _font;
+    std::vector<GlyphQuad> _quads;
+    std::string _fntFile;
+    float _width;
+};
+
+} // namespace engine

@@ -1,0 +1,49 @@
+// Sprite: a node that shows one rectangle of a texture.
+// The rectangle is in texture pixels from the image's top-left corner, as sheet files give
+// it; the content size is the rectangle's size, so boundingBox() is right after scaling.
+// A sprite without a texture (one of an empty batch) draws nothing.
+#pragma once
+
+#include "engine/Node.h"
+#include "engine/SpriteFrame.h"
+#include "engine/Texture.h"
+
+namespace engine {
+
+class Sprite : public Node {
+public:
+    // The anchor starts at the centre (0.5, 0.5).
+    static Ref<Sprite> create(Ref<Texture> texture, Rect rect);
+    // The whole texture.
+    static Ref<Sprite> create(Ref<Texture> texture);
+    static Ref<Sprite> create(const SpriteFrame& frame);
+
+    Texture* texture() const { return _texture.get(); }
+    void setTexture(Ref<Texture> texture);
+
+    const Rect& textureRect() const { return _rect; }
+    // Shows another part of the texture; the content size follows the rectangle.
+    void setTextureRect(Rect rect);
+
+    // Texture and rectangle together; a frame of another texture switches the texture too.
+    void setDisplayFrame(const SpriteFrame& frame);
+    // A frame of what the sprite shows now (allocates; not for per-frame code).
+    Ref<SpriteFrame> displayFrame() const;
+    bool isFrameDisplayed(const SpriteFrame& frame) const;
+
+    // One quad: the content rectangle through the world transform, tint × opacity.
+    void draw(Renderer& renderer, const DrawState& state) override;
+
+protected:
+    Sprite(Ref<Texture> texture, Rect rect);
+
+private:
+    void _updateTexCoords();
+
+    Ref<Texture> _texture;
+    Rect _rect;
+    // Texture coordinates of the left, right, top and bottom edges of the rectangle.
+    float _u0 = 0, _u1 = 0, _v0 = 0, _v1 = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,137 @@
+// Frame animations: Animate's timing at 1/60 s steps, restoring the original frame,
+// Repeat and RepeatForever, and the animation cache.
+#include "engine/Animation.h"
+#include "engine/Actions.h"
+#include "engine/Animate.h"
+#include "engine/AnimationCache.h"
+#include "engine/Sprite.h"
+
+#include <gtest/gtest.h>
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// A 64 × 16 sheet with four 16 × 16 frames side by side, and a sprite showing a fifth picture.
+struct AnimationFixture : ::testing::Test {
+    AnimationFixture() {
+        sheet = Texture::create(64, 16, std::vector<uint8_t>(64 * 16 * 4, 255));
+        std::vector<Ref<SpriteFrame>> frames;
+        for (int i = 0; i < 4; ++i)
+            frames.push_back(SpriteFrame::create(sheet, makeRect(static_cast<float>(i * 16), 0, 16, 16)));
+        animation = Animation::create(std::move(frames), 0.1f);
+        sprite = Sprite::create(sheet, original);
+    }
+
+    // Index of the animation frame the sprite shows, -1 for the original picture.
+    int shownFrame() const {
+        if (sprite->textureRect() == original)
+            return -1;
+        return static_cast<int>(sprite->textureRect().origin.x) / 16;
+    }
+
+    Ref<Texture> sheet;
+    Ref<Animation> animation;
+    Ref<Sprite> sprite;
+    const Rect original = makeRect(0, 0, 8, 8);
+};
+
+} // namespace
+
+TEST_F(AnimationFixture, AnimateShowsEachFrameForItsDelayAtExactFrameSteps) {
+    auto animate = Animate::create(animation);
+    ASSERT_TRUE(animate);
+    EXPECT_FLOAT_EQ(animate->duration(), 0.4f);
+    animate->start(sprite.get());
+    // 0.1 s per picture is 6 steps: picture i shows from step 6i to 6i + 5.
+    for (int step = 1; step <= 23; ++step) {
+        animate->step(kFrame);
+        EXPECT_EQ(shownFrame(), step / 6) << "step " << step;
+        EXPECT_FALSE(animate->isDone()) << "step " << step;
+    }
+    animate->step(kFrame);
+    EXPECT_TRUE(animate->isDone());
+    EXPECT_EQ(shownFrame(), 3);
+    animate->stop();
+    EXPECT_EQ(shownFrame(), -1); // the original picture is back
+    EXPECT_EQ(sprite->contentSize(), (Size{8, 8}));
+}
+
+TEST_F(AnimationFixture, WithoutRestoringTheLastFrameStays) {
+    auto animate = Animate::create(animation, false);
+    animate->start(sprite.get());
+    for (int step = 0; step < 24; ++step)
+        animate->step(kFrame);
+    animate->stop();
+    EXPECT_EQ(shownFrame(), 3);
+}
+
+TEST_F(AnimationFixture, OneSharedAnimationRunsAtTheDelayItHadWhenStarted) {
+    animation->setDelayPerUnit(0.05f);
+    auto fast = Animate::create(animation);
+    animation->setDelayPerUnit(0.2f);
+    auto slow = Animate::create(animation);
+    EXPECT_FLOAT_EQ(fast->duration(), 0.2f);
+    EXPECT_FLOAT_EQ(slow->duration(), 0.8f);
+    fast->start(sprite.get());
+    for (int step = 0; step < 3; ++step)
+        fast->step(kFrame);
+    EXPECT_EQ(shownFrame(), 1);
+}
+
+TEST_F(AnimationFixture, RepeatPlaysNTimesThenIsDoneOnTheOriginalFrame) {
+    auto repeat = Repeat::create(Animate::create(animation), 3);
+    ASSERT_TRUE(repeat);
+    EXPECT_NEAR(repeat->duration(), 1.2f, 1e-5);
+    repeat->start(sprite.get());
+    for (int step = 1; step < 72; ++step) {
+        repeat->step(kFrame);
+        ASSERT_FALSE(repeat->isDone()) << "step " << step;
+        EXPECT_EQ(shownFrame(), (step % 24) / 6) << "step " << step;
+    }
+    repeat->step(kFrame);
+    EXPECT_TRUE(repeat->isDone());
+    EXPECT_EQ(shownFrame(), -1);
+    repeat->stop();
+    EXPECT_EQ(shownFrame(), -1);
+}
+
+TEST_F(AnimationFixture, RepeatForeverKeepsCyclingAndStoppingRestores) {
+    auto forever = RepeatForever::create(Animate::create(animation));
+    forever->start(sprite.get());
+    for (int step = 1; step <= 600; ++step) {
+        forever->step(kFrame);
+        ASSERT_EQ(shownFrame(), (step % 24) / 6) << "step " << step;
+    }
+    EXPECT_FALSE(forever->isDone());
+    forever->stop();
+    EXPECT_EQ(shownFrame(), -1);
+}
+
+TEST_F(AnimationFixture, AnimateLeavesNonSpriteTargetsAlone) {
+    auto node = Node::create();
+    auto animate = Animate::create(animation);
+    animate->start(node.get());
+    animate->step(0.5f);
+    EXPECT_TRUE(animate->isDone());
+    animate->stop();
+    EXPECT_FALSE(Animate::create(nullptr));
+}
+
+TEST(AnimationCache, AddsGetsReplacesAndRemovesByName) {
+    auto cache = AnimationCache::create();
+    auto walk = Animation::create({});
+    auto other = Animation::create({});
+    cache->addAnimation(walk, "walk");
+    EXPECT_TRUE(cache->hasAnimation("walk"));
+    EXPECT_EQ(cache->animationByName("walk"), walk.get());
+    EXPECT_EQ(cache->animationByName("run"), nullptr);
+    cache->addAnimation(other, "walk");
+    EXPECT_EQ(cache->animationByName("walk"), other.get());
+    EXPECT_EQ(cache->count(), 1u);
+    cache->removeAnimation("walk");
+    cache->removeAnimation("never there");
+    EXPECT_EQ(cache->count(), 0u);
+}

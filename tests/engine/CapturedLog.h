@@ -1,0 +1,31 @@
+// Test helper: records every log line while it lives, then puts the previous sink back.
+#pragma once
+
+#include "engine/Log.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CapturedLog {
+public:
+    CapturedLog() {
+        _previous = engine::setLogSink([this](const std::string& line) { lines.push_back(line); });
+    }
+    ~CapturedLog() { engine::setLogSink(std::move(_previous)); }
+    CapturedLog(const CapturedLog&) = delete;
+    CapturedLog& operator=(const CapturedLog&) = delete;
+
+    // True when some line contains `text`.
+    bool contains(std::string_view text) const {
+        for (const std::string& line : lines)
+            if (line.find(text) != std::string::npos)
+                return true;
+        return false;
+    }
+
+    std::vector<std::string> lines;
+
+private:
+    engine::LogSink _previous;
+};

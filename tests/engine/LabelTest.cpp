@@ -1,0 +1,198 @@
+// Labels measured headless from real fonts (DejaVu for TrueType, a hand-written .fnt for
+// bitmap fonts), re-measured on change, and drawn as quads: one for TrueType, one per glyph
+// for bitmap fonts.
+#include "GraphicsFixtures.h"
+
+#include "engine/LabelBMFont.h"
+#include "engine/LabelTTF.h"
+#include "engine/TextureCache.h"
+#include "engine/headless/HeadlessRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace engine;
+using testing_graphics::kTestFnt;
+using testing_graphics::LogRecorder;
+using testing_graphics::TempFolder;
+
+namespace {
+
+const std::vector<RecordingRenderer::Draw>& drawFrame(RecordingRenderer& renderer, Node& node) {
+    renderer.begin({});
+    node.visit(renderer, DrawState{});
+    renderer.end();
+    return renderer.draws();
+}
+
+// The hand-written font and its page in a temporary asset folder.
+struct BitmapLabelFixture : ::testing::Test {
+    BitmapLabelFixture() {
+        folder.write("fonts/test.fnt", kTestFnt);
+        folder.writePng("fonts/test_0.png", 64, 64, 255, 255, 255);
+        textures = make<TextureCache>();
+        textures->setAssetRoot(folder.path());
+    }
+    Ref<LabelBMFont> label(std::string_view text, float width = 0,
+                           TextAlignment alignment = TextAlignment::Left) {
+        return LabelBMFont::create(text, "fonts/test.fnt", width, alignment, *textures);
+    }
+
+    TempFolder folder;
+    Ref<TextureCache> textures;
+};
+
+} // namespace
+
+TEST(LabelTTF, MeasuresFromTheFontAndReMeasuresOnChange) {
+    auto label = LabelTTF::create("Score", "HelveticaNeue-Bold", 20);
+    ASSERT_NE(label->font(), nullptr);
+    Size one = label->contentSize();
+    EXPECT_GT(one.width, 40);
+    EXPECT_NEAR(one.height, label->font()->lineHeight(), 1e-4);
+
+    label->setString("Score: 12345");
+    EXPECT_GT(label->contentSize().width, one.width);
+    label->setString("Score\nScore");
+    EXPECT_NEAR(label->contentSize().width, one.width, 1e-3);
+    EXPECT_NEAR(label->contentSize().height, 2 * one.height, 1e-3);
+
+    auto regular = LabelTTF::create("Score", "HelveticaNeue", 20);
+    EXPECT_LT(regular->contentSize().width, one.width); // the bold face is wider
+    label->setString("Score");
+    label->setFontSize(40);
+    EXPECT_NEAR(label->contentSize().width, 2 * one.width, 2);
+}
+
+TEST(LabelTTF, DimensionsFixTheBoxAndWrapTheText) {
+    auto label = LabelTTF::create("one two three four five six", "Arial", 16, {120, 200},
+                                  TextAlignment::Center, VerticalAlignment::Center);
+    EXPECT_EQ(label->contentSize(), (Size{120, 200}));
+    EXPECT_GT(label->textBox().lines.size(), 1u);
+    for (const TextLine& line : label->textBox().lines)
+        EXPECT_LE(line.width, 120);
+    auto fitted = LabelTTF::create("one two", "Arial", 16, {120, 0});
+    EXPECT_EQ(fitted->contentSize().width, 120);
+    EXPECT_NEAR(fitted->contentSize().height, fitted->font()->lineHeight(), 1e-4);
+}
+
+TEST(LabelTTF, BoundingBoxUsesAnchorAndScale) {
+    auto label = LabelTTF::create("Go", "Arial", 24);
+    Size size = label->contentSize();
+    label->setAnchorPoint({0, 1});
+    label->setPosition(10, 300);
+    label->setScale(2);
+    Rect box = label->boundingBox();
+    EXPECT_NEAR(box.origin.x, 10, 1e-3);
+    EXPECT_NEAR(box.origin.y, 300 - 2 * size.height, 1e-3);
+    EXPECT_NEAR(box.size.width, 2 * size.width, 1e-3);
+}
+
+TEST(LabelTTF, RasterisesOnlyWhenTheTextChangesAndDrawsOneTintedQuad) {
+    auto label = LabelTTF::create("Play", "Arial", 18);
+    label->setAnchorPoint({0, 0});
+    label->setColor({176, 191, 135});
+    RecordingRenderer renderer;
+    const auto& first = drawFrame(renderer, *label);
+    ASSERT_EQ(first.size(), 1u);
+    const Texture* texture = first[0].texture;
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->width(), static_cast<int>(std::ceil(label->contentSize().width)));
+    EXPECT_EQ(first[0].quad.color, (Color4{176, 191, 135, 255}));
+    EXPECT_NEAR(first[0].quad.corners[3].y, label->contentSize().height, 1e-4);
+    uint64_t version = texture->version();
+
+    drawFrame(renderer, *label);
+    label->setString("Play"); // the same text changes nothing
+    drawFrame(renderer, *label);
+    EXPECT_EQ(label->texture()->version(), version);
+
+    label->setString("Pause");
+    const auto& changed = drawFrame(renderer, *label);
+    ASSERT_EQ(changed.size(), 1u);
+    EXPECT_EQ(changed[0].texture, texture); // same texture, new pixels
+    EXPECT_GT(texture->version(), version);
+}
+
+TEST(LabelTTF, EmptyTextAndUnknownFilesDrawNothingAndNeverCrash) {
+    RecordingRenderer renderer;
+    auto empty = LabelTTF::create("", "Arial", 18);
+    EXPECT_EQ(empty->contentSize(), (Size{0, 0}));
+    EXPECT_TRUE(drawFrame(renderer, *empty).empty());
+
+    LogRecorder log;
+    auto missing = LabelTTF::create("text", "/nonexistent/font.ttf", 18);
+    EXPECT_EQ(missing->font(), nullptr);
+    EXPECT_EQ(missing->contentSize(), (Size{0, 0}));
+    EXPECT_TRUE(drawFrame(renderer, *missing).empty());
+    EXPECT_TRUE(log.contains("Cannot open font"));
+}
+
+TEST_F(BitmapLabelFixture, WidthIsTheSumOfAdvancesPlusKerning) {
+    auto text = label("AVB");
+    ASSERT_NE(text->bitmapFont(), nullptr);
+    EXPECT_EQ(text->contentSize(), (Size{31, 20})); // 10 + 11 − 2 + 12, one line of 20
+    text->setString("AB\nVAB A");
+    EXPECT_EQ(text->contentSize(), (Size{48, 40})); // "VAB A": 11 + 10 + 12 + 5 + 10
+    text->setString("");
+    EXPECT_EQ(text->contentSize(), (Size{0, 0}));
+}
+
+TEST_F(BitmapLabelFixture, GlyphQuadsComeFromThePageAtTheirOffsets) {
+    auto text = label("A B");
+    text->setAnchorPoint({0, 0});
+    text->setPosition(100, 50);
+    text->setColor({10, 20, 30});
+    RecordingRenderer renderer;
+    const auto& draws = drawFrame(renderer, *text);
+    ASSERT_EQ(draws.size(), 2u); // the space has no picture
+    const Texture* page = text->bitmapFont()->page(0);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(draws[0].texture, page);
+    // 'B' starts at pen 15 (A 10 + space 5), xoffset 1; its top is yoffset 2 below the line top.
+    const Quad& b = draws[1].quad;
+    EXPECT_NEAR(b.corners[0].x, 100 + 16, 1e-4);
+    EXPECT_NEAR(b.corners[3].y, 50 + 20 - 2, 1e-4);
+    EXPECT_NEAR(b.corners[0].y, 50 + 20 - 2 - 14, 1e-4);
+    EXPECT_NEAR(b.texCoords[3].x, 10.0f / 64, 1e-6);
+    EXPECT_NEAR(b.texCoords[3].y, 0, 1e-6);
+    EXPECT_NEAR(b.texCoords[1].x, 21.0f / 64, 1e-6);
+    EXPECT_NEAR(b.texCoords[1].y, 14.0f / 64, 1e-6);
+    EXPECT_EQ(b.color, (Color4{10, 20, 30, 255}));
+}
+
+TEST_F(BitmapLabelFixture, AWidthWrapsAndAlignsTheLines) {
+    auto text = label("AB AB", 30, TextAlignment::Right);
+    EXPECT_EQ(text->contentSize(), (Size{30, 40}));
+    ASSERT_EQ(text->glyphQuads().size(), 4u);
+    // Each "AB" is 22 wide: right-aligned it starts at 8.
+    EXPECT_NEAR(text->glyphQuads()[0].local.origin.x, 8, 1e-4);
+    text->setHorizontalAlignment(TextAlignment::Center);
+    EXPECT_NEAR(text->glyphQuads()[0].local.origin.x, 4, 1e-4);
+}
+
+TEST_F(BitmapLabelFixture, BrokenOrMissingFontFilesAreLoggedAndMeasureZero) {
+    folder.write("fonts/broken.fnt", "common lineHeight=abc\nchar id=\"\n\x01\x02garbage");
+    RecordingRenderer renderer;
+    for (const char* file : {"fonts/broken.fnt", "fonts/missing.fnt"}) {
+        LogRecorder log;
+        auto text = LabelBMFont::create("Hello", file, 0, TextAlignment::Left, *textures);
+        EXPECT_EQ(text->bitmapFont(), nullptr) << file;
+        EXPECT_EQ(text->contentSize(), (Size{0, 0})) << file;
+        EXPECT_TRUE(drawFrame(renderer, *text).empty()) << file;
+        EXPECT_FALSE(log.lines.empty()) << file;
+    }
+}
+
+TEST_F(BitmapLabelFixture, AMissingPageStillMeasuresButDrawsNothing) {
+    TempFolder bare;
+    bare.write("fonts/test.fnt", kTestFnt);
+    auto cache = make<TextureCache>();
+    cache->setAssetRoot(bare.path());
+    LogRecorder log;
+    auto text = LabelBMFont::create("AB", "fonts/test.fnt", 0, TextAlignment::Left, *cache);
+    EXPECT_EQ(text->contentSize(), (Size{22, 20}));
+    RecordingRenderer renderer;
+    EXPECT_TRUE(drawFrame(renderer, *text).empty());
+}

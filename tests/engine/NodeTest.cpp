@@ -1,0 +1,300 @@
+// The scene graph: child order, lifecycle, removal with cleanup, transforms and colour.
+#include "EngineTestSupport.h"
+
+#include "engine/Actions.h"
+#include "engine/Layer.h"
+#include "engine/Node.h"
+#include "engine/Scene.h"
+#include "engine/headless/HeadlessRenderer.h"
+
+#include <cmath>
+
+using namespace engine;
+using enginetest::EngineTest;
+using enginetest::QuadNode;
+
+namespace {
+
+using NodeTest = EngineTest;
+
+std::vector<int> tags(const Node& node) {
+    std::vector<int> result;
+    for (const auto& child : node.children())
+        result.push_back(child->tag());
+    return result;
+}
+
+void expectNear(Vec2 actual, Vec2 expected) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+}
+
+TEST_F(NodeTest, ChildrenSortByZAndKeepArrivalOrderForEqualZ) {
+    auto parent = Node::create();
+    parent->addChild(Node::create(), 1, 10);
+    parent->addChild(Node::create(), 0, 20);
+    parent->addChild(Node::create(), 1, 30);
+    parent->addChild(Node::create(), -1, 40);
+    parent->addChild(Node::create(), 0, 50);
+    EXPECT_EQ(tags(*parent), (std::vector<int>{40, 20, 50, 10, 30}));
+    // A reorder puts the child after every sibling already at that z.
+    parent->reorderChild(parent->childByTag(10), 0);
+    EXPECT_EQ(tags(*parent), (std::vector<int>{40, 20, 50, 10, 30}));
+    parent->reorderChild(parent->childByTag(20), 0);
+    EXPECT_EQ(tags(*parent), (std::vector<int>{40, 50, 10, 20, 30}));
+    parent->reorderChild(parent->childByTag(30), -1);
+    EXPECT_EQ(tags(*parent), (std::vector<int>{40, 30, 50, 10, 20}));
+    EXPECT_EQ(parent->childByTag(30)->localZOrder(), -1);
+}
+
+TEST_F(NodeTest, ManyEqualZChildrenStayInArrivalOrderAfterReorders) {
+    auto parent = Node::create();
+    for (int i = 0; i < 200; ++i)
+        parent->addChild(Node::create(), (i * 7) % 5, i);
+    for (int i = 0; i < 200; i += 3)
+        parent->reorderChild(parent->childByTag(i), 2);
+    const auto& children = parent->children();
+    for (size_t i = 1; i < children.size(); ++i)
+        ASSERT_LE(children[i - 1]->localZOrder(), children[i]->localZOrder());
+    // Within z 2: first those never moved in tag order, then the moved ones in the order moved.
+    std::vector<int> group;
+    for (const auto& child : children)
+        if (child->localZOrder() == 2)
+            group.push_back(child->tag());
+    std::vector<int> expected;
+    for (int i = 0; i < 200; ++i)
+        if ((i * 7) % 5 == 2 && i % 3 != 0)
+            expected.push_back(i);
+    for (int i = 0; i < 200; i += 3)
+        expected.push_back(i);
+    EXPECT_EQ(group, expected);
+}
+
+TEST_F(NodeTest, DrawsChildrenBelowZeroThenItselfThenTheRest) {
+    std::vector<std::string> drawn;
+    auto root = make<QuadNode>("root", &drawn);
+    root->addChild(make<QuadNode>("above", &drawn), 0);
+    root->addChild(make<QuadNode>("below", &drawn), -2);
+    root->addChild(make<QuadNode>("top", &drawn), 5);
+    auto hidden = make<QuadNode>("hidden", &drawn);
+    hidden->addChild(make<QuadNode>("hiddenChild", &drawn));
+    hidden->setVisible(false);
+    root->addChild(hidden, 1);
+    HeadlessRenderer renderer;
+    root->visit(renderer, DrawState{});
+    EXPECT_EQ(drawn, (std::vector<std::string>{"below", "root", "above", "top"}));
+}
+
+TEST_F(NodeTest, AddingANodeThatHasAParentOrItselfIsRefused) {
+    auto a = Node::create();
+    auto b = Node::create();
+    auto child = Node::create();
+    a->addChild(child);
+    b->addChild(child);
+    EXPECT_EQ(child->parent(), a.get());
+    EXPECT_EQ(b->childrenCount(), 0u);
+    child->addChild(a);
+    EXPECT_EQ(child->childrenCount(), 0u);
+    a->addChild(nullptr);
+    EXPECT_EQ(a->childrenCount(), 1u);
+}
+
+class LifeNode : public Node {
+public:
+    explicit LifeNode(std::vector<std::string>& events, std::string name) : _events(events), _name(name) {}
+    void onEnter() override {
+        Node::onEnter();
+        _events.push_back(_name + ".enter");
+    }
+    void onEnterTransitionDidFinish() override {
+        Node::onEnterTransitionDidFinish();
+        _events.push_back(_name + ".finish");
+    }
+    void onExit() override {
+        Node::onExit();
+        _events.push_back(_name + ".exit");
+    }
+    ~LifeNode() override { _events.push_back(_name + ".destroyed"); }
+
+private:
+    std::vector<std::string>& _events;
+    std::string _name;
+};
+
+TEST_F(NodeTest, LifecyclePropagatesAndLateChildrenCatchUp) {
+    std::vector<std::string> events;
+    auto scene = Scene::create();
+    scene->addChild(make<LifeNode>(events, "a"));
+    director().runWithScene(scene);
+    EXPECT_EQ(events, (std::vector<std::string>{"a.enter", "a.finish"}));
+    events.clear();
+    auto late = make<LifeNode>(events, "b");
+    scene->addChild(late);
+    EXPECT_TRUE(late->isRunning());
+    EXPECT_EQ(events, (std::vector<std::string>{"b.enter", "b.finish"}));
+    events.clear();
+    late->removeFromParent();
+    EXPECT_FALSE(late->isRunning());
+    EXPECT_EQ(events, (std::vector<std::string>{"b.exit"}));
+    events.clear();
+    late = nullptr;
+    EXPECT_EQ(events, (std::vector<std::string>{"b.destroyed"}));
+    director().purge(); // "a" logs into events, which dies with this test body
+}
+
+TEST_F(NodeTest, RemovalWithCleanupStopsActionsAndSchedulesOfTheWholeBranch) {
+    auto scene = Scene::create();
+    director().runWithScene(scene);
+    auto branch = Node::create();
+    auto leaf = Node::create();
+    branch->addChild(leaf);
+    scene->addChild(branch);
+    int ticks = 0;
+    leaf->schedule("count", [&](float) { ++ticks; });
+    leaf->runAction(MoveBy::create(10, {100, 0}));
+    branch->runAction(RepeatForever::create(DelayTime::create(1)));
+    frames(2);
+    EXPECT_EQ(ticks, 2);
+    branch->removeFromParent(true);
+    EXPECT_EQ(leaf->numberOfRunningActions(), 0u);
+    EXPECT_EQ(branch->numberOfRunningActions(), 0u);
+    EXPECT_FALSE(leaf->isScheduled("count"));
+    frames(2);
+    EXPECT_EQ(ticks, 2);
+}
+
+TEST_F(NodeTest, RemovalWithoutCleanupKeepsActionsForWhenTheNodeComesBack) {
+    auto scene = Scene::create();
+    director().runWithScene(scene);
+    auto node = Node::create();
+    scene->addChild(node);
+    int ticks = 0;
+    node->schedule("count", [&](float) { ++ticks; });
+    node->runAction(MoveBy::create(1, {60, 0}));
+    frames(30);
+    node->removeFromParent(false);
+    frames(30); // not running: paused
+    EXPECT_EQ(ticks, 30);
+    EXPECT_NEAR(node->position().x, 30, 1e-3);
+    scene->addChild(node);
+    frames(30);
+    EXPECT_EQ(ticks, 60);
+    EXPECT_FLOAT_EQ(node->position().x, 60);
+}
+
+TEST_F(NodeTest, DestroyedNodesLeaveNoTimersBehind) {
+    int ticks = 0;
+    {
+        auto scene = Scene::create();
+        director().runWithScene(scene);
+        auto node = Node::create();
+        scene->addChild(node);
+        node->schedule(
+            "count", [&](float) { ++ticks; }, 0);
+        node->scheduleUpdate();
+        node->removeFromParent(false); // no cleanup, then the last reference goes
+    }
+    frames(3);
+    EXPECT_EQ(ticks, 0);
+}
+
+TEST_F(NodeTest, PausedNodesHoldActionsAndCallbacksUntilResumed) {
+    auto scene = Scene::create();
+    director().runWithScene(scene);
+    auto node = Node::create();
+    scene->addChild(node);
+    int ticks = 0;
+    node->schedule("count", [&](float) { ++ticks; });
+    node->runAction(MoveBy::create(1, {60, 0}));
+    frames(10);
+    node->pauseSchedulerAndActions();
+    node->runAction(FadeTo::create(0.1f, 0)); // added while paused: waits too
+    frames(20);
+    EXPECT_EQ(ticks, 10);
+    EXPECT_NEAR(node->position().x, 10, 1e-3);
+    EXPECT_EQ(node->opacity(), 255);
+    node->resumeSchedulerAndActions();
+    frames(50);
+    EXPECT_EQ(ticks, 60);
+    EXPECT_FLOAT_EQ(node->position().x, 60);
+    EXPECT_EQ(node->opacity(), 0);
+}
+
+TEST_F(NodeTest, TransformsApplyAnchorScaleAndClockwiseRotation) {
+    auto parent = Node::create();
+    parent->setPosition(100, 50);
+    auto node = Node::create();
+    node->setContentSize({20, 10});
+    node->setAnchorPoint({0.5f, 0.5f});
+    node->setPosition(10, 0);
+    parent->addChild(node);
+    // The anchor sits on the position.
+    expectNear(node->convertToWorldSpace({10, 5}), {110, 50});
+    EXPECT_EQ(node->boundingBox(), makeRect(0, -5, 20, 10));
+
+    node->setScaleX(2);
+    node->setScaleY(3);
+    expectNear(node->convertToWorldSpace({20, 10}), {130, 65});
+    EXPECT_EQ(node->boundingBox(), makeRect(-10, -15, 40, 30));
+
+    // 90 degrees clockwise on screen (y up): +x turns into −y.
+    node->setScale(1);
+    node->setRotation(90);
+    expectNear(node->convertToWorldSpace({20, 5}), {110, 40});
+    const Rect box = node->boundingBox();
+    EXPECT_NEAR(box.size.width, 10, 1e-4);
+    EXPECT_NEAR(box.size.height, 20, 1e-4);
+    expectNear(node->convertToNodeSpace({110, 40}), {20, 5});
+}
+
+TEST_F(NodeTest, OpacityAndTintCascadeUnlessTurnedOff) {
+    auto parent = Node::create();
+    auto child = Node::create();
+    parent->addChild(child);
+    parent->setOpacity(128);
+    parent->setColor({255, 0, 128});
+    child->setOpacity(128);
+    child->setColor({128, 255, 255});
+    EXPECT_EQ(child->displayedOpacity(), 64);
+    EXPECT_EQ(child->displayedColor(), (Color3{128, 0, 128}));
+    parent->setCascadeOpacityEnabled(false);
+    parent->setCascadeColorEnabled(false);
+    EXPECT_EQ(child->displayedOpacity(), 128);
+    EXPECT_EQ(child->displayedColor(), (Color3{128, 255, 255}));
+}
+
+TEST_F(NodeTest, VisitHandsDrawTheCascadedColourAndWorldCorners) {
+    RecordingRenderer renderer;
+    auto parent = make<QuadNode>();
+    parent->setPosition(100, 100);
+    parent->setOpacity(51);
+    auto child = make<QuadNode>();
+    child->setPosition(5, 0);
+    child->setColor({0, 128, 255});
+    parent->addChild(child);
+    renderer.begin({});
+    parent->visit(renderer, DrawState{});
+    ASSERT_EQ(renderer.draws().size(), 2u);
+    const Quad& quad = renderer.draws()[1].quad;
+    EXPECT_EQ(quad.color, (Color4{0, 128, 255, 51}));
+    EXPECT_EQ(quad.corners[0], (Vec2{105, 100}));
+    EXPECT_EQ(quad.corners[2], (Vec2{115, 110}));
+}
+
+TEST_F(NodeTest, RemoveAllChildrenExitsAndCleansEveryChild) {
+    std::vector<std::string> events;
+    auto scene = Scene::create();
+    director().runWithScene(scene);
+    auto a = make<LifeNode>(events, "a");
+    scene->addChild(a);
+    int ticks = 0;
+    a->schedule("count", [&](float) { ++ticks; });
+    events.clear();
+    scene->removeAllChildren();
+    EXPECT_EQ(events, (std::vector<std::string>{"a.exit"}));
+    EXPECT_EQ(a->parent(), nullptr);
+    frames(2);
+    EXPECT_EQ(ticks, 0);
+}
+
+} // namespace

@@ -1,0 +1,340 @@
+// The settings store against real SQLite files in a temporary folder: typed round trips, the
+// all-or-nothing flush (checked across a killed child process), tampered and damaged files.
+#include "engine/SettingsStore.h"
+
+#include "engine/CapturedLog.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using engine::Ref;
+using engine::SettingsStore;
+namespace fs = std::filesystem;
+
+namespace {
+
+class SettingsStoreFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "fenceline-settings-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+        path = (folder / "settings.db").string();
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    Ref<SettingsStore> open() { return SettingsStore::open(path); }
+
+    // Runs `body` in a child process and waits for it; returns the wait status.
+    template <typename Body>
+    int inChild(Body body) {
+        pid_t child = ::fork();
+        if (child == 0) {
+            body();
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        return status;
+    }
+
+    // Runs SQL on the file directly, as someone tampering with it would.
+    void tamper(const char* sql) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+
+    static std::string contents(const std::string& file) {
+        std::ifstream in(file, std::ios::binary);
+        std::stringstream buffer;
+        buffer << in.rdbuf();
+        return buffer.str();
+    }
+
+    fs::path folder;
+    std::string path;
+};
+
+} // namespace
+
+TEST_F(SettingsStoreFile, EveryKindRoundTripsThroughAFlushAndReopen) {
+    const int ints[] = {0, 1, -1, INT_MAX, INT_MIN};
+    const float floats[] = {0.0f, -0.0f, 0.1f, 1.0f / 3.0f, -123456.789f, FLT_MAX, FLT_MIN, INFINITY};
+    const std::string strings[] = {"", "plain", "semi;colon;list", "ünïcødé ✓",
+                                   std::string("nul\0inside", 10)};
+    {
+        auto store = open();
+        store->setBool("bool_true", true);
+        store->setBool("bool_false", false);
+        for (size_t i = 0; i < std::size(ints); ++i)
+            store->setInt("int" + std::to_string(i), ints[i]);
+        for (size_t i = 0; i < std::size(floats); ++i)
+            store->setFloat("float" + std::to_string(i), floats[i]);
+        for (size_t i = 0; i < std::size(strings); ++i)
+            store->setString("string" + std::to_string(i), strings[i]);
+        EXPECT_TRUE(store->flush());
+        EXPECT_FALSE(store->hasPendingChanges());
+    }
+    auto store = open();
+    EXPECT_TRUE(store->isPersistent());
+    EXPECT_TRUE(store->getBool("bool_true", false));
+    EXPECT_FALSE(store->getBool("bool_false", true));
+    for (size_t i = 0; i < std::size(ints); ++i)
+        EXPECT_EQ(store->getInt("int" + std::to_string(i), 42), ints[i]);
+    for (size_t i = 0; i < std::size(floats); ++i) {
+        float read = store->getFloat("float" + std::to_string(i), 42.0f);
+        EXPECT_EQ(read, floats[i]);
+        EXPECT_EQ(std::signbit(read), std::signbit(floats[i])) << i;
+    }
+    for (size_t i = 0; i < std::size(strings); ++i)
+        EXPECT_EQ(store->getString("string" + std::to_string(i), "default"), strings[i]);
+    EXPECT_EQ(store->kindOf("int0"), SettingsStore::Kind::Int);
+    EXPECT_EQ(store->kindOf("missing"), std::nullopt);
+}
+
+TEST_F(SettingsStoreFile, MissingEntriesReadAsTheDefaultWithoutALogLine) {
+    CapturedLog log;
+    auto store = open();
+    EXPECT_TRUE(store->getBool("absent", true));
+    EXPECT_EQ(store->getInt("absent", 7), 7);
+    EXPECT_EQ(store->getFloat("absent", 2.5f), 2.5f);
+    EXPECT_EQ(store->getString("absent", "fallback"), "fallback");
+    EXPECT_FALSE(store->has("absent"));
+    EXPECT_TRUE(log.lines.empty());
+}
+
+TEST_F(SettingsStoreFile, ReadsSeeUnflushedWritesAndClosingDropsThem) {
+    {
+        auto store = open();
+        store->setInt("kept", 1);
+        ASSERT_TRUE(store->flush());
+        store->setInt("kept", 2);
+        store->setString("dropped", "x");
+        store->remove("kept");
+        EXPECT_FALSE(store->has("kept"));
+        EXPECT_EQ(store->getString("dropped"), "x");
+        EXPECT_TRUE(store->hasPendingChanges());
+    }
+    auto store = open();
+    EXPECT_EQ(store->getInt("kept", 0), 1);
+    EXPECT_FALSE(store->has("dropped"));
+}
+
+TEST_F(SettingsStoreFile, AChildKilledBeforeItsFlushLeavesThePreviousSaveIntact) {
+    {
+        auto store = open();
+        store->setInt("number_save_coins", 100);
+        store->setString("unlocksList", "a;b");
+        ASSERT_TRUE(store->flush());
+    }
+    int status = inChild([&] {
+        auto store = open();
+        store->setInt("number_save_coins", 999);
+        store->setString("unlocksList", "a;b;c");
+        store->setBool("bool_new", true);
+        // Enough rows that SQLite spills pages into the file before the commit.
+        for (int i = 0; i < 2000; ++i)
+            store->setString("filler" + std::to_string(i), std::string(200, 'x'));
+        ::_exit(0); // no flush, no destructor
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    auto store = open();
+    EXPECT_EQ(store->getInt("number_save_coins", 0), 100);
+    EXPECT_EQ(store->getString("unlocksList"), "a;b");
+    EXPECT_FALSE(store->has("bool_new"));
+    EXPECT_FALSE(store->has("filler0"));
+}
+
+TEST_F(SettingsStoreFile, AFlushedSaveSurvivesAKillRightAfterIt) {
+    {
+        auto store = open();
+        store->setInt("number_save_coins", 100);
+        ASSERT_TRUE(store->flush());
+    }
+    int status = inChild([&] {
+        auto store = open();
+        store->setInt("number_save_coins", 250);
+        store->remove("number_save_coins_old");
+        store->setString("starsList", "Stars0;Stars1");
+        if (!store->flush())
+            ::_exit(3);
+        store->setInt("number_save_coins", 1); // unflushed: must not survive
+        ::kill(::getpid(), SIGKILL);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_EQ(WTERMSIG(status), SIGKILL);
+    auto store = open();
+    EXPECT_EQ(store->getInt("number_save_coins", 0), 250);
+    EXPECT_EQ(store->getString("starsList"), "Stars0;Stars1");
+}
+
+TEST_F(SettingsStoreFile, AnEntryOfAnotherKindReadsAsTheDefaultAndIsLogged) {
+    auto store = open();
+    store->setInt("an_int", 5);
+    store->setFloat("a_float", 1.5f);
+    store->setString("a_string", "1");
+    store->setBool("a_bool", true);
+    ASSERT_TRUE(store->flush());
+
+    CapturedLog log;
+    EXPECT_EQ(store->getBool("an_int", false), false);
+    EXPECT_EQ(store->getFloat("an_int", -1.0f), -1.0f);
+    EXPECT_EQ(store->getString("an_int", "d"), "d");
+    EXPECT_EQ(store->getInt("a_float", -1), -1);
+    EXPECT_EQ(store->getInt("a_string", -1), -1);
+    EXPECT_EQ(store->getInt("a_bool", -1), -1);
+    EXPECT_EQ(log.lines.size(), 6u);
+    EXPECT_TRUE(log.contains("an_int is not a bool"));
+}
+
+TEST_F(SettingsStoreFile, TamperedRowsReadAsTheDefault) {
+    {
+        auto store = open();
+        ASSERT_TRUE(store->flush());
+    }
+    // Kind says int but the value is text, an unknown kind, an int beyond 32 bits, a NULL float.
+    tamper("INSERT INTO entries VALUES('text_int', 2, 'twelve');"
+           "INSERT INTO entries VALUES('odd_kind', 99, 1);"
+           "INSERT INTO entries VALUES('huge_int', 2, 9000000000);"
+           "INSERT INTO entries VALUES('null_float', 3, NULL);"
+           "INSERT INTO entries VALUES('blob_string', 4, x'00ff');");
+    CapturedLog log;
+    auto store = open();
+    EXPECT_EQ(store->getInt("text_int", 7), 7);
+    EXPECT_EQ(store->getInt("odd_kind", 7), 7);
+    EXPECT_EQ(store->getBool("odd_kind", false), false);
+    EXPECT_EQ(store->getInt("huge_int", 7), 7);
+    EXPECT_EQ(store->getFloat("null_float", 7.0f), 7.0f);
+    EXPECT_EQ(store->getString("blob_string", "d"), "d");
+    EXPECT_EQ(store->kindOf("odd_kind"), std::nullopt);
+    EXPECT_TRUE(store->has("odd_kind"));
+    EXPECT_EQ(log.lines.size(), 6u);
+}
+
+TEST_F(SettingsStoreFile, KeysAndValuesHoldingQuotesAndSqlAreStoredVerbatim) {
+    const std::string hostile[] = {
+        "it's",   "\"double\"", "x'); DROP TABLE entries; --",      "' OR '1'='1",
+        "%s%n%x", "",           "key with ; and \\ and \n newline",
+    };
+    {
+        auto store = open();
+        for (const std::string& text : hostile)
+            store->setString(text, text + "|value");
+        ASSERT_TRUE(store->flush());
+    }
+    auto store = open();
+    for (const std::string& text : hostile)
+        EXPECT_EQ(store->getString(text), text + "|value") << text;
+    std::vector<std::string> expected(std::begin(hostile), std::end(hostile));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(store->keys(), expected);
+    store->remove("x'); DROP TABLE entries; --");
+    EXPECT_EQ(store->keys().size(), expected.size() - 1);
+}
+
+TEST_F(SettingsStoreFile, SettingAnotherKindReplacesTheEntry) {
+    auto store = open();
+    store->setInt("number_x", 3);
+    store->setFloat("number_x", 3.5f);
+    EXPECT_EQ(store->kindOf("number_x"), SettingsStore::Kind::Float);
+    EXPECT_EQ(store->getFloat("number_x"), 3.5f);
+    EXPECT_EQ(store->keys(), std::vector<std::string>{"number_x"});
+}
+
+TEST_F(SettingsStoreFile, AGarbageFileIsMovedAsideUntouchedAndAFreshStoreStarts) {
+    const std::string garbage = "this is not a database, it is a player's lost progress\x01\x02\xff";
+    std::ofstream(path, std::ios::binary) << garbage;
+
+    CapturedLog log;
+    {
+        auto store = open();
+        EXPECT_TRUE(log.contains("Settings store at " + path + " is unreadable: "));
+        EXPECT_TRUE(store->isPersistent());
+        store->setInt("fresh", 1);
+        ASSERT_TRUE(store->flush());
+    }
+    EXPECT_EQ(contents(path + ".damaged-1"), garbage);
+    EXPECT_EQ(open()->getInt("fresh", 0), 1);
+
+    // A second damaged file does not replace the first one kept aside.
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "more garbage, longer than a header would be";
+    open();
+    EXPECT_EQ(contents(path + ".damaged-1"), garbage);
+    EXPECT_TRUE(fs::exists(path + ".damaged-2"));
+}
+
+TEST_F(SettingsStoreFile, ADatabaseOfAnotherShapeIsKeptAside) {
+    tamper("CREATE TABLE entries(name TEXT, data BLOB); INSERT INTO entries VALUES('a', 'b');");
+    CapturedLog log;
+    auto store = open();
+    EXPECT_TRUE(log.contains("is unreadable"));
+    EXPECT_TRUE(fs::exists(path + ".damaged-1"));
+    store->setBool("works", true);
+    EXPECT_TRUE(store->getBool("works"));
+}
+
+TEST_F(SettingsStoreFile, AnUnopenablePlaceRunsInMemoryAndLeavesTheFileAlone) {
+    // A regular file where the store's folder should be: nothing can be created below it.
+    std::string blocker = (folder / "blocker").string();
+    std::ofstream(blocker) << "keep me";
+    path = blocker + "/settings.db";
+
+    CapturedLog log;
+    auto store = open();
+    EXPECT_TRUE(log.contains("Settings store at " + path + " is unreadable: "));
+    EXPECT_FALSE(store->isPersistent());
+    store->setString("string_x", "y");
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(store->getString("string_x"), "y");
+    EXPECT_EQ(contents(blocker), "keep me");
+    EXPECT_FALSE(fs::exists(blocker + ".damaged-1"));
+}
+
+TEST(SettingsStoreMemory, AnInMemoryStoreWorksWithoutAFile) {
+    auto store = SettingsStore::open(SettingsStore::kInMemory);
+    EXPECT_FALSE(store->isPersistent());
+    EXPECT_TRUE(store->flush()); // nothing pending
+    store->setFloat("number_volume", 0.5f);
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(store->getFloat("number_volume"), 0.5f);
+}
+
+TEST_F(SettingsStoreFile, AReadOnlyOpenShowsTheStoreAndChangesNothing) {
+    {
+        auto store = open();
+        store->setInt("Stars0", 3);
+        ASSERT_TRUE(store->flush());
+    }
+    std::string before = contents(path);
+    {
+        CapturedLog log;
+        auto store = SettingsStore::openReadOnly(path);
+        EXPECT_EQ(store->getInt("Stars0"), 3);
+        EXPECT_EQ(store->keys(), std::vector<std::string>{"Stars0"});
+        store->setInt("Stars0", 0);
+        store->flush();
+        EXPECT_TRUE(log.contains("Settings store: cannot write Stars0"));
+    }
+    EXPECT_EQ(contents(path), before);
+
+    // A damaged file stays exactly where and what it is.
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "garbage";
+    CapturedLog log;
+    auto store = SettingsStore::openReadOnly(path);
+    EXPECT_TRUE(log.contains("is unreadable"));
+    EXPECT_TRUE(store->keys().empty());
+    EXPECT_EQ(contents(path), "garbage");
+    EXPECT_FALSE(fs::exists(path + ".damaged-1"));
+}

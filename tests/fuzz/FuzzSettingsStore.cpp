@@ -1,0 +1,48 @@
+// libFuzzer target for a settings store file changed from outside: the input becomes the whole
+// database file, which is opened and read back through every typed getter. A store that cannot
+// be used must be logged and set aside, never crash the game.
+#include "engine/Log.h"
+#include "engine/SettingsStore.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+const std::string& folder() {
+    static const std::string path = [] {
+        engine::setLogSink(nullptr);
+        std::string pattern = (std::filesystem::temp_directory_path() / "fenceline-fuzz-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            std::abort();
+        return pattern;
+    }();
+    return path;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    std::filesystem::remove_all(folder());
+    std::filesystem::create_directories(folder());
+    std::string path = folder() + "/" + engine::SettingsStore::kFileName;
+    if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(data, 1, size, file);
+        std::fclose(file);
+    }
+    auto store = engine::SettingsStore::open(path);
+    for (const std::string& key : store->keys()) {
+        store->getBool(key);
+        store->getInt(key);
+        store->getFloat(key);
+        store->getString(key);
+        store->kindOf(key);
+    }
+    store->setString("string_probe", "x");
+    store->flush();
+    return 0;
+}
