@@ -13,6 +13,7 @@
 #include "engine/sdl/SdlDisplay.h"
 #include "engine/sdl/SdlHost.h"
 #include "framework/TGFormulas.h"
+#include "host/desktop/SceneSheetViewer.h"
 
 #include <SDL.h>
 
@@ -88,7 +89,7 @@ int runDesktopGame(const DesktopOptions& options) {
     director.setFrameSize({static_cast<float>(options.width), static_cast<float>(options.height)});
     if (display)
         director.setRenderer(&display->renderer());
-    director.runWithScene(Scene::create());
+    director.runWithScene(SceneSheetViewer::scene());
 
     bool screenshotSaved = options.screenshot.empty();
     const Uint64 ticksPerFrame = SDL_GetPerformanceFrequency() / 60;
