@@ -1,17 +1,36 @@
 // The value store's singleton and its typed accessors over one insertion-ordered dictionary.
 #include "framework/TGCloud.h"
 
+#include "framework/TGUtilAssetManager.h"
+#include "framework/TGUtilInput.h"
+#include "framework/TGUtilSound.h"
+
 TGCloud::TGCloud() : _values(engine::Dictionary::create()) {}
+
+TGCloud::~TGCloud() = default;
 
 TGCloud* TGCloud::instance() {
     // Retained for the life of the process on purpose: singletons are never destroyed.
     static TGCloud* cloud = [] {
         auto* created = new TGCloud();
         created->retain();
-        // Managers are created here in this order, after the values: input, assets, sound.
+        created->_createManagers();
         return created;
     }();
     return cloud;
+}
+
+// After the values, in this order: input, assets, sound.
+void TGCloud::_createManagers() {
+    _inputManager = engine::make<TGUtilInput>();
+    _assetManager = engine::make<TGUtilAssetManager>();
+    _soundManager = engine::make<TGUtilSound>();
+}
+
+void TGCloud::resetForTesting() {
+    TGCloud* cloud = instance();
+    cloud->_values->clear();
+    cloud->_createManagers();
 }
 
 void TGCloud::setObject(std::string_view key, engine::Ref<engine::Object> value) {

@@ -10,6 +10,10 @@
 #include <string>
 #include <string_view>
 
+class TGUtilInput;
+class TGUtilAssetManager;
+class TGUtilSound;
+
 class TGCloud : public engine::Object {
 public:
     // The singleton, created on first use and never destroyed.
@@ -36,9 +40,22 @@ public:
     // The store itself, in the order keys were first written.
     engine::Dictionary* getFullDict() const { return _values.get(); }
 
+    // The framework managers every scene uses, owned by the store.
+    TGUtilInput* inputManager() const { return _inputManager.get(); }
+    TGUtilAssetManager* assetManager() const { return _assetManager.get(); }
+    TGUtilSound* soundManager() const { return _soundManager.get(); }
+
+    // Tests only: an empty store and fresh managers, as at the start of a process.
+    static void resetForTesting();
+
 private:
     TGCloud();
+    ~TGCloud() override;
+
+    void _createManagers();
 
     engine::Ref<engine::Dictionary> _values;
-    // The touch, asset and sound managers join here, created by instance() after the values.
+    engine::Ref<TGUtilInput> _inputManager;
+    engine::Ref<TGUtilAssetManager> _assetManager;
+    engine::Ref<TGUtilSound> _soundManager;
 };
