@@ -11,6 +11,7 @@
 #include "engine/SettingsStore.h"
 #include "engine/sdl/SdlAudioPlayer.h"
 #include "engine/sdl/SdlDisplay.h"
+#include "engine/sdl/SdlEventPump.h"
 #include "engine/sdl/SdlHost.h"
 #include "framework/TGFormulas.h"
 #include "host/desktop/SceneSheetViewer.h"
@@ -91,15 +92,13 @@ int runDesktopGame(const DesktopOptions& options) {
         director.setRenderer(&display->renderer());
     director.runWithScene(SceneSheetViewer::scene());
 
+    SdlEventPump pump(nullptr, host.get());
+    pump.setWindowSize(options.width, options.height);
     bool screenshotSaved = options.screenshot.empty();
     const Uint64 ticksPerFrame = SDL_GetPerformanceFrequency() / 60;
     Uint64 nextFrame = SDL_GetPerformanceCounter();
     for (int frame = 1; options.frames == 0 || frame <= options.frames; ++frame) {
-        SDL_Event event;
-        bool quit = false;
-        while (SDL_PollEvent(&event))
-            quit = quit || event.type == SDL_QUIT;
-        if (quit)
+        if (!pump.pump())
             break;
         director.mainLoop();
         if (display) {
