@@ -60,7 +60,12 @@ Mix_Chunk* SdlAudioPlayer::_chunk(std::string_view path) {
     if (found != _chunks.end())
         return found->second;
     std::string full = Services::files().fullPath(path);
-    Mix_Chunk* chunk = full.empty() ? nullptr : Mix_LoadWAV(full.c_str());
+    Mix_Chunk* chunk = nullptr;
+    // The file is closed here, not by the mixer: it leaks the file when decoding fails.
+    if (SDL_RWops* file = full.empty() ? nullptr : SDL_RWFromFile(full.c_str(), "rb")) {
+        chunk = Mix_LoadWAV_RW(file, 0);
+        SDL_RWclose(file);
+    }
     if (!chunk)
         log("Audio: cannot load %.*s: %s", static_cast<int>(path.size()), path.data(), Mix_GetError());
     // A file that does not load is remembered as missing and not retried every play.
