@@ -31,19 +31,11 @@
 
 namespace {
 
-constexpr const char* kSettingsFile = "settings.sqlite";
-
-// Opens the settings store in the data folder; a folder that cannot be made leaves the store in memory.
+// The store creates its folder; one it cannot use is logged and the store runs in memory.
 void openSettings(const DesktopOptions& options) {
     std::string folder = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
-    std::error_code error;
-    std::filesystem::create_directories(folder, error);
-    if (error) {
-        engine::log("Desktop: cannot create the data folder %s (%s); progress is not kept", folder.c_str(),
-                    error.message().c_str());
-        return;
-    }
-    engine::Services::setSettings(engine::SettingsStore::open(folder + "/" + kSettingsFile));
+    engine::Services::setSettings(
+        engine::SettingsStore::open(folder + "/" + engine::SettingsStore::kFileName));
 }
 
 } // namespace
