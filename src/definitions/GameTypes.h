@@ -59,6 +59,19 @@ enum GAME_MODE : int {
     GAME_MODE_CHALLENGE = 4,
 };
 
+// The value store keeps every number as a float, and a save may have been edited: a float that is
+// not a number or lies beyond int would make a plain conversion undefined, so this one truncates
+// within range and reads NaN as 0.
+inline int storedInt(float value) {
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483520.0f)
+        return 2147483520;
+    if (value <= -2147483520.0f)
+        return -2147483520;
+    return static_cast<int>(value);
+}
+
 // A story chapter is the first point of its location.
 constexpr bool isStoryPOI(int poi) {
     return poi >= 0 && poi < WORLD_MAP_POI_COUNT && poi % 4 == 0;

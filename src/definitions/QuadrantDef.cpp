@@ -3,6 +3,7 @@
 // 510 × 190 points (times the scale modifier and the scale constant) from the stage centre.
 #include "definitions/QuadrantDef.h"
 
+#include "definitions/GameTypes.h"
 #include "engine/Log.h"
 #include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
@@ -43,13 +44,13 @@ constexpr float kBestDistanceLimit = 1000;
 
 int QuadrantDef::tileSize() {
     const float mod = TGCloud::instance()->getNumber("number_game_scale_mod");
-    return static_cast<int>(ConstantsApp::scaleConstant() * 48 * mod);
+    return storedInt(ConstantsApp::scaleConstant() * 48 * mod);
 }
 
 QuadrantDef::QuadrantDef(int quadrant) : _quadrant(quadrant) {
     const float mod = TGCloud::instance()->getNumber("number_game_scale_mod");
-    const int dx = static_cast<int>(510 * mod);
-    const int dy = static_cast<int>(190 * mod);
+    const int dx = storedInt(510 * mod);
+    const int dy = storedInt(190 * mod);
     const float size = static_cast<float>(tileSize());
 
     _laneSpacing = TGLineMath::makeWith0(TGPointMath::zero(), TGPointMath::makeX(size, 0, 0));

@@ -50,6 +50,8 @@ void ActionManager::addAction(Ref<Action> action, Node* target, bool paused) {
     }
     Action* raw = action.get();
     entry->actions.push_back(std::move(action));
+    if (_updating)
+        ++entry->late;
     raw->start(target);
 }
 
@@ -153,7 +155,7 @@ void ActionManager::update(float dt) {
         Entry* entry = _order[i];
         if (entry->removed || entry->paused)
             continue;
-        const size_t count = entry->actions.size();
+        const size_t count = entry->actions.size() - entry->late;
         for (size_t j = 0; j < count; ++j) {
             // Copies, not references: the step may empty the slot or grow the vector.
             Ref<Action> action = entry->actions[j];
@@ -169,6 +171,8 @@ void ActionManager::update(float dt) {
                 break;
         }
     }
+    for (Entry* entry : _order)
+        entry->late = 0;
     _updating = false;
     _compact();
 }

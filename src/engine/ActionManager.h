@@ -39,6 +39,7 @@ private:
         Ref<Object> target; // keeps the node alive while it has actions
         Node* node = nullptr;
         std::vector<Ref<Action>> actions; // null slots are actions removed during update
+        size_t late = 0;                  // actions appended during this update: they wait
         bool paused = false;
         bool removed = false;
     };

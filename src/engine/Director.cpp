@@ -33,7 +33,7 @@ Director& Director::instance() {
     return *director;
 }
 
-Director::Director() : _textureCache(make<TextureCache>()), _renderer(&nullRenderer) {
+Director::Director() : _renderer(&nullRenderer) {
     _scheduler.scheduleUpdate(&_actionManager, Scheduler::kPrioritySystem,
                               [this](float dt) { _actionManager.update(dt); });
     _touches.reserve(16);
@@ -397,7 +397,6 @@ void Director::purge() {
     _frames = 0;
     _totalTime = 0;
     _renderer = &nullRenderer;
-    _textureCache = make<TextureCache>();
 }
 
 } // namespace engine

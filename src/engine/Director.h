@@ -69,8 +69,8 @@ public:
 
     Scheduler& scheduler() { return _scheduler; }
     ActionManager& actionManager() { return _actionManager; }
-    // The shared texture cache (a fresh, empty one after purge()).
-    TextureCache& textureCache() { return *_textureCache; }
+    // The process-wide texture cache (TextureCache::shared(); purge() leaves it alone).
+    TextureCache& textureCache() { return TextureCache::shared(); }
 
     // Not owned; nullptr restores the default that draws nothing.
     void setRenderer(Renderer* renderer);
@@ -120,7 +120,6 @@ private:
 
     Scheduler _scheduler;
     ActionManager _actionManager;
-    Ref<TextureCache> _textureCache;
     Renderer* _renderer;
 
     std::vector<Ref<Touch>> _touches;

@@ -26,7 +26,8 @@ struct TextLine {
 class Font : public Object {
 public:
     virtual float lineHeight() const = 0;
-    // Pen advance of one code point; 0 for characters the font lacks.
+    // Pen advance of one code point. A bitmap font gives 0 for characters it lacks;
+    // a TrueType font gives the advance of its missing-glyph box, which it also draws.
     virtual float advance(char32_t c) const = 0;
     virtual float kerning(char32_t left, char32_t right) const = 0;
 

@@ -22,7 +22,8 @@ bool decodePng(const uint8_t* bytes, size_t length, Image& out, const char* what
         return false;
     }
     if (image.width == 0 || image.height == 0 || image.width > kMaxImageSide ||
-        image.height > kMaxImageSide) {
+        image.height > kMaxImageSide ||
+        static_cast<long>(image.width) * static_cast<long>(image.height) > kMaxImagePixels) {
         log("Cannot read PNG %s: size %ux%u refused", what, image.width, image.height);
         png_image_free(&image);
         return false;

@@ -15,8 +15,10 @@ struct Image {
     std::vector<uint8_t> rgba; // width × height × 4 bytes, top row first
 };
 
-// The largest side accepted when decoding; sheet pictures are far smaller.
-inline constexpr int kMaxImageSide = 16384;
+// The largest side and area accepted when decoding, checked before the pixels are allocated:
+// sheet pictures are far smaller, and a tampered header must not claim gigabytes.
+inline constexpr int kMaxImageSide = 8192;
+inline constexpr long kMaxImagePixels = 4096L * 4096L;
 
 // Decodes PNG bytes; false (and a log line naming `what`) when they are not a readable PNG.
 bool decodePng(const uint8_t* bytes, size_t length, Image& out, const char* what = "image");

@@ -1,6 +1,7 @@
 // LabelBMFont: glyph placement from the .fnt metrics and per-glyph drawing.
 #include "engine/LabelBMFont.h"
 
+#include "engine/Director.h"
 #include "engine/FontRegistry.h"
 #include "engine/Renderer.h"
 #include "engine/TextureCache.h"
@@ -9,7 +10,7 @@ namespace engine {
 
 Ref<LabelBMFont> LabelBMFont::create(std::string_view text, std::string_view fntFile, float width,
                                      TextAlignment alignment) {
-    return create(text, fntFile, width, alignment, TextureCache::shared());
+    return create(text, fntFile, width, alignment, Director::instance().textureCache());
 }
 
 Ref<LabelBMFont> LabelBMFont::create(std::string_view text, std::string_view fntFile, float width,

@@ -14,7 +14,7 @@ class TextureCache;
 
 class LabelBMFont : public Label {
 public:
-    // The .fnt is read through the shared texture cache's asset root, its pages from the
+    // The .fnt is read through the director's texture cache's asset root, its pages from the
     // .fnt's folder. width > 0 wraps the text at that width and makes the label that wide.
     // A font that cannot be read is logged; the label then measures 0 × 0 and draws nothing.
     static Ref<LabelBMFont> create(std::string_view text, std::string_view fntFile, float width = 0,
@@ -40,9 +40,11 @@ public:
 
     void draw(Renderer& renderer, const DrawState& state) override;
 
-private:
+protected:
     LabelBMFont(std::string_view text, std::string_view fntFile, float width, TextAlignment alignment,
                 TextureCache& textures);
+
+private:
     void _textChanged() override;
     Size _dimensions() const override { return {_width, 0}; }
 

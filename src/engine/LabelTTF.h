@@ -33,9 +33,11 @@ public:
 
     void draw(Renderer& renderer, const DrawState& state) override;
 
-private:
+protected:
     LabelTTF(std::string_view text, std::string_view fontName, float fontSize, Size dimensions,
              TextAlignment alignment, VerticalAlignment verticalAlignment);
+
+private:
     void _openFont();
     void _textChanged() override { _stale = true; }
     Size _dimensions() const override { return _boxSize; }

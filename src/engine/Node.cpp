@@ -141,6 +141,13 @@ void Node::reorderChild(Node* child, int z) {
     _childrenDirty = true;
 }
 
+void Node::setLocalZOrder(int z) {
+    if (_parent)
+        _parent->reorderChild(this, z);
+    else
+        _z = z;
+}
+
 const std::vector<Ref<Node>>& Node::children() const {
     if (_childrenDirty)
         _sortChildren();

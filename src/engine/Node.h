@@ -47,6 +47,8 @@ public:
     Node* childByTag(int tag) const;
     Node* parent() const { return _parent; }
     int localZOrder() const { return _z; }
+    // reorderChild on the parent; just the value for a node without one.
+    void setLocalZOrder(int z);
 
     int tag() const { return _tag; }
     void setTag(int tag) { _tag = tag; }

@@ -1,6 +1,8 @@
 // The scheduler: per-frame and timed callbacks keyed by a target (any pointer, not retained).
-// The director ticks it once a frame with the fixed frame time. Scheduling and unscheduling
-// from inside a callback is safe: changes made during a tick take effect from the next tick.
+// The director ticks it once a frame with the fixed frame time: first the per-frame updates by
+// priority, then the timers in the order they were scheduled. Scheduling and unscheduling from
+// inside a callback is safe: an entry removed during a tick does not run again, one added
+// during a tick first runs on the next.
 #pragma once
 
 #include <cstdint>

@@ -1,13 +1,14 @@
 // SpriteBatch: creation from sheet pictures and the shared-texture rule.
 #include "engine/SpriteBatch.h"
 
+#include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/TextureCache.h"
 
 namespace engine {
 
 Ref<SpriteBatch> SpriteBatch::create(std::string_view path, size_t capacity) {
-    return create(path, capacity, TextureCache::shared());
+    return create(path, capacity, Director::instance().textureCache());
 }
 
 Ref<SpriteBatch> SpriteBatch::create(std::string_view path, size_t capacity, TextureCache& textures) {

@@ -17,7 +17,7 @@ class TextureCache;
 
 class SpriteBatch : public Node {
 public:
-    // Loads path through the shared texture cache; a picture that cannot be read leaves the
+    // Loads path through the director's texture cache; a picture that cannot be read leaves the
     // batch without texture (the cache logs it). capacity reserves room for that many sprites.
     static Ref<SpriteBatch> create(std::string_view path, size_t capacity = 29);
     static Ref<SpriteBatch> create(std::string_view path, size_t capacity, TextureCache& textures);
@@ -34,6 +34,7 @@ public:
     using Node::addChild;
 
 protected:
+    // For subclasses (a game's batch type): pass the loaded texture, or null for an empty batch.
     explicit SpriteBatch(Ref<Texture> texture, size_t capacity);
 
 private:

@@ -14,7 +14,7 @@ namespace engine {
 
 class TextureCache : public Object {
 public:
-    // The process-wide cache that batches and labels load through (main thread only).
+    // The process-wide cache (main thread only); Director::textureCache() hands it out.
     static TextureCache& shared();
 
     // Folder that relative paths are read from ("" = the working folder).

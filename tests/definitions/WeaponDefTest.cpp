@@ -3,6 +3,8 @@
 #include "definitions/Database.h"
 #include "definitions/WeaponDefs.h"
 
+#include <cmath>
+
 namespace {
 
 class WeaponDefTest : public ScreenFixture {
@@ -93,4 +95,13 @@ TEST(WeaponDef, BaseAnswersAreTheDefaults) {
     EXPECT_EQ(base.cooldown(), 15.0f);
     EXPECT_EQ(base.weaponID(), 1);
     EXPECT_EQ(WeaponDef::costBase(), 200);
+}
+
+TEST_F(WeaponDefTest, EditedPointNumbersInTheValueStoreReadAsOrdinaryLevels) {
+    // A save edited by hand may hold anything; the rule must neither crash nor match by accident.
+    for (float poi : {std::nanf(""), 1e30f, -1e30f, 6.9f}) {
+        TGCloud::instance()->setNumber("number_game_poi_id", poi);
+        const float expected = poi == 6.9f ? 15.0f : 30.0f;
+        EXPECT_EQ(Database::instance()->getWeapon(WEAPON_TIGER_TRAP)->cooldown(), expected) << poi;
+    }
 }

@@ -226,13 +226,21 @@ TEST_F(ActionTest, TaggedActionsCanBeFoundAndStopped) {
 }
 
 TEST_F(ActionTest, ActionsStartedByACallbackTakeTheirFirstStepNextFrame) {
+    // On its own node, and on a node whose actions are stepped later in the same frame.
+    auto later = Node::create();
+    scene->addChild(later);
+    later->runAction(DelayTime::create(10));
     node->runAction(Sequence::create({DelayTime::create(0.5f), CallFunc::create([&] {
                                           node->runAction(MoveBy::create(0.5f, {30, 0}));
+                                          later->runAction(MoveBy::create(0.5f, {30, 0}));
                                       })}));
     frames(30);
     EXPECT_FLOAT_EQ(node->position().x, 0);
+    EXPECT_FLOAT_EQ(later->position().x, 0);
     frames(30);
     EXPECT_FLOAT_EQ(node->position().x, 30);
+    EXPECT_FLOAT_EQ(later->position().x, 30);
+    EXPECT_EQ(later->numberOfRunningActions(), 1u);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "engine/Actions.h"
 #include "engine/Animate.h"
 #include "engine/AnimationCache.h"
+#include "engine/Director.h"
+#include "engine/Scene.h"
 #include "engine/Sprite.h"
 
 #include <gtest/gtest.h>
@@ -134,4 +136,26 @@ TEST(AnimationCache, AddsGetsReplacesAndRemovesByName) {
     cache->removeAnimation("walk");
     cache->removeAnimation("never there");
     EXPECT_EQ(cache->count(), 0u);
+}
+
+TEST_F(AnimationFixture, RunsThroughTheDirectorsActionManagerFrameByFrame) {
+    Director& director = Director::instance();
+    director.purge();
+    auto scene = Scene::create();
+    director.runWithScene(scene);
+    scene->addChild(sprite);
+    bool completed = false;
+    sprite->runAction(Sequence::create(
+        {Repeat::create(Animate::create(animation), 2), CallFunc::create([&] { completed = true; })}));
+    director.mainLoop();
+    EXPECT_EQ(shownFrame(), 0);
+    for (int frame = 2; frame <= 47; ++frame)
+        director.mainLoop();
+    EXPECT_EQ(shownFrame(), 3);
+    EXPECT_FALSE(completed);
+    director.mainLoop(); // the 48th frame ends the second run
+    EXPECT_EQ(shownFrame(), -1);
+    director.mainLoop();
+    EXPECT_TRUE(completed);
+    director.purge();
 }

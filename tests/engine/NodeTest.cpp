@@ -45,6 +45,8 @@ TEST_F(NodeTest, ChildrenSortByZAndKeepArrivalOrderForEqualZ) {
     parent->reorderChild(parent->childByTag(30), -1);
     EXPECT_EQ(tags(*parent), (std::vector<int>{40, 30, 50, 10, 20}));
     EXPECT_EQ(parent->childByTag(30)->localZOrder(), -1);
+    parent->childByTag(40)->setLocalZOrder(3);
+    EXPECT_EQ(tags(*parent), (std::vector<int>{30, 50, 10, 20, 40}));
 }
 
 TEST_F(NodeTest, ManyEqualZChildrenStayInArrivalOrderAfterReorders) {

@@ -105,6 +105,13 @@ TEST_F(NotificationCenterTest, NestedPostsDeliverAndLaterRemovalsStillApply) {
     EXPECT_EQ(center.observerCount("event_outer"), 1u);
 }
 
+TEST_F(NotificationCenterTest, ObserversAreNotRetained) {
+    auto observer = Dictionary::create();
+    center.observe("event_x", observer.get(), [](Dictionary*) {});
+    EXPECT_EQ(observer->referenceCount(), 1);
+    center.remove(observer.get());
+}
+
 TEST_F(NotificationCenterTest, PayloadSurvivesAHandlerDroppingTheLastReference) {
     auto payload = Dictionary::create();
     payload->set("k", 7);

@@ -2,6 +2,7 @@
 // the shared-texture rule and the z order of a batch's children.
 #include "GraphicsFixtures.h"
 
+#include "engine/Director.h"
 #include "engine/Sprite.h"
 #include "engine/SpriteBatch.h"
 #include "engine/SpriteFrame.h"
@@ -177,4 +178,22 @@ TEST(SpriteBatch, DrawsChildrenInZOrderStableForEqualZ) {
     batch->reorderChild(sprites[0].get(), 0);
     EXPECT_EQ(order(), (std::vector<int>{0, 3, 4, 2, 1}));
     EXPECT_EQ(order(), (std::vector<int>{0, 3, 4, 2, 1})); // nothing changed: same order
+}
+
+TEST(SpriteBatch, LoadsThroughTheDirectorsTextureCache) {
+    TempFolder folder;
+    folder.writePng("images/screen_menu/1x.png", 32, 32, 0, 0, 0);
+    TextureCache& cache = Director::instance().textureCache();
+    EXPECT_EQ(&cache, &TextureCache::shared());
+    cache.setAssetRoot(folder.path());
+    cache.setDefaultPixelFormat(PixelFormat::RGB565);
+    auto batch = SpriteBatch::create("images/screen_menu/1x.png");
+    ASSERT_NE(batch->texture(), nullptr);
+    EXPECT_EQ(batch->texture(), cache.textureForPath("images/screen_menu/1x.png"));
+    EXPECT_EQ(batch->texture()->pixelFormat(), PixelFormat::RGB565);
+    batch = nullptr;
+    cache.removeUnusedTextures(); // what a scene's destruction does
+    EXPECT_EQ(cache.textureForPath("images/screen_menu/1x.png"), nullptr);
+    cache.setAssetRoot("");
+    cache.setDefaultPixelFormat(PixelFormat::RGBA8888);
 }

@@ -109,13 +109,30 @@ TEST(TextureCache, RemoveUnusedTexturesKeepsTheOnesStillHeld) {
 }
 
 TEST(Image, RefusesAbsurdDimensionsBeforeAllocating) {
-    // A valid signature and IHDR (right CRC) claiming 100000 × 100000 pixels, nothing after it.
-    const uint8_t header[] = {0x89, 'P',  'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 0,    0,    0,
-                              13,   'I',  'H', 'D', 'R',  0,    1,    0x86, 0xA0, 0,    1,
-                              0x86, 0xA0, 8,   6,   0,    0,    0,    0xA8, 0x52, 0x0B, 0xC8};
-    LogRecorder log;
-    Image image;
-    EXPECT_FALSE(decodePng(header, sizeof header, image));
-    EXPECT_EQ(image.width, 0);
-    EXPECT_TRUE(image.rgba.empty());
+    // A valid signature and IHDR (with its right CRC), then the data cut short: the claimed size
+    // alone must be refused, whether a side or the area is too large.
+    struct Case {
+        const char* name;
+        uint8_t size[8];
+        uint8_t crc[4];
+    };
+    const Case cases[] = {
+        {"100000 x 100000", {0x00, 0x01, 0x86, 0xA0, 0x00, 0x01, 0x86, 0xA0}, {0xA8, 0x52, 0x0B, 0xC8}},
+        {"8000 x 8000", {0x00, 0x00, 0x1F, 0x40, 0x00, 0x00, 0x1F, 0x40}, {0x06, 0xF1, 0xAD, 0xF4}},
+        {"20000 x 10", {0x00, 0x00, 0x4E, 0x20, 0x00, 0x00, 0x00, 0x0A}, {0x51, 0x73, 0x6E, 0x4D}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A,
+                                    0,    0,   0,   13,  'I',  'H',  'D',  'R'};
+        png.insert(png.end(), c.size, c.size + 8);
+        png.insert(png.end(), {8, 6, 0, 0, 0});
+        png.insert(png.end(), c.crc, c.crc + 4);
+        png.insert(png.end(), {0, 0, 0, 2, 'I', 'D', 'A', 'T', 0x78, 0x9C}); // pixel data begins, cut short
+        LogRecorder log;
+        Image image;
+        EXPECT_FALSE(decodePng(png.data(), png.size(), image)) << c.name;
+        EXPECT_TRUE(log.contains("refused")) << c.name;
+        EXPECT_EQ(image.width, 0) << c.name;
+        EXPECT_TRUE(image.rgba.empty()) << c.name;
+    }
 }

@@ -150,6 +150,12 @@ json_t* constants() {
     put(object, "zoomDefault", real(ConstantsGame::zoomDefault()));
     put(object, "zoomIn", real(ConstantsGame::zoomIn()));
     put(object, "costBase", integer(WeaponDef::costBase()));
+    put(object, "isometricAngle", real(QuadrantDef::isometricAngle()));
+    put(object, "lanesTotal", integer(QuadrantDef::lanesTotal()));
+    put(object, "tilesTotal", integer(QuadrantDef::tilesTotal()));
+    put(object, "challengeOffsetX", integer(POIDef::challengeOffsetX()));
+    put(object, "challengeOffsetY", integer(POIDef::challengeOffsetY()));
+    put(object, "challengeOffsetSideY", integer(POIDef::challengeOffsetSideY()));
     json_t* levels = json_array();
     for (int level = 0; level <= LEVEL_TYPE_COUNT; ++level) {
         json_t* entry = json_object();
