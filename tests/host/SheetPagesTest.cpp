@@ -40,11 +40,27 @@ TEST_F(SheetFolder, FindsDefinitionFilesAndNamesScreenSheetsByTheirFolder) {
     EXPECT_EQ(sheets[0].folder, "effects");
     EXPECT_EQ(sheets[1].folder, "screen_menu");
     EXPECT_EQ(sheets[1].pictureName, "");
-    EXPECT_TRUE(sheets[1].highQuality);
     EXPECT_EQ(sheets[2].folder, "ui");
     EXPECT_EQ(sheets[2].name, "ui");
     EXPECT_EQ(sheets[2].pictureName, "ui");
-    EXPECT_FALSE(sheets[2].highQuality);
+    for (const SheetFile& sheet : sheets)
+        EXPECT_TRUE(sheet.hasDefinition);
+}
+
+TEST_F(SheetFolder, FoldersWithoutADefinitionAreWholePicturesNamedByThePathRule) {
+    touch("images/l1/bg_1x.png");
+    touch("images/l1/bg_ipad.png");
+    touch("images/screen_splash/1x.png");
+    touch("images/screen_splash/ipad.png");
+    touch("images/screen_splash/ipad_2x.png");
+    touch("images/odd/picture.png"); // not named by the rule: not a sheet
+    auto sheets = findSheets(root.string());
+    ASSERT_EQ(sheets.size(), 2u);
+    EXPECT_EQ(sheets[0].folder, "l1");
+    EXPECT_EQ(sheets[0].pictureName, "bg");
+    EXPECT_FALSE(sheets[0].hasDefinition);
+    EXPECT_EQ(sheets[1].folder, "screen_splash");
+    EXPECT_EQ(sheets[1].pictureName, "");
 }
 
 TEST_F(SheetFolder, AMissingAssetRootHasNoSheets) {

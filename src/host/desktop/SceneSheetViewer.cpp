@@ -63,20 +63,26 @@ void SceneSheetViewer::_loadSheets() {
     const Files& files = Services::files();
     for (SheetFile& file : findSheets(files.assetRoot())) {
         Sheet sheet;
-        std::string dataPath = "images/" + file.folder + "/" + file.name + ".tgdata";
-        if (auto text = files.readFile(dataPath))
-            sheet.pictures = TGStringParser::readSheetFile(*text);
-        sheet.picturePath =
-            TGSpriteBatchDefinition::imagePath(file.folder, file.pictureName, file.highQuality);
+        bool screen = file.folder.starts_with("screen_");
+        if (file.hasDefinition) {
+            std::string dataPath = "images/" + file.folder + "/" + file.name + ".tgdata";
+            if (auto text = files.readFile(dataPath))
+                sheet.pictures = TGStringParser::readSheetFile(*text);
+            sheet.picturePath = TGSpriteBatchDefinition::imagePath(file.folder, file.pictureName, screen);
+        } else {
+            // Screens and backgrounds are asked for in high quality; take what the pack has.
+            sheet.picturePath = TGSpriteBatchDefinition::imagePath(file.folder, file.pictureName, true);
+            if (!files.exists(sheet.picturePath))
+                sheet.picturePath = TGSpriteBatchDefinition::imagePath(file.folder, file.pictureName, false);
+        }
         sheet.file = std::move(file);
-        log("Sheet viewer: %s with %zu pictures, image %s", dataPath.c_str(), sheet.pictures.size(),
-            sheet.picturePath.c_str());
         _sheets.push_back(std::move(sheet));
     }
     std::vector<size_t> counts;
     for (const Sheet& sheet : _sheets)
-        counts.push_back(sheet.pictures.size());
+        counts.push_back(sheet.file.hasDefinition ? sheet.pictures.size() : 1);
     _pages = layOutPages(counts, kColumns, kRows);
+    log("Sheet viewer: %zu sheets on %zu pages", _sheets.size(), _pages.size());
 }
 
 void SceneSheetViewer::showPage(size_t page) {
@@ -108,9 +114,14 @@ void SceneSheetViewer::_buildPage() {
     const SheetPage& page = _pages[_page];
     const Sheet& sheet = _sheets[page.sheet];
     char title[512];
-    std::snprintf(
-        title, sizeof title, "images/%s/%s.tgdata  -  %zu pictures  -  page %zu of %zu  (tap or swipe)",
-        sheet.file.folder.c_str(), sheet.file.name.c_str(), sheet.pictures.size(), _page + 1, _pages.size());
+    if (sheet.file.hasDefinition) {
+        std::snprintf(title, sizeof title, "images/%s/%s.tgdata  -  %zu pictures  -  page %zu of %zu",
+                      sheet.file.folder.c_str(), sheet.file.name.c_str(), sheet.pictures.size(), _page + 1,
+                      _pages.size());
+    } else {
+        std::snprintf(title, sizeof title, "%s  -  whole picture  -  page %zu of %zu",
+                      sheet.picturePath.c_str(), _page + 1, _pages.size());
+    }
     Ref<LabelTTF> heading = LabelTTF::create(title, kFont, kTitleSize * scale);
     heading->setAnchorPoint({0, 1});
     heading->setPosition({margin, screen.height - margin});
@@ -128,6 +139,15 @@ void SceneSheetViewer::_buildPage() {
     _content->addChild(batch);
 
     float top = screen.height - margin * 2 - kTitleSize * scale * 1.4f;
+    if (!sheet.file.hasDefinition) {
+        Size size = batch->texture()->size();
+        Ref<Sprite> whole = batch->createSprite(makeRect(0, 0, size.width, size.height));
+        whole->setScale(
+            std::min({1.0f, (screen.width - margin * 2) / size.width, (top - margin) / size.height}));
+        whole->setPosition({screen.width / 2, (top + margin) / 2});
+        batch->addChild(whole);
+        return;
+    }
     float cellWidth = (screen.width - margin) / kColumns;
     float cellHeight = (top - margin) / kRows;
     float idHeight = kIdSize * scale * 1.5f;

@@ -3,9 +3,31 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <set>
+#include <string_view>
 #include <system_error>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The endings the sheet path rule gives picture files, longest first so "ipad_2x" wins over "2x".
+constexpr std::string_view kPictureSuffixes[] = {"ipad_2x", "2x5", "ipad", "1x", "2x", "4x"};
+
+// The sheet name in a picture's file stem, or nothing when the stem does not follow the rule.
+std::optional<std::string> sheetNameOfPicture(std::string_view stem) {
+    for (std::string_view suffix : kPictureSuffixes) {
+        if (stem == suffix)
+            return std::string();
+        if (stem.size() > suffix.size() + 1 && stem.ends_with(suffix) &&
+            stem[stem.size() - suffix.size() - 1] == '_')
+            return std::string(stem.substr(0, stem.size() - suffix.size() - 1));
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 std::vector<SheetFile> findSheets(const std::string& root) {
     std::vector<SheetFile> sheets;
@@ -16,19 +38,28 @@ std::vector<SheetFile> findSheets(const std::string& root) {
     for (const fs::directory_entry& folder : folders) {
         if (!folder.is_directory(error))
             continue;
+        std::string folderName = folder.path().filename().string();
+        bool screen = folderName.starts_with("screen_");
+        std::set<std::string> definitions;
+        std::set<std::string> pictures;
         fs::directory_iterator files(folder.path(), error);
         if (error)
             continue;
         for (const fs::directory_entry& file : files) {
-            if (!file.is_regular_file(error) || file.path().extension() != ".tgdata")
+            if (!file.is_regular_file(error))
                 continue;
-            SheetFile sheet;
-            sheet.folder = folder.path().filename().string();
-            sheet.name = file.path().stem().string();
-            bool screen = sheet.folder.starts_with("screen_");
-            sheet.pictureName = screen ? "" : sheet.name;
-            sheet.highQuality = screen;
-            sheets.push_back(std::move(sheet));
+            std::string stem = file.path().stem().string();
+            if (file.path().extension() == ".tgdata")
+                definitions.insert(stem);
+            else if (file.path().extension() == ".png")
+                if (auto name = sheetNameOfPicture(stem))
+                    pictures.insert(*name);
+        }
+        for (const std::string& name : definitions)
+            sheets.push_back({folderName, name, screen ? "" : name, true});
+        if (definitions.empty()) {
+            for (const std::string& name : pictures)
+                sheets.push_back({folderName, name, name, false});
         }
     }
     std::sort(sheets.begin(), sheets.end(), [](const SheetFile& a, const SheetFile& b) {

@@ -6,13 +6,15 @@
 #include <vector>
 
 struct SheetFile {
-    std::string folder;       // "ui", "screen_menu"
-    std::string name;         // the definition file's base name: images/<folder>/<name>.tgdata
-    std::string pictureName;  // the name in the picture's file name: "" for a screen folder's sheet
-    bool highQuality = false; // screen folders ask for their sheet in high quality
+    std::string folder;         // "ui", "screen_menu", "l1"
+    std::string name;           // the definition file's base name: images/<folder>/<name>.tgdata
+    std::string pictureName;    // the name in the picture's file name: "" for a screen folder's sheet
+    bool hasDefinition = false; // false: a whole picture (a screen or a background), no .tgdata
 };
 
-// Every images/<folder>/<name>.tgdata under root, sorted by folder then name.
+// Every sheet under root/images, sorted by folder then name: each <folder>/<name>.tgdata, and
+// in folders without one, each picture named by the sheet path rule ("bg_1x.png" is the sheet
+// "bg", "ipad.png" the folder's own).
 std::vector<SheetFile> findSheets(const std::string& root);
 
 struct SheetPage {
