@@ -31,9 +31,10 @@ std::string FontRegistry::pathForName(std::string_view name) const {
         return std::string(kSystemFontFolder) + "DejaVuSans-Bold.ttf";
     else
         return std::string(kSystemFontFolder) + "DejaVuSans.ttf";
-    if (file.empty() || file.front() == '/' || _assetRoot.empty())
+    const std::string& root = _assetRoot.empty() ? TextureCache::shared().assetRoot() : _assetRoot;
+    if (file.empty() || file.front() == '/' || root.empty())
         return file;
-    return _assetRoot + (_assetRoot.back() == '/' ? "" : "/") + file;
+    return root + (root.back() == '/' ? "" : "/") + file;
 }
 
 Ref<TrueTypeFont> FontRegistry::trueTypeFont(std::string_view name, float sizeInPoints) {

@@ -25,7 +25,8 @@ public:
 
     // Maps a font name to a file; a relative file is read from the asset root.
     void setFontFile(std::string name, std::string file);
-    // Folder that relative .ttf names and mapped files are read from.
+    // Folder that relative .ttf names and mapped files are read from; until one is set,
+    // the shared texture cache's asset root, so the host sets one root for all pictures.
     void setAssetRoot(std::string root) { _assetRoot = std::move(root); }
     // The file a font name stands for.
     std::string pathForName(std::string_view name) const;

@@ -54,6 +54,10 @@ Texture* LabelTTF::texture() {
         return nullptr;
     }
     _font->renderText(_codePoints(), textBox(), horizontalAlignment(), verticalAlignment(), _canvas);
+    if (_canvas.rgba.empty()) {
+        _texture = nullptr;
+        return nullptr;
+    }
     // The texture keeps its id across text changes; only its version moves.
     if (_texture)
         _texture->setPixels(_canvas.width, _canvas.height, std::move(_canvas.rgba));

@@ -18,7 +18,7 @@ class TextureCache;
 class SpriteBatch : public Node {
 public:
     // Loads path through the director's texture cache; a picture that cannot be read leaves the
-    // batch without texture (the cache logs it). capacity reserves room for that many sprites.
+    // batch without texture (the cache logs it). capacity is only a hint: the child list grows.
     static Ref<SpriteBatch> create(std::string_view path, size_t capacity = 29);
     static Ref<SpriteBatch> create(std::string_view path, size_t capacity, TextureCache& textures);
     static Ref<SpriteBatch> createWithTexture(Ref<Texture> texture, size_t capacity = 29);

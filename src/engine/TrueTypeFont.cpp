@@ -123,6 +123,11 @@ void TrueTypeFont::renderText(std::u32string_view text, const TextBox& box, Text
                               VerticalAlignment verticalAlignment, Image& canvas) const {
     canvas.width = static_cast<int>(std::ceil(std::clamp(box.size.width, 0.0f, float(kMaxImageSide))));
     canvas.height = static_cast<int>(std::ceil(std::clamp(box.size.height, 0.0f, float(kMaxImageSide))));
+    if (static_cast<long>(canvas.width) * static_cast<long>(canvas.height) > kMaxImagePixels) {
+        log("Text too large to draw: %ix%i", canvas.width, canvas.height);
+        canvas = Image{};
+        return;
+    }
     canvas.rgba.assign(static_cast<size_t>(canvas.width) * static_cast<size_t>(canvas.height) * 4, 0);
     // Transparent texels are white too, so filtering at glyph edges never darkens the tint.
     for (size_t i = 0; i < canvas.rgba.size(); i += 4)

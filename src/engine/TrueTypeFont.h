@@ -31,7 +31,8 @@ public:
                   Image& canvas) const;
 
     // Renders a measured text box into canvas (resized to the box, rounded up to whole
-    // texels): white glyphs with alpha coverage, lines aligned inside the box.
+    // texels): white glyphs with alpha coverage, lines aligned inside the box. A box larger
+    // than an image may be is logged and leaves the canvas empty.
     void renderText(std::u32string_view text, const TextBox& box, TextAlignment alignment,
                     VerticalAlignment verticalAlignment, Image& canvas) const;
 

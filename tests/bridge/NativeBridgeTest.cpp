@@ -208,3 +208,16 @@ TEST_F(Bridge, TheWrapperReachesTheHostsMovieAndReferralMethods) {
     EXPECT_EQ(host->referralPageCount(), 1);
     EXPECT_EQ(WrapperClass::getShared(), WrapperClass::getShared());
 }
+
+TEST_F(Bridge, ACallbackThatReplacesTheHostDoesNotCutTheDeliveryShort) {
+    int delivered = 0;
+    bridge.registerCallback("QVXLogAppBackground", "QVXLogAppBackground", [&](const engine::Dictionary&) {
+        ++delivered;
+        Services::setHost(engine::make<RecordingHost>()); // the old host's last reference elsewhere
+    });
+    host->queueIncoming("QVXLogAppBackground", "{}");
+    host->queueIncoming("QVXLogAppBackground", "{}");
+    host = nullptr; // only the services slot holds the queueing host now
+    bridge.deliverPending();
+    EXPECT_EQ(delivered, 2);
+}

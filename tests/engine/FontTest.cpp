@@ -119,6 +119,13 @@ TEST(FontRegistry, MapsNamesToDejaVuFilesAndTtfNamesToPaths) {
     EXPECT_EQ(registry.pathForName("/opt/fonts/Custom.ttf"), "/opt/fonts/Custom.ttf");
     registry.setFontFile("Marker Felt", dejavu + "DejaVuSerif.ttf");
     EXPECT_EQ(registry.pathForName("Marker Felt"), dejavu + "DejaVuSerif.ttf");
+    // Relative files come from the asset root: the registry's own, else the pictures' one.
+    TextureCache::shared().setAssetRoot("/assets");
+    EXPECT_EQ(registry.pathForName("fonts/Game.ttf"), "/assets/fonts/Game.ttf");
+    registry.setAssetRoot("/fonts");
+    EXPECT_EQ(registry.pathForName("fonts/Game.ttf"), "/fonts/fonts/Game.ttf");
+    registry.setAssetRoot("");
+    TextureCache::shared().setAssetRoot("");
 }
 
 TEST(TrueTypeFont, MeasuresWithRealAdvancesAndLineHeight) {
@@ -133,6 +140,9 @@ TEST(TrueTypeFont, MeasuresWithRealAdvancesAndLineHeight) {
     EXPECT_GT(regular->lineWidth(U"Hello world"), width);
     EXPECT_GT(bold->lineWidth(U"Hello"), width);
     EXPECT_NEAR(large->lineWidth(U"Hello"), 2 * width, 2);
+    // DejaVu kerns "AV" tighter than the two advances.
+    EXPECT_LT(large->kerning(U'A', U'V'), 0);
+    EXPECT_LT(large->lineWidth(U"AV"), large->advance(U'A') + large->advance(U'V'));
     // DejaVu's line height is about 1.16 em.
     EXPECT_NEAR(regular->lineHeight(), 23.3, 1.0);
     EXPECT_GT(regular->ascender(), 0);

@@ -127,6 +127,11 @@ TEST(LabelTTF, EmptyTextAndUnknownFilesDrawNothingAndNeverCrash) {
     EXPECT_EQ(missing->contentSize(), (Size{0, 0}));
     EXPECT_TRUE(drawFrame(renderer, *missing).empty());
     EXPECT_TRUE(log.contains("Cannot open font"));
+
+    auto huge = LabelTTF::create("x", "Arial", 18, {9000, 9000});
+    EXPECT_EQ(huge->contentSize(), (Size{9000, 9000})); // it still measures
+    EXPECT_TRUE(drawFrame(renderer, *huge).empty());
+    EXPECT_TRUE(log.contains("Text too large to draw"));
 }
 
 TEST_F(BitmapLabelFixture, WidthIsTheSumOfAdvancesPlusKerning) {
@@ -170,6 +175,11 @@ TEST_F(BitmapLabelFixture, AWidthWrapsAndAlignsTheLines) {
     EXPECT_NEAR(text->glyphQuads()[0].local.origin.x, 8, 1e-4);
     text->setHorizontalAlignment(TextAlignment::Center);
     EXPECT_NEAR(text->glyphQuads()[0].local.origin.x, 4, 1e-4);
+    // Without a width the lines align inside the widest one: "AB" is 22, "A" 10.
+    auto lines = label("AB\nA", 0, TextAlignment::Center);
+    ASSERT_EQ(lines->glyphQuads().size(), 3u);
+    EXPECT_NEAR(lines->glyphQuads()[2].local.origin.x, 6, 1e-4);
+    EXPECT_NEAR(lines->glyphQuads()[2].local.maxY(), 40 - 20 - 2, 1e-4); // second line, yoffset 2
 }
 
 TEST_F(BitmapLabelFixture, BrokenOrMissingFontFilesAreLoggedAndMeasureZero) {

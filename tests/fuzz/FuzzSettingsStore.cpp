@@ -14,15 +14,17 @@
 
 namespace {
 
+// Never destroyed, so the exit handler that removes the folder can still read its name.
 const std::string& folder() {
-    static const std::string path = [] {
+    static const std::string* path = [] {
         engine::setLogSink(nullptr);
         std::string pattern = (std::filesystem::temp_directory_path() / "fenceline-fuzz-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             std::abort();
-        return pattern;
+        std::atexit([] { std::filesystem::remove_all(folder()); });
+        return new std::string(pattern);
     }();
-    return path;
+    return *path;
 }
 
 } // namespace
