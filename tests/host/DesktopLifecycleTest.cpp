@@ -3,7 +3,9 @@
 // and resumed, quit after close), and the window size goes through the phone's start-up rules.
 #include "TestFiles.h"
 
+#include "bridge/NativeBridge.h"
 #include "engine/Director.h"
+#include "engine/Log.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Services.h"
 #include "engine/SettingsStore.h"
@@ -138,4 +140,26 @@ TEST_F(DesktopLifecycle, TheWindowSizeGoesThroughThePhoneStartUpRules) {
         ConstantsApp::_modXPixel = 0;
         TGCloud::resetForTesting();
     }
+}
+
+TEST_F(DesktopLifecycle, MessagesFromTheHostArriveOnTheNextFrame) {
+    startGame(1280, 720);
+    std::vector<std::string> received;
+    NativeBridge::instance().registerCallback("AdClosed", "test",
+                                              [&](const Dictionary&) { received.push_back("AdClosed"); });
+    game->host().queueIncoming("AdClosed", "{}");
+    EXPECT_TRUE(received.empty());
+    ASSERT_TRUE(game->step());
+    EXPECT_EQ(received, (std::vector<std::string>{"AdClosed"}));
+    NativeBridge::instance().removeGroup("test");
+}
+
+TEST_F(DesktopLifecycle, MessagesToTheHostAreJsonLinesInTheLog) {
+    startGame(1280, 720);
+    std::vector<std::string> lines;
+    LogSink previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
+    NativeBridge::instance().send("QVXLogAppBackground", {{"id", "game_action"}});
+    setLogSink(previous);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], R"({"message":"QVXLogAppBackground","parameters":{"id":"game_action"}})");
 }

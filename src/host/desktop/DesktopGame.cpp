@@ -3,6 +3,7 @@
 // director always steps exactly 1/60 s.
 #include "host/desktop/DesktopGame.h"
 
+#include "bridge/NativeBridge.h"
 #include "engine/Director.h"
 #include "engine/FontRegistry.h"
 #include "engine/Log.h"
@@ -119,6 +120,8 @@ bool DesktopGame::start() {
 bool DesktopGame::step() {
     if (!_pump || !_pump->pump())
         return false;
+    // Messages from the Java side are handed over on the main loop, once a frame.
+    NativeBridge::instance().deliverPending();
     engine::Director::instance().mainLoop();
     ++_frames;
     if (_display) {
