@@ -79,7 +79,7 @@ bool DesktopGame::start() {
     FontRegistry::instance().setAssetRoot(assets);
     openSettings(_options);
     if (_options.seed)
-        TGFormulas::seed(*_options.seed);
+        TGFormulas::fixSeed(*_options.seed); // the start-up seeding from the clock must not undo it
 
     // Offscreen and headless runs need no display at all: only the event queue.
     Uint32 subsystems = _options.mode == DesktopMode::Window ? SDL_INIT_VIDEO : SDL_INIT_EVENTS;
