@@ -168,8 +168,12 @@ int DesktopGame::run() {
     while ((_options.frames == 0 || _frames < _options.frames) && step()) {
     }
     finish();
-    bool screenshotMissing = !_options.screenshot.empty() && !_screenshotSaved;
-    return screenshotMissing ? 1 : 0;
+    if (!_options.screenshot.empty() && !_screenshotSaved) {
+        if (_frames < _options.frames)
+            engine::log("Desktop: closed after %i of %i frames; no screenshot", _frames, _options.frames);
+        return 1;
+    }
+    return 0;
 }
 
 int runDesktopGame(const DesktopOptions& options) {
