@@ -24,6 +24,10 @@ std::unique_ptr<SdlDisplay> SdlDisplay::createWindow(const char* title, int widt
         log("SdlDisplay: cannot create a renderer: %s", SDL_GetError());
         return nullptr;
     }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(display->_sdlRenderer, &info);
+    log("SdlDisplay: %ix%i window on the %s video driver, %s renderer", width, height,
+        SDL_GetCurrentVideoDriver(), info.name ? info.name : "unknown");
     display->_width = width;
     display->_height = height;
     display->_renderer = std::make_unique<SdlRenderer>(display->_sdlRenderer);

@@ -74,6 +74,10 @@ DesktopGame::~DesktopGame() {
 bool DesktopGame::start() {
     using namespace engine;
     std::string assets = resolveAssetsDir(_options);
+    std::error_code error;
+    if (!std::filesystem::is_directory(assets, error))
+        log("Desktop: the asset root %s is not a folder; pictures, fonts and sounds will be missing",
+            assets.c_str());
     Services::files().setAssetRoot(assets);
     Director::instance().textureCache().setAssetRoot(assets);
     FontRegistry::instance().setAssetRoot(assets);
