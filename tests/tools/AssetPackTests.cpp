@@ -16,6 +16,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <unistd.h>
@@ -46,6 +47,7 @@ struct Manifest {
     std::vector<AssetEntry> assets;
     std::vector<StripEntry> strips;
     std::vector<std::string> parseOrder, sounds, fonts;
+    std::vector<std::tuple<std::string, int, int>> pictures;
 
     static Manifest read(const fs::path& file) {
         Manifest m;
@@ -74,6 +76,11 @@ struct Manifest {
             } else if (tag == "sound") {
                 m.sounds.emplace_back();
                 s >> m.sounds.back();
+            } else if (tag == "picture") {
+                std::string file;
+                int w = 0, h = 0;
+                s >> file >> w >> h;
+                m.pictures.emplace_back(file, w, h);
             } else if (tag == "font") {
                 m.fonts.emplace_back();
                 s >> m.fonts.back();
@@ -206,6 +213,17 @@ TEST(AssetPack, EverySheetHasItsPicturesUnderThePathRuleNames) {
     EXPECT_EQ(pngSize(kPackRoot / "images/l1/bg_1x.png"), std::make_pair(1024, 576));
     EXPECT_EQ(pngSize(kPackRoot / "images/l1/bg_ipad.png"), std::make_pair(2048, 1152));
     EXPECT_EQ(pngSize(kPackRoot / "images/screen_splash/ipad.png"), std::make_pair(1280, 720));
+}
+
+TEST(AssetPack, AlertPicturesAreFilesOfTheirOwnAtTheRoot) {
+    std::set<std::string> files;
+    for (const auto& [file, w, h] : manifest().pictures) {
+        files.insert(file);
+        EXPECT_EQ(pngSize(kPackRoot / file), std::make_pair(w, h)) << file;
+    }
+    for (const char* file : {"blank.png", "alert_body.png", "alert_button1.png", "alert_button1_down.png",
+                             "alert_button2.png", "alert_button2_down.png", "blankp.png"})
+        EXPECT_TRUE(files.count(file)) << file;
 }
 
 // Reads each definition file as the loading scene does and checks it against the manifest and

@@ -1,38 +1,64 @@
-// A shelf packer over the manifest's groups: pictures go left to right in manifest order and a new
-// shelf starts under the tallest picture of the last one. Simple, stable and good enough for
-// pictures that come in rows of like sizes.
+// Packing the manifest's groups onto sheets: a skyline packer, tallest pictures first. Simple,
+// deterministic and tight enough for pictures that come in rows of like sizes.
 #include "Layout.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <stdexcept>
 
 namespace assetpack {
 namespace {
 
-class ShelfPacker {
+// A skyline packer: for every column of the sheet the lowest free row, and each picture goes
+// where its top is highest up (leftmost among equals). Pictures already on the sheet (the shared
+// ones) are obstacles raised into the skyline first. Each picture keeps kPadding free to its right
+// and below; the sheet keeps it at its left and top edges.
+class SkylinePacker {
 public:
-    explicit ShelfPacker(int top) : _y(top) {}
+    explicit SkylinePacker(const std::vector<Placement>& obstacles) : _free(kAtlasWidth, kPadding) {
+        for (const Placement& o : obstacles)
+            _raise(o.x, o.width, o.y + o.height);
+    }
 
     void place(Placement& p) {
+        const int span = p.width + kPadding;
         if (p.width + 2 * kPadding > kAtlasWidth)
             throw std::runtime_error("picture wider than its sheet: " + p.id);
-        if (_x + p.width + kPadding > kAtlasWidth) {
-            _y += _shelfHeight + kPadding;
-            _x = kPadding;
-            _shelfHeight = 0;
+        int bestX = kPadding, bestY = std::numeric_limits<int>::max();
+        for (int x = kPadding; x + span <= kAtlasWidth; ++x) {
+            const int y = *std::max_element(_free.begin() + x, _free.begin() + x + span);
+            if (y < bestY) {
+                bestY = y;
+                bestX = x;
+            }
         }
-        p.x = _x;
-        p.y = _y;
-        _x += p.width + kPadding;
-        _shelfHeight = std::max(_shelfHeight, p.height);
+        p.x = bestX;
+        p.y = bestY;
+        _raise(p.x, p.width, p.y + p.height);
     }
 
 private:
-    int _x = kPadding;
-    int _y;
-    int _shelfHeight = 0;
+    void _raise(int x, int width, int bottom) {
+        const int end = std::min(kAtlasWidth, x + width + kPadding);
+        for (int c = std::max(0, x); c < end; ++c)
+            _free[static_cast<size_t>(c)] = std::max(_free[static_cast<size_t>(c)], bottom + kPadding);
+    }
+
+    std::vector<int> _free;
 };
+
+// Tallest first keeps the skyline even; the stable sort keeps manifest order among equals, and
+// so the same rectangles from run to run.
+void packTallestFirst(std::vector<Placement>& placements, size_t first, SkylinePacker& packer) {
+    std::vector<Placement*> order;
+    for (size_t i = first; i < placements.size(); ++i)
+        order.push_back(&placements[i]);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Placement* a, const Placement* b) { return a->height > b->height; });
+    for (Placement* p : order)
+        packer.place(*p);
+}
 
 std::vector<Placement> expand(const Group& group) {
     std::vector<Placement> out;
@@ -76,28 +102,28 @@ std::map<std::string_view, PackedLayout> packLayouts() {
                 std::find(sharedOrder.begin(), sharedOrder.end(), group) == sharedOrder.end())
                 sharedOrder.push_back(group);
 
-    std::map<std::string_view, std::vector<Placement>> shared;
-    ShelfPacker band(kPadding);
+    // The shared band: all shared pictures packed together at the top.
+    std::vector<Placement> band;
+    std::vector<std::string_view> bandGroup;
     for (std::string_view name : sharedOrder) {
         const Group* group = findGroup(name);
         if (!group)
             throw std::runtime_error("unknown group " + std::string(name));
-        auto placements = expand(*group);
-        for (Placement& p : placements)
-            band.place(p);
-        shared[name] = std::move(placements);
+        for (Placement& p : expand(*group)) {
+            band.push_back(std::move(p));
+            bandGroup.push_back(name);
+        }
     }
+    SkylinePacker bandPacker({});
+    packTallestFirst(band, 0, bandPacker);
+    std::map<std::string_view, std::vector<Placement>> shared;
+    for (size_t i = 0; i < band.size(); ++i)
+        shared[bandGroup[i]].push_back(band[i]);
 
     std::map<std::string_view, PackedLayout> out;
     for (const Layout& layout : layouts()) {
         PackedLayout packed;
-        // The layout's own pictures start under the lowest shared group it holds; the shared band's
-        // other groups are not on this sheet, so their places are free to reuse.
-        int top = kPadding;
-        for (std::string_view name : layout.groups)
-            if (auto found = shared.find(name); found != shared.end())
-                top = std::max(top, bottom(found->second) + kPadding);
-        ShelfPacker own(top);
+        std::vector<Placement> own;
         for (std::string_view name : layout.groups) {
             if (auto found = shared.find(name); found != shared.end()) {
                 packed.placements.insert(packed.placements.end(), found->second.begin(), found->second.end());
@@ -107,10 +133,15 @@ std::map<std::string_view, PackedLayout> packLayouts() {
             if (!group)
                 throw std::runtime_error("unknown group " + std::string(name));
             auto placements = expand(*group);
-            for (Placement& p : placements)
-                own.place(p);
-            packed.placements.insert(packed.placements.end(), placements.begin(), placements.end());
+            own.insert(own.end(), placements.begin(), placements.end());
         }
+        const size_t firstOwn = packed.placements.size();
+        packed.placements.insert(packed.placements.end(), own.begin(), own.end());
+        // The layout's own pictures fill the sheet around the shared ones it holds; the shared band's
+        // other groups are not on this sheet, so their places are free.
+        SkylinePacker ownPacker(std::vector<Placement>(
+            packed.placements.begin(), packed.placements.begin() + static_cast<long>(firstOwn)));
+        packTallestFirst(packed.placements, firstOwn, ownPacker);
         packed.height = bottom(packed.placements) + kPadding;
         out[layout.name] = std::move(packed);
     }

@@ -308,6 +308,16 @@ constexpr Sheet kSheets[] = {
     {"l5", "bg", SheetKind::Background, {70, 110, 110}, {}, true, kBackground1, kBackground2},
 };
 
+constexpr LoosePicture kLoose[] = {
+    {"blank.png", 16, 16, {0, 0, 0}, true},
+    {"alert_body.png", 284, 180, {225, 215, 190}, false},
+    {"alert_button1.png", 130, 44, {110, 150, 90}, false},
+    {"alert_button1_down.png", 130, 44, {70, 100, 55}, false},
+    {"alert_button2.png", 130, 44, {160, 100, 80}, false},
+    {"alert_button2_down.png", 130, 44, {110, 65, 50}, false},
+    {"blankp.png", 200, 32, {250, 250, 250}, false},
+};
+
 constexpr std::string_view kParseOrder[] = {"effects", "l1_game", "l2_game", "l3_game", "l4_game",
                                             "l5_game", "ui",      "hud",     "summon"};
 
@@ -396,6 +406,9 @@ std::span<const std::string_view> parseOrder() {
 }
 std::span<const std::string_view> sounds() {
     return kSounds;
+}
+std::span<const LoosePicture> loosePictures() {
+    return kLoose;
 }
 
 const Group* findGroup(std::string_view name) {

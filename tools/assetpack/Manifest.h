@@ -58,6 +58,16 @@ struct Sheet {
     PixelSize scale2{};       // graphics type 3
 };
 
+// A picture file of its own at the asset root (the modal alert's parts), at one size for all
+// configurations: the alert scales itself.
+struct LoosePicture {
+    std::string_view file;
+    int width;
+    int height;
+    Colour colour;
+    bool plain; // no outline or name: a dimming layer stretched over the window
+};
+
 // Width of every atlas sheet in design units; pictures go on shelves across it.
 inline constexpr int kAtlasWidth = 1024;
 // Design units between neighbouring pictures and around the sheet, so filtering never bleeds.
@@ -68,6 +78,7 @@ std::span<const Layout> layouts();
 std::span<const Sheet> sheets();
 // The nine definition files in the order the loading scene parses them.
 std::span<const std::string_view> parseOrder();
+std::span<const LoosePicture> loosePictures();
 // Every sound file the game plays, by its path in the package.
 std::span<const std::string_view> sounds();
 

@@ -139,6 +139,8 @@ bool generate(const fs::path& root, const std::string& fontFile) {
     // Start from nothing so that pictures dropped from the manifest do not linger.
     for (const char* part : {"images", "sounds", "fonts"})
         fs::remove_all(root / part);
+    for (const LoosePicture& picture : loosePictures())
+        fs::remove(root / picture.file);
     fs::remove(root / kManifestFile);
     fs::create_directories(root / "fonts");
     fs::create_directories(root / "sounds");
@@ -159,6 +161,19 @@ bool generate(const fs::path& root, const std::string& fontFile) {
                       : writeWholePicture(root, sheet, font, manifest);
         if (!ok)
             return false;
+    }
+    for (const LoosePicture& picture : loosePictures()) {
+        Canvas canvas(picture.width, picture.height);
+        if (picture.plain) {
+            canvas.fill(0, 0, picture.width, picture.height, picture.colour);
+        } else {
+            const std::string_view file = picture.file;
+            drawPicture(canvas, font, 0, 0, picture.width, picture.height, picture.colour,
+                        file.substr(0, file.rfind('.')), 0, 1);
+        }
+        if (!writePng(root / picture.file, canvas))
+            return false;
+        manifest << "picture " << picture.file << " " << picture.width << " " << picture.height << "\n";
     }
     for (std::string_view name : parseOrder())
         manifest << "parse " << name << "\n";

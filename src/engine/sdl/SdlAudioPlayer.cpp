@@ -1,0 +1,218 @@
+// SDL2_mixer playback. Chunks and music are cached by asset path; ids map to channels so that
+// stopping an effect never stops a later one that took over its channel.
+#include "engine/sdl/SdlAudioPlayer.h"
+
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/Services.h"
+#include "engine/SilentAudioPlayer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+constexpr int kChannels = 32;
+
+int mixerVolume(float volume) {
+    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+} // namespace
+
+Ref<AudioPlayer> SdlAudioPlayer::create() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log("Audio: no audio device (%s); sound is silent", SDL_GetError());
+        return make<SilentAudioPlayer>();
+    }
+    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        log("Audio: no audio device (%s); sound is silent", Mix_GetError());
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return make<SilentAudioPlayer>();
+    }
+    Ref<SdlAudioPlayer> player(new SdlAudioPlayer);
+    int channels = Mix_AllocateChannels(kChannels);
+    player->_channelIds.assign(static_cast<size_t>(channels), 0);
+    player->_channelGains.assign(static_cast<size_t>(channels), 1.0f);
+    return player;
+}
+
+SdlAudioPlayer::~SdlAudioPlayer() {
+    Mix_HaltChannel(-1);
+    Mix_HaltMusic();
+    for (auto& [path, chunk] : _chunks)
+        Mix_FreeChunk(chunk);
+    for (auto& [path, music] : _musics)
+        Mix_FreeMusic(music);
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlAudioPlayer::_chunk(std::string_view path) {
+    auto found = _chunks.find(std::string(path));
+    if (found != _chunks.end())
+        return found->second;
+    std::string full = Services::files().fullPath(path);
+    Mix_Chunk* chunk = nullptr;
+    // The file is closed here, not by the mixer: it leaks the file when decoding fails.
+    if (SDL_RWops* file = full.empty() ? nullptr : SDL_RWFromFile(full.c_str(), "rb")) {
+        chunk = Mix_LoadWAV_RW(file, 0);
+        SDL_RWclose(file);
+    }
+    if (!chunk)
+        log("Audio: cannot load %.*s: %s", static_cast<int>(path.size()), path.data(), Mix_GetError());
+    // A file that does not load is remembered as missing and not retried every play.
+    _chunks.emplace(std::string(path), chunk);
+    return chunk;
+}
+
+Mix_Music* SdlAudioPlayer::_music(std::string_view path) {
+    auto found = _musics.find(std::string(path));
+    if (found != _musics.end())
+        return found->second;
+    std::string full = Services::files().fullPath(path);
+    Mix_Music* music = full.empty() ? nullptr : Mix_LoadMUS(full.c_str());
+    if (!music)
+        log("Audio: cannot load %.*s: %s", static_cast<int>(path.size()), path.data(), Mix_GetError());
+    _musics.emplace(std::string(path), music);
+    return music;
+}
+
+void SdlAudioPlayer::preloadEffect(std::string_view path) {
+    _chunk(path);
+}
+
+void SdlAudioPlayer::unloadEffect(std::string_view path) {
+    auto found = _chunks.find(std::string(path));
+    if (found == _chunks.end())
+        return;
+    if (found->second) {
+        for (size_t channel = 0; channel < _channelIds.size(); ++channel) {
+            if (Mix_GetChunk(static_cast<int>(channel)) == found->second)
+                Mix_HaltChannel(static_cast<int>(channel));
+        }
+        Mix_FreeChunk(found->second);
+    }
+    _chunks.erase(found);
+}
+
+unsigned SdlAudioPlayer::playEffect(std::string_view path, bool loop, float /*pitch*/, float pan,
+                                    float gain) {
+    Mix_Chunk* chunk = _chunk(path);
+    if (!chunk)
+        return 0;
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0 || static_cast<size_t>(channel) >= _channelIds.size())
+        return 0;
+    unsigned id = _nextId++;
+    _channelIds[static_cast<size_t>(channel)] = id;
+    _channelGains[static_cast<size_t>(channel)] = clampVolume(gain);
+    _applyChannelVolume(channel);
+    // Pan -1 (left) .. 1 (right) onto the mixer's two 0..255 levels.
+    float right = (std::clamp(pan, -1.0f, 1.0f) + 1) * 0.5f;
+    Mix_SetPanning(channel, static_cast<Uint8>(std::lround((1 - right) * 254)),
+                   static_cast<Uint8>(std::lround(right * 254)));
+    return id;
+}
+
+void SdlAudioPlayer::stopEffect(unsigned id) {
+    if (id == 0)
+        return;
+    for (size_t channel = 0; channel < _channelIds.size(); ++channel) {
+        if (_channelIds[channel] == id) {
+            Mix_HaltChannel(static_cast<int>(channel));
+            _channelIds[channel] = 0;
+        }
+    }
+}
+
+void SdlAudioPlayer::stopAllEffects() {
+    Mix_HaltChannel(-1);
+    std::fill(_channelIds.begin(), _channelIds.end(), 0u);
+}
+
+void SdlAudioPlayer::pauseAllEffects() {
+    Mix_Pause(-1);
+}
+
+void SdlAudioPlayer::resumeAllEffects() {
+    Mix_Resume(-1);
+}
+
+void SdlAudioPlayer::preloadBackgroundMusic(std::string_view path) {
+    _music(path);
+}
+
+void SdlAudioPlayer::playBackgroundMusic(std::string_view path, bool loop) {
+    Mix_Music* music = _music(path);
+    if (!music)
+        return;
+    _applyMusicVolume();
+    if (Mix_PlayMusic(music, loop ? -1 : 1) != 0)
+        log("Audio: cannot play %.*s: %s", static_cast<int>(path.size()), path.data(), Mix_GetError());
+}
+
+void SdlAudioPlayer::stopBackgroundMusic() {
+    Mix_HaltMusic();
+}
+
+void SdlAudioPlayer::pauseBackgroundMusic() {
+    Mix_PauseMusic();
+}
+
+void SdlAudioPlayer::resumeBackgroundMusic() {
+    Mix_ResumeMusic();
+}
+
+bool SdlAudioPlayer::isBackgroundMusicPlaying() const {
+    // A paused track still counts as playing, as the interface says.
+    return Mix_PlayingMusic() != 0;
+}
+
+void SdlAudioPlayer::setBackgroundMusicVolume(float volume) {
+    _musicVolume = clampVolume(volume);
+    _applyMusicVolume();
+}
+
+float SdlAudioPlayer::backgroundMusicVolume() const {
+    return _musicVolume;
+}
+
+void SdlAudioPlayer::setEffectsVolume(float volume) {
+    _effectsVolume = clampVolume(volume);
+    for (size_t channel = 0; channel < _channelIds.size(); ++channel)
+        _applyChannelVolume(static_cast<int>(channel));
+}
+
+float SdlAudioPlayer::effectsVolume() const {
+    return _effectsVolume;
+}
+
+void SdlAudioPlayer::setMuted(bool muted) {
+    _muted = muted;
+    _applyMusicVolume();
+    for (size_t channel = 0; channel < _channelIds.size(); ++channel)
+        _applyChannelVolume(static_cast<int>(channel));
+}
+
+bool SdlAudioPlayer::isMuted() const {
+    return _muted;
+}
+
+void SdlAudioPlayer::_applyChannelVolume(int channel) {
+    float gain = _muted ? 0 : _effectsVolume * _channelGains[static_cast<size_t>(channel)];
+    Mix_Volume(channel, mixerVolume(gain));
+}
+
+void SdlAudioPlayer::_applyMusicVolume() {
+    Mix_VolumeMusic(mixerVolume(_muted ? 0 : _musicVolume));
+}
+
+} // namespace engine

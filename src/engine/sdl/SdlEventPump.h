@@ -1,0 +1,66 @@
+// Turns SDL's events into the engine's: the mouse is the first finger, touch-screen fingers are
+// touches (two of them make pinches for the engine's PinchRecognizer like on a phone), ctrl + the
+// mouse wheel is a pinch too, Escape and the Android Back key are the Back key, and the window's
+// minimise / restore / close / focus drive the app's lifecycle.
+#pragma once
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdint>
+
+namespace engine {
+
+class Application;
+class SdlHost;
+
+class SdlEventPump {
+public:
+    // The application and the host are not owned; either may be null (tests, the sheet viewer).
+    SdlEventPump(Application* application, SdlHost* host);
+
+    // Handles every queued event. False once the window has been closed: by then the
+    // background steps have run, so the game has saved, and the program should quit.
+    bool pump();
+    // One event; the same path pump() takes.
+    void handle(const SDL_Event& event);
+
+    bool quitRequested() const { return _quit; }
+    bool inBackground() const { return _background; }
+
+    // The window size in pixels that touches are measured in (the director's frame size).
+    void setWindowSize(int width, int height);
+
+    // One wheel notch with ctrl held is a pinch to this scale (closing) or its inverse (opening).
+    static constexpr float kWheelPinchScale = 0.75f;
+
+private:
+    struct Finger {
+        SDL_FingerID id = 0;
+        bool live = false;
+        float x = 0;
+        float y = 0;
+    };
+
+    void _onWindowEvent(const SDL_WindowEvent& event);
+    void _enterBackground();
+    void _enterForeground();
+    void _onFinger(const SDL_TouchFingerEvent& event);
+    void _wheelPinch(float scale);
+    int _fingerSlot(SDL_FingerID id) const;
+
+    Application* _application;
+    SdlHost* _host;
+    int _windowWidth = 1;
+    int _windowHeight = 1;
+    bool _quit = false;
+    bool _background = false;
+    bool _mouseDown = false;
+    // Fingers by slot; the touch id of slot n is n + 1 (the mouse is touch 0).
+    static constexpr int kMaxFingers = 10;
+    std::array<Finger, kMaxFingers> _fingers{};
+    int _mouseX = 0;
+    int _mouseY = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,130 @@
+// SDL_RenderGeometry drawing of engine quads, with engine textures uploaded once per version.
+#include "engine/sdl/SdlRenderer.h"
+
+#include "engine/Log.h"
+#include "engine/Texture.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+namespace {
+
+// A texture unused for this many frames is dropped: labels and purged sheets leave old ones behind.
+constexpr uint64_t kEvictAfterFrames = 300;
+constexpr size_t kInitialQuads = 1024;
+
+} // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer) : _renderer(renderer) {
+    _vertices.reserve(kInitialQuads * 4);
+    _indices.reserve(kInitialQuads * 6);
+    SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [id, cached] : _textures)
+        SDL_DestroyTexture(cached.texture);
+}
+
+void SdlRenderer::begin(const FrameInfo& frame) {
+    ++_frame;
+    int width = 0;
+    int height = 0;
+    SDL_GetRendererOutputSize(_renderer, &width, &height);
+    // The director's fill-and-crop mapping is for its frame size; an output of another size
+    // (a high-density window) is the same picture, stretched.
+    float stretch = frame.frameSize.width > 0 ? width / frame.frameSize.width : 1;
+    _scale = frame.scale * stretch;
+    _offsetX = frame.offset.x * stretch;
+    _offsetY = frame.offset.y * stretch;
+    _designHeight = frame.designSize.height;
+    SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(_renderer);
+}
+
+void SdlRenderer::drawQuad(const Texture* texture, const Quad& quad) {
+    SDL_Texture* sdlTexture = texture ? _upload(*texture) : nullptr;
+    if (texture && !sdlTexture)
+        return;
+    if (_batchOpen && sdlTexture != _batchTexture)
+        _flush();
+    _batchTexture = sdlTexture;
+    _batchOpen = true;
+    int first = static_cast<int>(_vertices.size());
+    SDL_Color colour{quad.color.r, quad.color.g, quad.color.b, quad.color.a};
+    for (int corner = 0; corner < 4; ++corner) {
+        SDL_Vertex vertex;
+        // Design space has y up from the bottom edge; the offset is of the design area's top edge.
+        vertex.position.x = _offsetX + quad.corners[corner].x * _scale;
+        vertex.position.y = _offsetY + (_designHeight - quad.corners[corner].y) * _scale;
+        vertex.color = colour;
+        vertex.tex_coord.x = quad.texCoords[corner].x;
+        vertex.tex_coord.y = quad.texCoords[corner].y;
+        _vertices.push_back(vertex);
+    }
+    // Corners go round the quad (bottom-left, bottom-right, top-right, top-left).
+    for (int index : {0, 1, 2, 0, 2, 3})
+        _indices.push_back(first + index);
+}
+
+void SdlRenderer::end() {
+    _flush();
+    if (_frame % 60 == 0)
+        _evictUnused();
+}
+
+void SdlRenderer::_flush() {
+    if (!_vertices.empty()) {
+        if (SDL_RenderGeometry(_renderer, _batchTexture, _vertices.data(), static_cast<int>(_vertices.size()),
+                               _indices.data(), static_cast<int>(_indices.size())) != 0)
+            log("SdlRenderer: drawing failed: %s", SDL_GetError());
+    }
+    _vertices.clear();
+    _indices.clear();
+    _batchOpen = false;
+    _batchTexture = nullptr;
+}
+
+SDL_Texture* SdlRenderer::_upload(const Texture& texture) {
+    CachedTexture& cached = _textures[texture.id()];
+    cached.lastUsedFrame = _frame;
+    if (cached.texture && cached.version == texture.version())
+        return cached.texture;
+    int width = texture.width();
+    int height = texture.height();
+    if (width <= 0 || height <= 0 || texture.pixelData().size() < static_cast<size_t>(width) * height * 4)
+        return nullptr;
+    if (cached.texture && (cached.width != width || cached.height != height)) {
+        SDL_DestroyTexture(cached.texture);
+        cached.texture = nullptr;
+    }
+    if (!cached.texture) {
+        cached.texture =
+            SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+        if (!cached.texture) {
+            log("SdlRenderer: cannot create a %ix%i texture: %s", width, height, SDL_GetError());
+            _textures.erase(texture.id());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+        cached.width = width;
+        cached.height = height;
+    }
+    SDL_UpdateTexture(cached.texture, nullptr, texture.pixels(), width * 4);
+    cached.version = texture.version();
+    return cached.texture;
+}
+
+void SdlRenderer::_evictUnused() {
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        if (_frame - it->second.lastUsedFrame > kEvictAfterFrames) {
+            SDL_DestroyTexture(it->second.texture);
+            it = _textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,389 @@
+// TGElement: world position, slides, easing and frame animations over one engine sprite.
+#include "framework/TGElement.h"
+
+#include "engine/Actions.h"
+#include "engine/Animate.h"
+#include "engine/AnimationCache.h"
+#include "engine/Log.h"
+#include "engine/NotificationCenter.h"
+#include "framework/ConstantsApp.h"
+#include "framework/TGCloud.h"
+#include "framework/TGGeometry.h"
+#include "framework/TGSpriteBatch.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr const char* kDefaultSlideIn = "event_slide_in";
+constexpr const char* kDefaultSlideOut = "event_slide_out";
+
+// One colour channel a step closer to its target, rounded towards the target so that the
+// easing always moves and lands exactly on it.
+uint8_t easeChannel(uint8_t current, uint8_t target, float rate) {
+    if (current == target)
+        return current;
+    float next = current + (static_cast<float>(target) - current) * rate;
+    if (target > current) {
+        float up = std::ceil(next);
+        return up >= target ? target : static_cast<uint8_t>(up);
+    }
+    float down = std::floor(next);
+    return down <= target ? target : static_cast<uint8_t>(down);
+}
+
+} // namespace
+
+TGElement::TGElement() : _serialNumber(ConstantsApp::INFINITE_COUNTER()) {}
+
+TGElement::TGElement(TGSpriteBatch* batch, engine::Rect sheetRect, bool doConstruct) : TGElement() {
+    if (doConstruct)
+        construct(batch, sheetRect);
+}
+
+TGElement::~TGElement() {
+    removeNotifications();
+    // Whatever a subclass observed with this object as observer must not outlive it either.
+    engine::NotificationCenter::instance().remove(this);
+    destroyCache();
+}
+
+void TGElement::construct(TGSpriteBatch* batch, engine::Rect sheetRect) {
+    if (batch) {
+        if (sheetRect != engine::Rect{}) {
+            setBatchNode(batch, sheetRect);
+            initAnimations(batch);
+        } else {
+            engine::Rect own = spriteSheetRectangle();
+            if (own.origin.x == -1 && own.origin.y == -1)
+                own = engine::Rect{};
+            setBatchNode(batch, own);
+            initAnimations(batch);
+            addNotifications();
+            _sprite->setAnchorPoint(defaultAnchor());
+        }
+    }
+    generate();
+    setColorToR(255, 255, 255);
+    _scale = _targetScale = _sprite ? _sprite->scaleX() : 1.0f;
+}
+
+void TGElement::initAnimations(TGSpriteBatch*) {}
+
+void TGElement::setBatchNode(TGSpriteBatch* batch, engine::Rect sheetRect) {
+    if (_sprite)
+        _sprite->removeFromParent(true);
+    _sprite = engine::Sprite::create(batch->texture(), sheetRect);
+    _sprite->setAnchorPoint({0, 1});
+    _batch = batch;
+    _animationCache = batch->animationCache();
+}
+
+void TGElement::update(float dt) {
+    if (_sliding)
+        _stepSlide(dt);
+    if (!_sprite)
+        return;
+    if (TGCloud::instance()->getBoolean("bool_paused"))
+        _pauseSprite();
+    if (_lifeTimer > 0) {
+        _lifeTimer -= dt;
+        if (_lifeTimer <= 0)
+            doDeath();
+    }
+    if (_colorEasing)
+        _stepColor();
+    if (_rotationRate > 0)
+        _sprite->setRotation(_sprite->rotation() + _rotationRate * dt);
+    if (_scale != _targetScale) {
+        float next = _scale + (_targetScale - _scale) * dt;
+        // Float steps stall short of the target; land on it then, so the setter stops running.
+        _scale = (next == _scale && dt > 0) ? _targetScale : next;
+        _sprite->setScale(_scale);
+    }
+}
+
+void TGElement::_stepSlide(float dt) {
+    const TGPoint& target = _slidingIn ? _initialPosition : _slidePosition;
+    const TGPoint& origin = _slidingIn ? _slidePosition : _initialPosition;
+    float distance = TGPointMath::getDistBetweenTGPoints2D(_position, target);
+    double angle = TGPointMath::pointGetAngleBetween(origin, target);
+    float s = ConstantsApp::scaleConstant();
+    // A tenth of the remaining distance per hundredth of a second: the slide decelerates.
+    float speed = std::max(distance / 100.0f * 1000.0f * s, 50.0f * s);
+    TGPoint v = TGPointMath::pointRotateBy(TGPointMath::makeX(speed, 0, 0), static_cast<float>(angle));
+    if (distance <= v.length * dt) {
+        _position = TGPointMath::makeX(target.x, target.y, _position.z);
+        _sliding = false;
+        engine::NotificationCenter::instance().post(_slidingIn ? "event_slide_in_finish"
+                                                               : "event_slide_out_finish");
+        return;
+    }
+    _position = TGPointMath::makeX(_position.x + v.x * dt, _position.y + v.y * dt, _position.z);
+}
+
+void TGElement::_stepColor() {
+    _color = {easeChannel(_color.r, _colorTarget.r, _colorRate),
+              easeChannel(_color.g, _colorTarget.g, _colorRate),
+              easeChannel(_color.b, _colorTarget.b, _colorRate)};
+    _sprite->setColor(_color);
+    if (_color == _colorTarget)
+        setColorToR(_colorTarget.r, _colorTarget.g, _colorTarget.b);
+}
+
+void TGElement::setVisible(bool visible) {
+    if (_sprite)
+        _sprite->setVisible(visible);
+    if (_secondaryNode)
+        _secondaryNode->setVisible(visible);
+}
+
+void TGElement::setScale(float scale) {
+    _scale = _targetScale = scale;
+    if (_sprite)
+        _sprite->setScale(scale);
+}
+
+void TGElement::setScaleX(float scaleX) {
+    if (_sprite)
+        _sprite->setScaleX(scaleX);
+}
+
+void TGElement::setScaleY(float scaleY) {
+    if (_sprite)
+        _sprite->setScaleY(scaleY);
+}
+
+void TGElement::setOpacity(uint8_t opacity) {
+    if (_sprite)
+        _sprite->setOpacity(opacity);
+}
+
+void TGElement::render(TGPoint camera) {
+    if (_tweening)
+        return;
+    float height = ConstantsApp::_screenSize.height;
+    engine::Vec2 screen;
+    if (_movesWithCamera) {
+        screen = {_position.x, height - (_position.y + _position.z)};
+    } else {
+        engine::Vec2 centre = ConstantsApp::_screenCenter;
+        screen = {_position.x - camera.x + centre.x,
+                  height - (_position.y + _position.z - camera.y + centre.y)};
+    }
+    // Most elements stand still: leaving an unchanged position alone keeps its transform cached.
+    if (_secondaryNode && _secondaryNode->position() != screen)
+        _secondaryNode->setPosition(screen);
+    if (_sprite && _sprite->position() != screen)
+        _sprite->setPosition(screen);
+}
+
+void TGElement::onAnimationComplete() {}
+
+void TGElement::onTweenComplete() {
+    if (_sprite) {
+        engine::Vec2 p = _sprite->position();
+        _position = TGPointMath::makeX(p.x, p.y, _position.z);
+    }
+    _tweening = false;
+}
+
+void TGElement::doDeath() {}
+
+int TGElement::zLayer() const {
+    return 0;
+}
+
+engine::Rect TGElement::spriteSheetRectangle() const {
+    return engine::makeRect(0, 0, 32, 32);
+}
+
+engine::Vec2 TGElement::defaultAnchor() const {
+    return {0, 1};
+}
+
+engine::Rect TGElement::currentBounds() const {
+    if (!_sprite)
+        return {};
+    engine::Size b = _sprite->boundingBox().size;
+    engine::Vec2 a = _sprite->anchorPoint();
+    return engine::makeRect(_position.x - b.width * a.x, _position.y - b.height * (1 - a.y), b.width,
+                            b.height);
+}
+
+float TGElement::zSort() const {
+    return _position.y + _sortOffset;
+}
+
+void TGElement::setTextureRect(engine::Rect rect) {
+    if (_sprite)
+        _sprite->setTextureRect(rect);
+}
+
+void TGElement::setAnchorPoint(engine::Vec2 anchor) {
+    if (_sprite)
+        _sprite->setAnchorPoint(anchor);
+    if (_secondaryNode)
+        _secondaryNode->setAnchorPoint(anchor);
+}
+
+float TGElement::getScale() const {
+    return _sprite ? _sprite->scaleX() : 1.0f;
+}
+
+uint8_t TGElement::getOpacity() const {
+    return _sprite ? _sprite->opacity() : 255;
+}
+
+void TGElement::setDestinationScale(float scale) {
+    _targetScale = scale;
+}
+
+void TGElement::setColorToR(uint8_t r, uint8_t g, uint8_t b) {
+    _color = _colorTarget = {r, g, b};
+    _colorEasing = false;
+    if (_sprite)
+        _sprite->setColor(_color);
+}
+
+void TGElement::setColorDestinationToR(uint8_t r, uint8_t g, uint8_t b, float rate) {
+    _colorTarget = {r, g, b};
+    _colorRate = rate;
+    _colorEasing = true;
+}
+
+void TGElement::setRotation(float degrees) {
+    if (_sprite)
+        _sprite->setRotation(degrees);
+}
+
+void TGElement::setPosAsInitial() {
+    _initialPosition = TGPointMath::makeX(_position.x, _position.y, _position.z);
+}
+
+void TGElement::setInitialPos(TGPoint point) {
+    _position = point;
+    _initialPosition = point;
+}
+
+void TGElement::setSlideOffset(TGPoint offset, bool startOut, const std::string& inEvent,
+                               const std::string& outEvent) {
+    setPosAsInitial();
+    auto& centre = engine::NotificationCenter::instance();
+    // A second call replaces the first slide rather than observing both pairs.
+    if (!_slideInEvent.empty()) {
+        centre.remove(this, _slideInEvent);
+        centre.remove(this, _slideOutEvent);
+    }
+    _slideInEvent = inEvent.empty() ? kDefaultSlideIn : inEvent;
+    _slideOutEvent = outEvent.empty() ? kDefaultSlideOut : outEvent;
+    _slidePosition = TGPointMath::makeX(_position.x + offset.x, _position.y + offset.y, _position.z);
+    if (startOut)
+        _position = TGPointMath::makeX(_slidePosition.x, _slidePosition.y, _position.z);
+    centre.observe(_slideInEvent, this, [this](engine::Dictionary*) { _startSlide(true); });
+    centre.observe(_slideOutEvent, this, [this](engine::Dictionary*) { _startSlide(false); });
+}
+
+void TGElement::_startSlide(bool in) {
+    _sliding = true;
+    _slidingIn = in;
+}
+
+void TGElement::updatePosFromVelocity(float dt) {
+    _position = TGPointMath::makeX(_position.x + _velocity.x * dt, _position.y + _velocity.y * dt,
+                                   _position.z + _velocity.z * dt);
+}
+
+void TGElement::runAnimation(const std::string& name, float duration, int loops) {
+    if (!_sprite) {
+        engine::log("Sprite is nil, nothing to animate!");
+        return;
+    }
+    if (!_animationCache) {
+        engine::log("No animation cache!");
+        return;
+    }
+    engine::Animation* animation = _animationCache->animationByName(name);
+    if (!animation || animation->frames().empty()) {
+        engine::log("Animation %s is not in the cache", name.c_str());
+        return;
+    }
+    _sprite->stopAllActions();
+    animation->setDelayPerUnit(duration / static_cast<float>(animation->frames().size()));
+    auto animate = engine::Animate::create(animation, true);
+    if (loops < 0) {
+        _currentAction = engine::RepeatForever::create(animate);
+    } else {
+        _currentAction =
+            engine::Sequence::create({engine::Repeat::create(animate, loops),
+                                      engine::CallFunc::create([this] { onAnimationComplete(); })});
+    }
+    _sprite->runAction(_currentAction);
+}
+
+void TGElement::animateWithDuration(const std::string& name, float duration, int loops) {
+    runAnimation(name, duration, loops);
+}
+
+void TGElement::animateWithDelay(const std::string& name, float delayPerFrame, int loops) {
+    engine::Animation* animation = _animationCache ? _animationCache->animationByName(name) : nullptr;
+    float frames = animation ? static_cast<float>(animation->frames().size()) : 0.0f;
+    runAnimation(name, delayPerFrame * frames, loops);
+}
+
+void TGElement::animate(const std::string& name, float delayPerFrame, int loops) {
+    animateWithDelay(name, delayPerFrame == 0 ? 0.5f : delayPerFrame, loops);
+}
+
+void TGElement::tween(engine::Ref<engine::FiniteTimeAction> action) {
+    if (!_sprite)
+        return;
+    _tweening = true;
+    _sprite->runAction(
+        engine::Sequence::create({action, engine::CallFunc::create([this] { onTweenComplete(); })}));
+}
+
+void TGElement::addNotifications() {
+    auto& centre = engine::NotificationCenter::instance();
+    auto pause = [this](engine::Dictionary*) { _pauseSprite(); };
+    auto resume = [this](engine::Dictionary*) { _resumeSprite(); };
+    centre.observe("event_pause_anims", this, pause);
+    centre.observe("event_pause_game", this, pause);
+    centre.observe("event_resume_anims", this, resume);
+    centre.observe("event_resume_game", this, resume);
+}
+
+void TGElement::removeNotifications() {
+    auto& centre = engine::NotificationCenter::instance();
+    for (const char* name :
+         {"event_pause_anims", "event_pause_game", "event_resume_anims", "event_resume_game"})
+        centre.remove(this, name);
+    if (!_slideInEvent.empty()) {
+        centre.remove(this, _slideInEvent);
+        centre.remove(this, _slideOutEvent);
+    }
+    _slideInEvent.clear();
+    _slideOutEvent.clear();
+}
+
+void TGElement::_pauseSprite() {
+    if (_sprite)
+        _sprite->pauseSchedulerAndActions();
+}
+
+void TGElement::_resumeSprite() {
+    if (_sprite)
+        _sprite->resumeSchedulerAndActions();
+}
+
+void TGElement::destroyCache() {
+    if (_sprite) {
+        _sprite->removeFromParent(true);
+        _sprite = nullptr;
+    }
+    if (_secondaryNode) {
+        _secondaryNode->removeFromParent(true);
+        _secondaryNode = nullptr;
+    }
+    _currentAction = nullptr;
+}

@@ -1,0 +1,166 @@
+// TGElement: the base of everything a scene draws and steps (creatures, items, shots, drops,
+// scenery, HUD pictures, labels, button pictures). Not a node itself: it owns one sprite cut from
+// a sheet (and, for labels, a container node) and keeps its position in world coordinates, which
+// the scene turns into screen positions through the camera every frame.
+#pragma once
+
+#include "engine/Action.h"
+#include "engine/Node.h"
+#include "engine/Object.h"
+#include "engine/Sprite.h"
+#include "engine/Types.h"
+#include "framework/TGGeometry.h"
+
+#include <string>
+
+namespace engine {
+class AnimationCache;
+}
+class TGSpriteBatch;
+
+class TGElement : public engine::Object {
+public:
+    // Virtual hooks do not dispatch to a subclass while its constructor runs, so an element class
+    // that overrides spriteSheetRectangle, initAnimations or defaultAnchor is made here: the object
+    // is constructed first, then its sprite is built with the subclass's hooks.
+    template <typename T, typename... Args>
+    static engine::Ref<T> createWithBatch(TGSpriteBatch* batch, engine::Rect sheetRect, Args&&... args) {
+        engine::Ref<T> element = engine::make<T>(std::forward<Args>(args)...);
+        element->construct(batch, sheetRect);
+        return element;
+    }
+
+    // An element without sprite (labels build their own node).
+    TGElement();
+    // Builds the element and, when doConstruct, its sprite from the batch (construct).
+    TGElement(TGSpriteBatch* batch, engine::Rect sheetRect, bool doConstruct = true);
+    ~TGElement() override;
+
+    // Per-frame step: slide, pause, life timer, colour, rotation and scale easing.
+    virtual void update(float dt);
+    // Creates the sprite. A zero sheetRect takes spriteSheetRectangle() and subscribes to pauses.
+    virtual void construct(TGSpriteBatch* batch, engine::Rect sheetRect);
+    // Subclasses build their animations here (TGUtils::parseAnimation).
+    virtual void initAnimations(TGSpriteBatch* batch);
+    virtual void setVisible(bool visible);
+    // Scale and target scale at once, no easing.
+    virtual void setScale(float scale);
+    virtual void setScaleX(float scaleX);
+    virtual void setScaleY(float scaleY);
+    virtual void setOpacity(uint8_t opacity);
+    // Pushes the screen position to the sprite and the secondary node (not while tweening).
+    virtual void render(TGPoint camera);
+    // A finite animation has run all its repeats.
+    virtual void onAnimationComplete();
+    virtual void onTweenComplete();
+    // The life timer ran out; subclasses set the remove flag and post their effects.
+    virtual void doDeath();
+    // The sprite's z order in its batch, and the layer that takes part in the depth sort.
+    virtual int zLayer() const;
+    // The frame of an element built without a rectangle; origin (-1, -1) means none.
+    virtual engine::Rect spriteSheetRectangle() const;
+    virtual engine::Vec2 defaultAnchor() const;
+    // The picture's box in world coordinates (ignores z and the camera).
+    virtual engine::Rect currentBounds() const;
+    virtual float zSort() const;
+
+    void generate() {}
+    // Replaces the sprite by one of the batch showing sheetRect; takes the batch's animations.
+    void setBatchNode(TGSpriteBatch* batch, engine::Rect sheetRect);
+    void setTextureRect(engine::Rect rect);
+    void setAnchorPoint(engine::Vec2 anchor);
+    float getScale() const;
+    uint8_t getOpacity() const;
+    void setDestinationScale(float scale);
+    // Colour and target at once; ends any easing.
+    void setColorToR(uint8_t r, uint8_t g, uint8_t b);
+    // Eases towards the colour, covering `rate` of the remaining difference per frame.
+    void setColorDestinationToR(uint8_t r, uint8_t g, uint8_t b, float rate);
+    void setRotation(float degrees);
+    // Degrees per second; only positive rates turn the sprite.
+    void setRotationRate(float degreesPerSecond) { _rotationRate = degreesPerSecond; }
+    void setMovesWithCamera(bool moves) { _movesWithCamera = moves; }
+    void setSortOffset(float offset) { _sortOffset = offset; }
+    void setPosAsInitial();
+    void setInitialPos(TGPoint point);
+    TGPoint getInitialPos() const { return _initialPosition; }
+    TGPoint getSlidePos() const { return _slidePosition; }
+    // Home := position, out-of-view := position + offset; the named events start each slide.
+    void setSlideOffset(TGPoint offset, bool startOut, const std::string& inEvent = "",
+                        const std::string& outEvent = "");
+    void updatePosFromVelocity(float dt);
+
+    // Frame animations from the batch's cache; loops < 0 repeats forever.
+    void runAnimation(const std::string& name, float duration, int loops);
+    void animateWithDuration(const std::string& name, float duration, int loops);
+    void animateWithDelay(const std::string& name, float delayPerFrame, int loops);
+    // As animateWithDelay; a delay of 0 means 0.5 s per frame.
+    void animate(const std::string& name, float delayPerFrame, int loops);
+    // Runs an engine action on the sprite; render leaves the sprite alone until it ends.
+    void tween(engine::Ref<engine::FiniteTimeAction> action);
+
+    // Pause and resume subscriptions of elements built from their own frame.
+    void addNotifications();
+    void removeNotifications();
+    // Removes the sprite and the secondary node from their parents and lets them go.
+    void destroyCache();
+
+    // State the scene and subclasses read and write.
+    engine::Sprite* sprite() const { return _sprite.get(); }
+    engine::Node* secondaryNode() const { return _secondaryNode.get(); }
+    // The batch the sprite belongs to (not owned); null without sprite.
+    TGSpriteBatch* batch() const { return _batch; }
+    engine::AnimationCache* animationCache() const { return _animationCache; }
+    engine::Action* currentAction() const { return _currentAction.get(); }
+    const TGPoint& position() const { return _position; }
+    void setPosition(TGPoint position) { _position = position; }
+    const TGPoint& velocity() const { return _velocity; }
+    void setVelocity(TGPoint velocity) { _velocity = velocity; }
+    bool removeFlag() const { return _removeFlag; }
+    void setRemoveFlag(bool remove) { _removeFlag = remove; }
+    bool movesWithCamera() const { return _movesWithCamera; }
+    float sortOffset() const { return _sortOffset; }
+    float lifeTimer() const { return _lifeTimer; }
+    void setLifeTimer(float seconds) { _lifeTimer = seconds; }
+    engine::Color3 color() const { return _color; }
+    bool isColorEasing() const { return _colorEasing; }
+    bool isSliding() const { return _sliding; }
+    bool isSlidingIn() const { return _slidingIn; }
+    float targetScale() const { return _targetScale; }
+    int serialNumber() const { return _serialNumber; }
+    bool isTweening() const { return _tweening; }
+
+protected:
+    void _stepSlide(float dt);
+    void _stepColor();
+    void _startSlide(bool in);
+    void _pauseSprite();
+    void _resumeSprite();
+
+    engine::Ref<engine::Action> _currentAction;
+    engine::Ref<engine::Sprite> _sprite;
+    engine::Ref<engine::Node> _secondaryNode;
+    engine::AnimationCache* _animationCache = nullptr;
+    TGSpriteBatch* _batch = nullptr;
+    TGPoint _position{};
+    TGPoint _initialPosition{};
+    TGPoint _slidePosition{};
+    TGPoint _velocity{};
+    bool _removeFlag = false;
+    bool _movesWithCamera = false;
+    float _sortOffset = 0;
+    float _lifeTimer = 0;
+    std::string _slideInEvent;
+    std::string _slideOutEvent;
+    engine::Color3 _color{255, 255, 255};
+    engine::Color3 _colorTarget{255, 255, 255};
+    float _colorRate = 0.1f;
+    bool _colorEasing = false;
+    bool _sliding = false;
+    bool _slidingIn = false;
+    float _rotationRate = 0;
+    float _targetScale = 1;
+    float _scale = 1;
+    int _serialNumber = 0;
+    bool _tweening = false;
+};

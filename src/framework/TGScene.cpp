@@ -1,0 +1,369 @@
+// TGScene: construction order, the frame loop, touch routing and the depth sort.
+#include "framework/TGScene.h"
+
+#include "bridge/NativeBridge.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/NotificationCenter.h"
+#include "engine/TextureCache.h"
+#include "framework/ConstantsApp.h"
+#include "framework/TGCloud.h"
+#include "framework/TGGeometry.h"
+#include "framework/TGUtilAssetManager.h"
+#include "framework/TGUtilInput.h"
+#include "framework/TGUtilSound.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr const char* kBackgroundMessage = "QVXLogAppBackground";
+constexpr const char* kForegroundMessage = "QVXLogAppForeground";
+// Initial capacity of every scene's sprite batches.
+constexpr int kBatchCapacity = 29;
+// Elements and buttons a typical screen holds; the arrays grow past it once and then stay.
+constexpr size_t kTypicalElements = 256;
+
+// floor(zSort / extent x resolution) as an int; a value outside the int range keeps to its end.
+int depthOf(float zSort, float extent, float resolution) {
+    float z = std::floor(zSort / extent * resolution);
+    if (!(z > -2147483520.0f))
+        return z != z ? 0 : -2147483520;
+    if (z > 2147483520.0f)
+        return 2147483520;
+    return static_cast<int>(z);
+}
+
+} // namespace
+
+TGScene::TGScene() = default;
+
+TGScene::~TGScene() {
+    // Elements first: their sprites leave the batches the scene still holds.
+    _elements.clear();
+    _uiElements.clear();
+    _spriteBatches.clear();
+    removeAllChildren(true);
+    TGScene::removeNotifications();
+    // Whatever a subclass subscribed with this object must not outlive it either.
+    engine::NotificationCenter::instance().remove(this);
+    engine::Director::instance().scheduler().unscheduleAll(this);
+    TGCloud::instance()->inputManager()->destroyAllInputs();
+    engine::TextureCache::shared().removeUnusedTextures();
+}
+
+void TGScene::init() {
+    if (_initialised)
+        return;
+    _initialised = true;
+    TGCloud* cloud = TGCloud::instance();
+    cloud->setBoolean("bool_paused", false);
+    cloud->setBoolean("bool_summoning", false);
+    addNotifications();
+    camera = defaultCamera = TGPointMath::makeX(defaultCameraX(), defaultCameraY(), 0);
+    _elements.reserve(kTypicalElements);
+    _uiElements.reserve(kTypicalElements);
+    earlyInit();
+    for (const auto& definition : spriteBatchFileArray()) {
+        if (!definition || definition->path().empty())
+            continue;
+        engine::TextureCache::shared().setDefaultPixelFormat(
+            static_cast<engine::PixelFormat>(definition->pixelFormat()));
+        auto batch = TGSpriteBatch::create(definition->path(), kBatchCapacity, definition->empty());
+        _spriteBatches.push_back(batch);
+        addChild(batch);
+    }
+    setTouchEnabled(allowInput());
+    generate();
+    initUI();
+    _entered = false;
+    _loopIndex = 0;
+    setTouchEnabled(true);
+    setKeypadEnabled(true);
+}
+
+std::vector<engine::Ref<TGSpriteBatchDefinition>> TGScene::spriteBatchFileArray() {
+    std::vector<engine::Ref<TGSpriteBatchDefinition>> list;
+    std::string folder = screenFolder();
+    if (folder.empty()) {
+        list.push_back(engine::make<TGSpriteBatchDefinition>("", "", false, 0, true));
+        return list;
+    }
+    list.push_back(engine::make<TGSpriteBatchDefinition>(folder, "", true, 2, false));
+    if (doesUseUISheet())
+        list.push_back(engine::make<TGSpriteBatchDefinition>("ui", "ui", false, 0, false));
+    return list;
+}
+
+void TGScene::addNotifications() {
+    engine::Director::instance().scheduler().scheduleUpdate(this, 0, [this](float dt) { _update(dt); });
+    auto& centre = engine::NotificationCenter::instance();
+    centre.observe("event_input", this, [this](engine::Dictionary*) { _handleInput(); });
+    centre.observe("event_call_qvx_logapp_background", this,
+                   [this](engine::Dictionary* payload) { _onCallQVXLogAppBackground(payload); });
+    centre.observe("event_call_qvx_logapp_foreground", this,
+                   [this](engine::Dictionary* payload) { _onCallQVXLogAppForeground(payload); });
+    auto& bridge = NativeBridge::instance();
+    bridge.registerCallback(kBackgroundMessage, kBackgroundMessage,
+                            [](const engine::Dictionary&) { engine::log("Called QVXLogAppBackground"); });
+    bridge.registerCallback(kForegroundMessage, kForegroundMessage,
+                            [](const engine::Dictionary&) { engine::log("Called QVXLogAppForeground"); });
+}
+
+void TGScene::removeNotifications() {
+    engine::Director::instance().scheduler().unscheduleUpdate(this);
+    auto& centre = engine::NotificationCenter::instance();
+    centre.remove(this, "event_input");
+    centre.remove(this, "event_call_qvx_logapp_background");
+    centre.remove(this, "event_call_qvx_logapp_foreground");
+    auto& bridge = NativeBridge::instance();
+    bridge.removeGroup(kBackgroundMessage);
+    bridge.removeGroup(kForegroundMessage);
+}
+
+namespace {
+
+void sendAnalytics(const char* message) {
+    auto parameters = engine::Dictionary::create();
+    parameters->set("id", "game_action");
+    NativeBridge::instance().send(message, *parameters);
+}
+
+} // namespace
+
+void TGScene::_onCallQVXLogAppBackground(engine::Dictionary*) {
+    sendAnalytics(kBackgroundMessage);
+}
+
+void TGScene::_onCallQVXLogAppForeground(engine::Dictionary*) {
+    sendAnalytics(kForegroundMessage);
+}
+
+void TGScene::render() {
+    for (const auto& element : _elements) {
+        engine::Sprite* sprite = element->sprite();
+        TGSpriteBatch* batch = element->batch();
+        if (!sprite || !batch || element->zLayer() != batch->layer())
+            continue;
+        // A batch without sort settings has nothing to sort (and would divide by zero).
+        if (batch->sortExtent() <= 0 || batch->sortResolution() <= 0)
+            continue;
+        int z = depthOf(element->zSort(), batch->sortExtent(), batch->sortResolution());
+        if (sprite->localZOrder() != z && sprite->parent() == batch) {
+            batch->reorderChild(sprite, z);
+            ++_depthSortReorders;
+        }
+    }
+}
+
+void TGScene::handleInput() {}
+void TGScene::earlyInit() {}
+void TGScene::generate() {}
+void TGScene::initUI() {}
+void TGScene::update(float) {}
+void TGScene::onBackKey() {}
+
+float TGScene::defaultCameraX() {
+    return ConstantsApp::_screenCenter.x;
+}
+
+float TGScene::defaultCameraY() {
+    return ConstantsApp::_screenCenter.y;
+}
+
+bool TGScene::cameraOffsetsTouches() {
+    return true;
+}
+
+bool TGScene::allowInput() {
+    return true;
+}
+
+bool TGScene::doUpdate() {
+    return true;
+}
+
+std::string TGScene::screenFolder() {
+    return "";
+}
+
+bool TGScene::doesUseUISheet() {
+    return false;
+}
+
+void TGScene::addElement(engine::Ref<TGElement> element, int z) {
+    if (!element)
+        return;
+    if (engine::Sprite* sprite = element->sprite(); sprite && element->batch() && !sprite->parent())
+        element->batch()->addChild(engine::Ref<engine::Sprite>(sprite), element->zLayer());
+    if (engine::Node* node = element->secondaryNode(); node && !node->parent())
+        addChild(node, z);
+    element->render(camera);
+    _elements.push_back(std::move(element));
+}
+
+void TGScene::removeElement(TGElement* element) {
+    for (size_t i = 0; i < _elements.size(); ++i) {
+        if (_elements[i].get() == element) {
+            removeElementAtIndex(i);
+            return;
+        }
+    }
+}
+
+void TGScene::removeElementAtIndex(size_t index) {
+    if (index >= _elements.size())
+        return;
+    engine::Ref<TGElement> element = std::move(_elements[index]);
+    _elements.erase(_elements.begin() + static_cast<std::ptrdiff_t>(index));
+    if (engine::Sprite* sprite = element->sprite())
+        sprite->removeFromParent(true);
+    if (engine::Node* node = element->secondaryNode())
+        node->removeFromParent(true);
+}
+
+void TGScene::addUIElement(engine::Ref<TGButtonObject> button, int z) {
+    if (!button)
+        return;
+    if (TGElement* element = button->element()) {
+        if (engine::Sprite* sprite = element->sprite(); sprite && element->batch() && !sprite->parent())
+            element->batch()->addChild(engine::Ref<engine::Sprite>(sprite), element->zLayer());
+        if (engine::Node* node = element->secondaryNode(); node && !node->parent())
+            addChild(node, z);
+        element->render(camera);
+    }
+    _uiElements.push_back(std::move(button));
+}
+
+void TGScene::removeUIElementAtIndex(size_t index) {
+    if (index >= _uiElements.size())
+        return;
+    engine::Ref<TGButtonObject> button = std::move(_uiElements[index]);
+    _uiElements.erase(_uiElements.begin() + static_cast<std::ptrdiff_t>(index));
+    if (TGElement* element = button->element()) {
+        if (engine::Node* node = element->secondaryNode())
+            node->removeFromParent(true);
+        if (engine::Sprite* sprite = element->sprite())
+            sprite->removeFromParent(true);
+    }
+}
+
+engine::Ref<TGButtonObject> TGScene::addButtonAtX(float x, float y, TGSpriteBatch* batch,
+                                                  const std::string& assetId, TGSelector callback,
+                                                  engine::Vec2 anchor) {
+    float s = ConstantsApp::scaleConstant();
+    engine::Rect rect = TGCloud::instance()->assetManager()->getScaledRectByAssetId(assetId);
+    auto element = engine::make<TGElement>(batch, rect, true);
+    element->setAnchorPoint(anchor);
+    element->setPosition(TGPointMath::makeX(x, y, 0));
+    element->setSortOffset(1000 * s);
+    auto button = engine::make<TGButtonObject>(element, this, std::move(callback));
+    engine::Size size = element->currentBounds().size;
+    button->setHitRect(engine::makeRect(-s, -s, size.width + 2 * s, size.height + 2 * s));
+    addUIElement(button, 0);
+    return button;
+}
+
+bool TGScene::takeBackKey(float guardSeconds) {
+    if (_backKeyTaken || _age < guardSeconds)
+        return false;
+    _backKeyTaken = true;
+    return true;
+}
+
+void TGScene::_update(float dt) {
+    _age += dt;
+    TGCloud* cloud = TGCloud::instance();
+    if (cloud->getBoolean("bool_paused") || cloud->getBoolean("bool_summoning"))
+        dt = 0;
+    update(dt);
+    if (!doUpdate())
+        return;
+
+    // Last to first, so that an element removed at its own index leaves the ones still to be
+    // stepped where they are. Elements added meanwhile (by events) are stepped from the next frame.
+    for (size_t i = _elements.size(); i-- > 0;) {
+        if (i >= _elements.size())
+            continue;
+        _loopIndex = i;
+        engine::Ref<TGElement> element = _elements[i];
+        element->update(dt);
+        element->render(camera);
+        if (!element->removeFlag())
+            continue;
+        if (i < _elements.size() && _elements[i] == element)
+            removeElementAtIndex(i);
+        else
+            removeElement(element.get());
+    }
+    for (size_t i = _uiElements.size(); i-- > 0;) {
+        if (i >= _uiElements.size())
+            continue;
+        engine::Ref<TGButtonObject> button = _uiElements[i];
+        if (TGElement* element = button->element()) {
+            element->update(dt);
+            element->render(camera);
+        }
+        if (!button->doDelete())
+            continue;
+        if (i < _uiElements.size() && _uiElements[i] == button) {
+            removeUIElementAtIndex(i);
+        } else {
+            for (size_t j = 0; j < _uiElements.size(); ++j)
+                if (_uiElements[j] == button)
+                    removeUIElementAtIndex(j);
+        }
+    }
+    cloud->soundManager()->update(dt);
+    render();
+}
+
+void TGScene::_handleInput() {
+    if (!_entered || !allowInput())
+        return;
+    TGUtilInput* input = TGCloud::instance()->inputManager();
+    bool offset = cameraOffsetsTouches();
+    // The first button that takes a touch ends the offering for this event. A callback may change
+    // the lists, so both are walked by index and what is offered is held.
+    bool taken = false;
+    for (size_t t = 0; !taken && t < input->trackers().size(); ++t) {
+        engine::Ref<TGInputTracker> tracker = input->trackers()[t].second;
+        for (size_t b = 0; !taken && b < _uiElements.size(); ++b) {
+            engine::Ref<TGButtonObject> button = _uiElements[b];
+            taken = button->onTouch(tracker.get(), camera, offset);
+        }
+    }
+    handleInput();
+    input->clean();
+}
+
+void TGScene::_deliverTouches(const std::vector<engine::Touch*>& touches, int phase) {
+    for (engine::Touch* touch : touches)
+        touch->phase = phase;
+    TGCloud::instance()->inputManager()->setTouches(touches, camera, cameraOffsetsTouches());
+}
+
+void TGScene::touchesBegan(const std::vector<engine::Touch*>& touches) {
+    _deliverTouches(touches, TGInputTracker::PHASE_BEGAN);
+}
+
+void TGScene::touchesMoved(const std::vector<engine::Touch*>& touches) {
+    _deliverTouches(touches, TGInputTracker::PHASE_MOVED);
+}
+
+void TGScene::touchesEnded(const std::vector<engine::Touch*>& touches) {
+    _deliverTouches(touches, TGInputTracker::PHASE_ENDED);
+}
+
+void TGScene::touchesCancelled(const std::vector<engine::Touch*>& touches) {
+    _deliverTouches(touches, TGInputTracker::PHASE_CANCELLED);
+}
+
+void TGScene::keyBackClicked() {
+    onBackKey();
+}
+
+void TGScene::onEnterTransitionDidFinish() {
+    engine::Layer::onEnterTransitionDidFinish();
+    _entered = true;
+}

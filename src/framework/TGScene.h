@@ -1,0 +1,132 @@
+// TGScene: the base of every screen. An engine layer (touches and the Back key) inside an engine
+// scene that owns the screen's sprite batches, its elements and its buttons, a camera, and the
+// frame loop that steps, draws, removes and depth-sorts the elements and drives the managers.
+// Subclasses describe themselves through the hooks below and fill themselves in earlyInit,
+// generate and initUI.
+#pragma once
+
+#include "engine/Layer.h"
+#include "engine/Scene.h"
+#include "engine/Value.h"
+#include "framework/TGButtonObject.h"
+#include "framework/TGElement.h"
+#include "framework/TGGeometry.h"
+#include "framework/TGSpriteBatch.h"
+#include "framework/TGSpriteBatchDefinition.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TGScene : public engine::Layer {
+public:
+    // Virtual hooks do not dispatch while a constructor runs, so scenes are built in two steps:
+    // the object, then init() with the subclass's hooks. create() does both.
+    template <typename T, typename... Args>
+    static engine::Ref<T> create(Args&&... args) {
+        engine::Ref<T> layer = engine::make<T>(std::forward<Args>(args)...);
+        layer->init();
+        return layer;
+    }
+    // A new scene of type T wrapped in an engine scene, ready for the director.
+    template <typename T, typename... Args>
+    static engine::Ref<engine::Scene> scene(Args&&... args) {
+        auto wrapper = engine::make<engine::Scene>();
+        wrapper->addChild(create<T>(std::forward<Args>(args)...));
+        return wrapper;
+    }
+
+    TGScene();
+    ~TGScene() override;
+
+    // Construction: value-store flags, subscriptions, camera, the three hooks and the sheets.
+    virtual void init();
+    // The last step of every frame: the depth sort.
+    virtual void render();
+    // The subclass's touch handling, after the buttons have seen the touches.
+    virtual void handleInput();
+    // The sheets to load, in the order of spriteBatches().
+    virtual std::vector<engine::Ref<TGSpriteBatchDefinition>> spriteBatchFileArray();
+    virtual void addNotifications();
+    virtual void removeNotifications();
+    virtual void earlyInit();
+    virtual void generate();
+    virtual void initUI();
+    virtual void _onCallQVXLogAppForeground(engine::Dictionary* payload);
+    virtual float defaultCameraX();
+    virtual float defaultCameraY();
+    virtual bool cameraOffsetsTouches();
+    virtual bool allowInput();
+    virtual bool doUpdate();
+    virtual std::string screenFolder();
+    virtual bool doesUseUISheet();
+    // The subclass's own per-frame step; dt is 0 while paused or summoning.
+    void update(float dt) override;
+    // The Back key. Front-end scenes ignore it for the first 0.5 s and after handling it once:
+    // they test takeBackKey() first.
+    virtual void onBackKey();
+
+    void addElement(engine::Ref<TGElement> element, int z);
+    void removeElement(TGElement* element);
+    void removeElementAtIndex(size_t index);
+    void addUIElement(engine::Ref<TGButtonObject> button, int z);
+    void removeUIElementAtIndex(size_t index);
+    // A picture button from the sheet: its touch area is the picture grown by one design point.
+    engine::Ref<TGButtonObject> addButtonAtX(float x, float y, TGSpriteBatch* batch,
+                                             const std::string& assetId, TGSelector callback,
+                                             engine::Vec2 anchor);
+    template <typename T>
+    engine::Ref<TGButtonObject> addButtonAtX(float x, float y, TGSpriteBatch* batch,
+                                             const std::string& assetId, void (T::*callback)(),
+                                             engine::Vec2 anchor) {
+        T* self = static_cast<T*>(this);
+        return addButtonAtX(x, y, batch, assetId, TGSelector([self, callback] { (self->*callback)(); }),
+                            anchor);
+    }
+
+    // True once per scene, and only when guardSeconds have passed since construction.
+    bool takeBackKey(float guardSeconds = 0.5f);
+
+    // Engine entry points.
+    void touchesBegan(const std::vector<engine::Touch*>& touches) override;
+    void touchesMoved(const std::vector<engine::Touch*>& touches) override;
+    void touchesEnded(const std::vector<engine::Touch*>& touches) override;
+    void touchesCancelled(const std::vector<engine::Touch*>& touches) override;
+    void keyBackClicked() override;
+    void onEnterTransitionDidFinish() override;
+
+    const std::vector<engine::Ref<TGElement>>& elements() const { return _elements; }
+    const std::vector<engine::Ref<TGButtonObject>>& uiElements() const { return _uiElements; }
+    const std::vector<engine::Ref<TGSpriteBatch>>& spriteBatches() const { return _spriteBatches; }
+    TGSpriteBatch* spriteBatch(size_t index) const {
+        return index < _spriteBatches.size() ? _spriteBatches[index].get() : nullptr;
+    }
+    bool entered() const { return _entered; }
+    // Sprites the depth sort has moved since the scene was built (a measure of its work).
+    uint64_t depthSortReorders() const { return _depthSortReorders; }
+    // Seconds the scene has been stepped (real frame time, paused or not).
+    float age() const { return _age; }
+
+    // The world position shown at the screen centre; subclasses move it by writing it.
+    TGPoint camera{};
+    TGPoint defaultCamera{};
+
+protected:
+    void _update(float dt);
+    void _handleInput();
+    void _onCallQVXLogAppBackground(engine::Dictionary* payload);
+    void _deliverTouches(const std::vector<engine::Touch*>& touches, int phase);
+
+    bool _entered = false;
+    std::vector<engine::Ref<TGElement>> _elements;
+    std::vector<engine::Ref<TGButtonObject>> _uiElements;
+    std::vector<engine::Ref<TGSpriteBatch>> _spriteBatches;
+    // The element being stepped by the frame loop.
+    size_t _loopIndex = 0;
+
+private:
+    bool _initialised = false;
+    bool _backKeyTaken = false;
+    float _age = 0;
+    uint64_t _depthSortReorders = 0;
+};

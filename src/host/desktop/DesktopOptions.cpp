@@ -1,0 +1,140 @@
+// Parsing of the desktop game's command line. Sizes and counts are checked here so that the
+// rest of the program can trust them; every mistake gets a message naming the option.
+#include "host/desktop/DesktopOptions.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+// Large enough for any real screen, small enough that a surface of that size can be allocated.
+constexpr int kMaxSide = 8192;
+
+template <typename Number>
+bool parseNumber(std::string_view text, Number& out) {
+    if (text.empty())
+        return false;
+    auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return failure == std::errc() && end == text.data() + text.size();
+}
+
+bool parseSize(std::string_view text, int& width, int& height) {
+    size_t cross = text.find('x');
+    if (cross == std::string_view::npos)
+        return false;
+    if (!parseNumber(text.substr(0, cross), width) || !parseNumber(text.substr(cross + 1), height))
+        return false;
+    return width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide;
+}
+
+} // namespace
+
+std::optional<DesktopOptions> parseDesktopOptions(std::span<const char* const> arguments,
+                                                  std::string& error) {
+    DesktopOptions options;
+    bool framesGiven = false;
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        std::string_view option = arguments[i];
+        // Options with a value take it from the next argument.
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= arguments.size()) {
+                error = std::string(option) + " needs a value";
+                return false;
+            }
+            out = arguments[++i];
+            return true;
+        };
+        std::string_view text;
+        if (option == "--help" || option == "-h") {
+            options.help = true;
+        } else if (option == "--size") {
+            if (!value(text))
+                return std::nullopt;
+            if (!parseSize(text, options.width, options.height)) {
+                error = "--size wants WIDTHxHEIGHT (1 to " + std::to_string(kMaxSide) + " each), not '" +
+                        std::string(text) + "'";
+                return std::nullopt;
+            }
+        } else if (option == "--offscreen") {
+            options.mode = DesktopMode::Offscreen;
+        } else if (option == "--headless") {
+            options.mode = DesktopMode::Headless;
+        } else if (option == "--frames") {
+            if (!value(text))
+                return std::nullopt;
+            if (!parseNumber(text, options.frames) || options.frames < 1) {
+                error = "--frames wants a positive whole number, not '" + std::string(text) + "'";
+                return std::nullopt;
+            }
+            framesGiven = true;
+        } else if (option == "--screenshot") {
+            if (!value(text))
+                return std::nullopt;
+            options.screenshot = text;
+        } else if (option == "--seed") {
+            uint64_t seed = 0;
+            if (!value(text))
+                return std::nullopt;
+            if (!parseNumber(text, seed)) {
+                error = "--seed wants a whole number, not '" + std::string(text) + "'";
+                return std::nullopt;
+            }
+            options.seed = seed;
+        } else if (option == "--data") {
+            if (!value(text))
+                return std::nullopt;
+            options.dataDir = text;
+        } else if (option == "--assets") {
+            if (!value(text))
+                return std::nullopt;
+            options.assetsDir = text;
+        } else if (option == "--sheets") {
+            options.sheets = true;
+        } else {
+            error = "unknown option '" + std::string(option) + "' (try --help)";
+            return std::nullopt;
+        }
+    }
+    if (options.help)
+        return options;
+    if (options.mode != DesktopMode::Window && !framesGiven) {
+        error = std::string(options.mode == DesktopMode::Offscreen ? "--offscreen" : "--headless") +
+                " needs --frames N";
+        return std::nullopt;
+    }
+    if (!options.screenshot.empty() && options.mode == DesktopMode::Headless) {
+        error = "--screenshot needs a renderer; --headless has none";
+        return std::nullopt;
+    }
+    if (!options.screenshot.empty() && !framesGiven) {
+        error = "--screenshot is taken after the last frame: give --frames N";
+        return std::nullopt;
+    }
+    return options;
+}
+
+std::string desktopUsage() {
+    return "Usage: fenceline [options]\n"
+           "  --size WxH          device screen to pretend to be: 480x320, 1280x720 or any WxH (default "
+           "1280x720)\n"
+           "  --offscreen         render into a software surface; no window, no display needed\n"
+           "  --headless          no renderer at all: only step the game\n"
+           "  --frames N          stop after N frames (needed with --offscreen, --headless, --screenshot)\n"
+           "  --screenshot FILE   write the last frame to FILE as PNG\n"
+           "  --seed N            seed the game's random generator\n"
+           "  --data DIR          where progress is stored (default $XDG_DATA_HOME/fenceline)\n"
+           "  --assets DIR        asset root with images/, fonts/ and sounds/ (default: the build's assets)\n"
+           "  --sheets            open the sheet viewer: every sheet's pictures with their ids\n"
+           "  --help              this list\n";
+}
+
+std::string defaultDataDir() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && dataHome[0] == '/')
+        return std::string(dataHome) + "/fenceline";
+    const char* home = std::getenv("HOME");
+    if (home && home[0] != '\0')
+        return std::string(home) + "/.local/share/fenceline";
+    return "fenceline-data";
+}

@@ -1,0 +1,32 @@
+// Command-line options of the desktop game: which device it pretends to be, how it shows frames
+// (a window, an offscreen surface, nothing), how long it runs, and where assets and progress live.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+enum class DesktopMode { Window, Offscreen, Headless };
+
+struct DesktopOptions {
+    int width = 1280;
+    int height = 720;
+    DesktopMode mode = DesktopMode::Window;
+    int frames = 0;         // 0: run until the window closes
+    std::string screenshot; // PNG written after the last frame; empty: none
+    std::optional<uint64_t> seed;
+    std::string dataDir;   // empty: the default data folder
+    std::string assetsDir; // empty: the default asset root
+    bool sheets = false;   // open the sheet viewer instead of the game
+    bool help = false;
+};
+
+// Parses argv (without the program name). On a bad option returns nothing and explains why in error.
+std::optional<DesktopOptions> parseDesktopOptions(std::span<const char* const> arguments, std::string& error);
+
+// The --help text: every option, one per line.
+std::string desktopUsage();
+
+// "$XDG_DATA_HOME/fenceline", else "$HOME/.local/share/fenceline", else "./fenceline-data".
+std::string defaultDataDir();

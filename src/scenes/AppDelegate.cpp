@@ -1,0 +1,137 @@
+// AppDelegate: start-up, background and foreground steps, in the order the game relies on.
+#include "scenes/AppDelegate.h"
+
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "engine/NotificationCenter.h"
+#include "engine/Services.h"
+#include "engine/SettingsStore.h"
+#include "framework/ConstantsApp.h"
+#include "framework/TGCloud.h"
+#include "framework/TGScene.h"
+#include "framework/TGUtilSound.h"
+#include "progress/ManagerUnlocks.h"
+
+#include <optional>
+
+namespace {
+
+// Stands in for the loading scene until it exists: an empty screen.
+class SceneStandIn : public TGScene {};
+
+engine::Ref<engine::Scene> defaultFirstScene() {
+    return TGScene::scene<SceneStandIn>();
+}
+
+void defaultSave() {
+    engine::log("START SAVE");
+    engine::Services::settings().flush();
+}
+
+AppDelegate::SceneFactory& firstSceneFactory() {
+    static AppDelegate::SceneFactory factory = defaultFirstScene;
+    return factory;
+}
+
+AppDelegate::SaveRoutine& saveRoutine() {
+    static AppDelegate::SaveRoutine routine = defaultSave;
+    return routine;
+}
+
+void post(const char* event) {
+    engine::NotificationCenter::instance().post(event);
+}
+
+} // namespace
+
+void AppDelegate::setFirstSceneFactory(SceneFactory factory) {
+    firstSceneFactory() = factory ? std::move(factory) : SceneFactory(defaultFirstScene);
+}
+
+void AppDelegate::setSaveRoutine(SaveRoutine routine) {
+    saveRoutine() = routine ? std::move(routine) : SaveRoutine(defaultSave);
+}
+
+void AppDelegate::resetForTesting() {
+    setFirstSceneFactory(nullptr);
+    setSaveRoutine(nullptr);
+}
+
+bool AppDelegate::applicationDidFinishLaunching() {
+    engine::Director& director = engine::Director::instance();
+    // The host has attached its view (the frame size) before launching.
+    director.setAnimationInterval(1.0 / 60.0);
+
+    ConstantsApp::setGraphicsType(3, 1280, 720);
+    engine::Size screen = director.windowSize();
+    bool narrow = screen.width < 800;
+    if (narrow)
+        ConstantsApp::setGraphicsType(2, 480, 320);
+    else
+        ConstantsApp::setGraphicsType(3, 1280, 720);
+
+    TGCloud* cloud = TGCloud::instance();
+    cloud->setNumber("WIDTH_ORI", screen.width);
+    cloud->setNumber("HEIGHT_ORI", screen.height);
+    engine::Size pixels = director.frameSize();
+    engine::log("Window size %f x %f, in pixels %f x %f", static_cast<double>(screen.width),
+                static_cast<double>(screen.height), static_cast<double>(pixels.width),
+                static_cast<double>(pixels.height));
+
+    // Fill the whole screen keeping the aspect ratio; what overflows is cut off.
+    if (narrow)
+        director.setDesignResolution(480, 320);
+    else
+        director.setDesignResolution(1280, 720);
+
+    cloud->setBoolean("bool_first_run", true);
+    cloud->setBoolean("bool_new_game", true);
+    cloud->setBoolean("bool_attempt_load", true);
+    ConstantsApp::makeScreenSize(true);
+    // The unlock manager exists before any scene.
+    ManagerUnlocks::instance();
+
+    director.runWithScene(firstSceneFactory()());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+    engine::log("applicationDidEnterBackground");
+    post("event_call_qvx_logapp_background");
+    if (TGCloud::instance()->getBoolean("bool_has_active_game"))
+        post("event_temp_pause");
+    post("event_resign_active");
+    // The battle stores its snapshot on this event, so it must come before the save.
+    post("event_save_data");
+    _onSave();
+    TGCloud::instance()->soundManager()->temporaryMute();
+    engine::Director::instance().pause();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+    engine::log("applicationWillEnterForeground");
+    post("event_call_qvx_logapp_foreground");
+    engine::Director::instance().resume();
+    post("event_resume_active");
+    TGCloud* cloud = TGCloud::instance();
+    // While paused the sound stays silent until the pause ends.
+    if (!cloud->getBoolean("bool_paused"))
+        cloud->soundManager()->restoreSoundSettings(std::nullopt, false);
+    // The intro's movie took the app to the background; coming back means it is over.
+    if (cloud->getBoolean("bool_play_intro")) {
+        cloud->setBoolean("bool_play_intro", false);
+        post("event_start_game_gtom_intro");
+    }
+}
+
+void AppDelegate::applicationDidBecomeActive() {
+    engine::log("applicationDidBecomeActive");
+}
+
+void AppDelegate::applicationWillResignActive() {
+    engine::log("applicationWillResignActive");
+}
+
+void AppDelegate::_onSave() {
+    saveRoutine()();
+}

@@ -1,0 +1,257 @@
+// The element base: slides, colour and scale easing, the life timer, rotation, rendering through
+// the camera, bounds, serial numbers and frame animations.
+#include "SceneFixture.h"
+
+#include "engine/Actions.h"
+#include "framework/TGGeometry.h"
+#include "framework/TGImageAsset.h"
+#include "framework/TGUtilAssetManager.h"
+#include "framework/TGUtils.h"
+
+#include <gmock/gmock.h>
+
+using engine::Ref;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class DyingElement : public TGElement {
+public:
+    using TGElement::TGElement;
+    void doDeath() override { ++deaths; }
+    void onAnimationComplete() override { ++completions; }
+    int deaths = 0;
+    int completions = 0;
+};
+
+// An element built from its own frame, as entity classes are.
+class OwnFrameElement : public TGElement {
+public:
+    engine::Rect spriteSheetRectangle() const override { return engine::makeRect(32, 0, 16, 8); }
+    engine::Vec2 defaultAnchor() const override { return {0.5f, 0.5f}; }
+    void initAnimations(TGSpriteBatch* batch) override { animationBatch = batch; }
+    TGSpriteBatch* animationBatch = nullptr;
+};
+
+} // namespace
+
+using TGElementTest = SceneFixture;
+
+TEST_F(TGElementTest, SlideDeceleratesFromATenthPerHundredthToTheFloorAndPostsItsArrival) {
+    auto batch = sheet();
+    auto element = engine::make<TGElement>(batch.get(), engine::makeRect(0, 0, 8, 8));
+    element->setPosition(TGPointMath::makeX(0, 0, 0));
+    element->setSlideOffset(TGPointMath::makeX(200, 0, 0), true);
+    EXPECT_FLOAT_EQ(element->position().x, 200);
+    int arrivals = 0;
+    engine::NotificationCenter::instance().observe("event_slide_in_finish", this,
+                                                   [&](engine::Dictionary*) { ++arrivals; });
+
+    engine::NotificationCenter::instance().post("event_slide_in");
+    element->update(kFrame);
+    // 200 units away: 2000 units per second.
+    EXPECT_NEAR(element->position().x, 200 - 2000 * kFrame, 1e-3);
+
+    element->setPosition(TGPointMath::makeX(5, 0, 0));
+    element->update(kFrame);
+    // 5 units away the speed is at the 50-unit floor.
+    EXPECT_NEAR(element->position().x, 5 - 50 * kFrame, 1e-4);
+
+    int steps = 0;
+    while (element->isSliding() && steps++ < 1000)
+        element->update(kFrame);
+    EXPECT_EQ(element->position().x, 0);
+    EXPECT_EQ(arrivals, 1);
+    engine::NotificationCenter::instance().remove(this);
+}
+
+TEST_F(TGElementTest, SlideOutGoesToTheOffsetPositionAndScalesWithTheScaleConstant) {
+    configureScreen(3, 1280, 720);
+    auto element = engine::make<TGElement>(sheet().get(), engine::makeRect(0, 0, 8, 8));
+    element->setPosition(TGPointMath::makeX(0, 100, 0));
+    element->setSlideOffset(TGPointMath::makeX(0, 1, 0), false, "in_named", "out_named");
+    engine::NotificationCenter::instance().post("event_slide_out");
+    element->update(kFrame);
+    EXPECT_FALSE(element->isSliding());
+    engine::NotificationCenter::instance().post("out_named");
+    element->update(0.001f);
+    // The floor is 50 units a second times the scale constant: 0.1 units in a millisecond.
+    EXPECT_NEAR(element->position().y, 100.1f, 1e-4);
+    while (element->isSliding())
+        element->update(kFrame);
+    EXPECT_EQ(element->position().y, 101);
+}
+
+TEST_F(TGElementTest, ColourEasingEndsExactlyOnItsTargetAndThenStopsTinting) {
+    auto element = engine::make<TGElement>(sheet().get(), engine::makeRect(0, 0, 8, 8));
+    element->setColorToR(200, 200, 200);
+    element->setColorDestinationToR(255, 255, 255, 0.05f);
+    int steps = 0;
+    while (element->isColorEasing() && steps++ < 1000)
+        element->update(kFrame);
+    EXPECT_LT(steps, 1000);
+    EXPECT_EQ(element->color(), (engine::Color3{255, 255, 255}));
+    EXPECT_EQ(element->sprite()->color(), (engine::Color3{255, 255, 255}));
+    element->sprite()->setColor({1, 2, 3});
+    element->update(kFrame);
+    EXPECT_EQ(element->sprite()->color(), (engine::Color3{1, 2, 3}));
+}
+
+TEST_F(TGElementTest, ColourEasingDownwardsAlsoLandsOnTheTarget) {
+    auto element = engine::make<TGElement>(sheet().get(), engine::makeRect(0, 0, 8, 8));
+    element->setColorDestinationToR(0, 128, 255, 0.3f);
+    element->update(kFrame);
+    // 255 - 76.5 rounds down, towards the target.
+    EXPECT_EQ(element->color().r, 178);
+    while (element->isColorEasing())
+        element->update(kFrame);
+    EXPECT_EQ(element->color(), (engine::Color3{0, 128, 255}));
+}
+
+TEST_F(TGElementTest, LifeTimerCallsDoDeathExactlyOnce) {
+    // Exact binary fractions: the timer lands on zero exactly on the fourth step.
+    auto element = engine::make<DyingElement>(sheet().get(), engine::makeRect(0, 0, 8, 8));
+    element->setLifeTimer(0.125f);
+    for (int i = 0; i < 3; ++i)
+        element->update(0.03125f);
+    EXPECT_EQ(element->deaths, 0);
+    element->update(0.03125f);
+    EXPECT_EQ(element->deaths, 1);
+    for (int i = 0; i < 10; ++i)
+        element->update(0.03125f);
+    EXPECT_EQ(element->deaths, 1);
+}
+
+TEST_F(TGElementTest, ElementWithoutSpriteRunsNoTimersOrEasing) {
+    auto element = engine::make<DyingElement>();
+    element->setLifeTimer(0.01f);
+    element->setColorDestinationToR(0, 0, 0, 0.5f);
+    element->setDestinationScale(3);
+    element->update(1);
+    EXPECT_EQ(element->deaths, 0);
+    EXPECT_TRUE(element->isColorEasing());
+    EXPECT_EQ(element->color(), (engine::Color3{255, 255, 255}));
+}
+
+TEST_F(TGElementTest, OnlyPositiveRotationRatesTurnTheSprite) {
+    auto element = engine::make<TGElement>(sheet().get(), engine::makeRect(0, 0, 8, 8));
+    element->setRotationRate(-90);
+    element->update(1);
+    EXPECT_EQ(element->sprite()->rotation(), 0);
+    element->setRotationRate(90);
+    element->update(0.5f);
+    EXPECT_FLOAT_EQ(element->sprite()->rotation(), 45);
+}
+
+TEST_F(TGElementTest, ScaleEasesAtOnePerSecondAndSetScaleIsImmediate) {
+    auto element = engine::make<TGElement>(sheet().get(), engine::makeRect(0, 0, 8, 8));
+    element->setDestinationScale(2);
+    for (int i = 0; i < 60; ++i)
+        element->update(kFrame);
+    // About 63 % of the gap closes in the first second.
+    EXPECT_NEAR(element->getScale(), 1.63f, 0.01f);
+    element->setScale(0.5f);
+    EXPECT_EQ(element->getScale(), 0.5f);
+    EXPECT_EQ(element->targetScale(), 0.5f);
+}
+
+TEST_F(TGElementTest, RenderPlacesTheWorldThroughTheCameraAndHudOnTheScreen) {
+    auto element = engine::make<TGElement>(sheet().get(), engine::makeRect(0, 0, 8, 8));
+    element->setPosition(TGPointMath::makeX(100, 50, 10));
+    element->render(TGPointMath::makeX(300, 200, 0));
+    // (x - camera.x + centre.x, H - (y + z - camera.y + centre.y))
+    EXPECT_EQ(element->sprite()->position(), (engine::Vec2{40, 320 - (60 - 200 + 160)}));
+    element->setMovesWithCamera(true);
+    element->render(TGPointMath::makeX(300, 200, 0));
+    EXPECT_EQ(element->sprite()->position(), (engine::Vec2{100, 260}));
+}
+
+TEST_F(TGElementTest, BoundsFollowTheAnchorAndTheScale) {
+    auto element = engine::make<TGElement>(sheet().get(), engine::makeRect(0, 0, 40, 20));
+    element->setPosition(TGPointMath::makeX(100, 100, 30));
+    EXPECT_EQ(element->currentBounds(), engine::makeRect(100, 100, 40, 20));
+    element->setAnchorPoint({0.5f, 0.5f});
+    element->setScale(2);
+    EXPECT_EQ(element->currentBounds(), engine::makeRect(60, 80, 80, 40));
+}
+
+TEST_F(TGElementTest, OwnFrameElementsTakeTheirHooksThroughTheFactoryAndAnswerPauses) {
+    auto scene = runScene<TGScene>();
+    auto batch = sheet();
+    scene->addChild(batch);
+    auto element = TGElement::createWithBatch<OwnFrameElement>(batch.get(), engine::Rect{});
+    EXPECT_EQ(element->sprite()->textureRect(), engine::makeRect(32, 0, 16, 8));
+    EXPECT_EQ(element->sprite()->anchorPoint(), (engine::Vec2{0.5f, 0.5f}));
+    EXPECT_EQ(element->animationBatch, batch.get());
+    scene->addElement(element, 0);
+    auto& actions = engine::Director::instance().actionManager();
+    element->sprite()->runAction(engine::DelayTime::create(10));
+    EXPECT_FALSE(actions.isTargetPaused(element->sprite()));
+    engine::NotificationCenter::instance().post("event_pause_game");
+    EXPECT_TRUE(actions.isTargetPaused(element->sprite()));
+    engine::NotificationCenter::instance().post("event_resume_anims");
+    EXPECT_FALSE(actions.isTargetPaused(element->sprite()));
+    // An element built with its own rectangle does not subscribe.
+    auto plain = engine::make<TGElement>(batch.get(), engine::makeRect(0, 0, 8, 8));
+    scene->addElement(plain, 0);
+    plain->sprite()->runAction(engine::DelayTime::create(10));
+    engine::NotificationCenter::instance().post("event_pause_game");
+    EXPECT_FALSE(actions.isTargetPaused(plain->sprite()));
+    // While the game is paused every element stops its animations in its step.
+    TGCloud::instance()->setBoolean("bool_paused", true);
+    frames(1);
+    EXPECT_TRUE(actions.isTargetPaused(plain->sprite()));
+}
+
+TEST_F(TGElementTest, ConsecutiveElementsHaveConsecutiveSerialNumbers) {
+    auto a = engine::make<TGElement>();
+    auto b = engine::make<TGElement>();
+    EXPECT_EQ(b->serialNumber(), a->serialNumber() + 1);
+}
+
+TEST_F(TGElementTest, AnimationsWithoutSpriteOrCacheAreLoggedAndIgnored) {
+    auto bare = engine::make<TGElement>();
+    bare->runAnimation("walk", 1, 1);
+    EXPECT_EQ(logCount("Sprite is nil, nothing to animate!"), 1u);
+}
+
+TEST_F(TGElementTest, FiniteAnimationRunsItsLoopsRestoresTheFrameAndReportsOnce) {
+    auto* assets = TGCloud::instance()->assetManager();
+    for (int i = 1; i <= 2; ++i) {
+        auto asset = TGImageAsset::create();
+        asset->assetId = "AssetWalk" + std::to_string(i);
+        asset->rect = engine::makeRect(16.0f * i, 0, 16, 16);
+        assets->addImageAsset(asset);
+    }
+    auto scene = runScene<TGScene>();
+    auto batch = sheet();
+    scene->addChild(batch);
+    TGUtils::parseAnimation("walk", "AssetWalk", TGPointMath::TGMakeRange(1, 2), batch.get());
+    auto element = engine::make<DyingElement>(batch.get(), engine::makeRect(0, 0, 16, 16));
+    scene->addElement(element, 0);
+    // Two frames of 0.1 s, twice.
+    element->animateWithDelay("walk", 0.1f, 2);
+    frames(9);
+    EXPECT_EQ(element->sprite()->textureRect(), engine::makeRect(32, 0, 16, 16));
+    frames(18);
+    EXPECT_EQ(element->completions, 1);
+    EXPECT_EQ(element->sprite()->textureRect(), engine::makeRect(0, 0, 16, 16));
+    frames(30);
+    EXPECT_EQ(element->completions, 1);
+}
+
+TEST_F(TGElementTest, TweenMovesTheSpriteFreelyAndCopiesItsPositionBack) {
+    auto scene = runScene<TGScene>();
+    auto batch = sheet();
+    scene->addChild(batch);
+    auto element = engine::make<TGElement>(batch.get(), engine::makeRect(0, 0, 8, 8));
+    scene->addElement(element, 0);
+    element->tween(engine::MoveTo::create(0.5f, {30, 40}));
+    frames(10);
+    EXPECT_TRUE(element->isTweening());
+    frames(25);
+    EXPECT_FALSE(element->isTweening());
+    EXPECT_FLOAT_EQ(element->position().x, 30);
+    EXPECT_FLOAT_EQ(element->position().y, 40);
+}

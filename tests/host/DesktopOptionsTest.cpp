@@ -1,0 +1,99 @@
+// The desktop game's command line: sizes, modes and the combinations that cannot work.
+#include "host/desktop/DesktopOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+std::optional<DesktopOptions> parse(std::vector<const char*> arguments, std::string* errorOut = nullptr) {
+    std::string error;
+    auto options = parseDesktopOptions(arguments, error);
+    if (errorOut)
+        *errorOut = error;
+    return options;
+}
+
+} // namespace
+
+TEST(DesktopOptions, DefaultsToAWindowOfTheLargeConfiguration) {
+    auto options = parse({});
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->width, 1280);
+    EXPECT_EQ(options->height, 720);
+    EXPECT_EQ(options->mode, DesktopMode::Window);
+    EXPECT_EQ(options->frames, 0);
+    EXPECT_FALSE(options->seed);
+}
+
+TEST(DesktopOptions, ReadsEveryOption) {
+    auto options = parse({"--size", "1280x800", "--offscreen", "--frames", "30", "--screenshot", "x.png",
+                          "--seed", "42", "--data", "/tmp/d", "--assets", "/tmp/a", "--sheets"});
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->width, 1280);
+    EXPECT_EQ(options->height, 800);
+    EXPECT_EQ(options->mode, DesktopMode::Offscreen);
+    EXPECT_EQ(options->frames, 30);
+    EXPECT_EQ(options->screenshot, "x.png");
+    EXPECT_EQ(options->seed, 42u);
+    EXPECT_EQ(options->dataDir, "/tmp/d");
+    EXPECT_EQ(options->assetsDir, "/tmp/a");
+    EXPECT_TRUE(options->sheets);
+}
+
+TEST(DesktopOptions, RejectsMistakesWithAMessageNamingTheOption) {
+    struct Case {
+        std::vector<const char*> arguments;
+        const char* mentioned;
+    };
+    const Case cases[] = {
+        {{"--size", "1280"}, "--size"},
+        {{"--size", "0x720"}, "--size"},
+        {{"--size", "-5x720"}, "--size"},
+        {{"--size", "99999x720"}, "--size"},
+        {{"--size", "12a0x720"}, "--size"},
+        {{"--size"}, "--size"},
+        {{"--frames", "0"}, "--frames"},
+        {{"--frames", "ten"}, "--frames"},
+        {{"--seed", "-1"}, "--seed"},
+        {{"--offscreen"}, "--offscreen"},
+        {{"--headless"}, "--headless"},
+        {{"--headless", "--frames", "3", "--screenshot", "a.png"}, "--screenshot"},
+        {{"--screenshot", "a.png"}, "--screenshot"},
+        {{"--fullscreen"}, "--fullscreen"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parse(c.arguments, &error)) << c.arguments[0];
+        EXPECT_NE(error.find(c.mentioned), std::string::npos) << error;
+    }
+}
+
+TEST(DesktopOptions, HelpListsEveryOption) {
+    auto options = parse({"--help"});
+    ASSERT_TRUE(options);
+    EXPECT_TRUE(options->help);
+    for (const char* option : {"--size", "--offscreen", "--headless", "--frames", "--screenshot", "--seed",
+                               "--data", "--assets", "--sheets", "--help"})
+        EXPECT_NE(desktopUsage().find(option), std::string::npos) << option;
+}
+
+TEST(DesktopOptions, DataFolderFollowsXdgThenHome) {
+    std::string savedXdg = std::getenv("XDG_DATA_HOME") ? std::getenv("XDG_DATA_HOME") : "";
+    std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("XDG_DATA_HOME", "/srv/data", 1);
+    setenv("HOME", "/home/player", 1);
+    EXPECT_EQ(defaultDataDir(), "/srv/data/fenceline");
+    // A relative XDG_DATA_HOME is invalid by the XDG rules and ignored.
+    setenv("XDG_DATA_HOME", "relative", 1);
+    EXPECT_EQ(defaultDataDir(), "/home/player/.local/share/fenceline");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(defaultDataDir(), "/home/player/.local/share/fenceline");
+    if (savedXdg.empty())
+        unsetenv("XDG_DATA_HOME");
+    else
+        setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    setenv("HOME", savedHome.c_str(), 1);
+}

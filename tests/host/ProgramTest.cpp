@@ -1,0 +1,63 @@
+// The fenceline program itself, run as a player or a script would: an offscreen run writes a
+// screenshot, a headless run needs no display, bad options fail with a message.
+#include "TestFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+const std::string kProgram = std::string(FENCELINE_BINARY_DIR) + "/bin/fenceline";
+
+// Runs the program with no display at all; returns its exit code and what it printed.
+int run(const std::string& arguments, std::string* output = nullptr) {
+    std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " + kProgram + " " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return -1;
+    std::string text;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        text.append(buffer, n);
+    int status = pclose(pipe);
+    if (output)
+        *output = text;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+TEST(Program, OffscreenRunWritesAScreenshotOfTheWindowSize) {
+    testfiles::TemporaryFolder folder("program-offscreen");
+    std::string shot = (folder.path() / "x.png").string();
+    std::string output;
+    ASSERT_EQ(run("--offscreen --frames 30 --screenshot " + shot + " --data " + folder.path().string() +
+                      " --size 480x320",
+                  &output),
+              0)
+        << output;
+    int width = 0, height = 0;
+    std::vector<testfiles::Rgba> pixels;
+    ASSERT_TRUE(testfiles::readPng(shot, width, height, pixels));
+    EXPECT_EQ(width, 480);
+    EXPECT_EQ(height, 320);
+}
+
+TEST(Program, HeadlessRunExitsCleanly) {
+    testfiles::TemporaryFolder folder("program-headless");
+    std::string output;
+    EXPECT_EQ(run("--headless --frames 10 --data " + folder.path().string(), &output), 0) << output;
+}
+
+TEST(Program, HelpListsTheOptionsAndBadOptionsFail) {
+    std::string output;
+    EXPECT_EQ(run("--help", &output), 0);
+    EXPECT_NE(output.find("--screenshot"), std::string::npos);
+    EXPECT_EQ(run("--size 12", &output), 2);
+    EXPECT_NE(output.find("--size"), std::string::npos);
+}

@@ -1,0 +1,121 @@
+// The SDL2_mixer player on SDL's dummy audio device (real mixing, no speakers), and the silent
+// fallback when no device opens.
+#include "TestFiles.h"
+
+#include "engine/Services.h"
+#include "engine/SilentAudioPlayer.h"
+#include "engine/sdl/SdlAudioPlayer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+
+using namespace engine;
+
+namespace {
+
+// A mono 16-bit WAV of a 440 Hz square wave lasting the given seconds.
+void writeWav(const std::filesystem::path& file, float seconds) {
+    const uint32_t rate = 22050;
+    const uint32_t samples = static_cast<uint32_t>(rate * seconds);
+    const uint32_t dataBytes = samples * 2;
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(dataBytes);
+    for (uint32_t i = 0; i < samples; ++i)
+        u16(static_cast<uint16_t>((i / 25) % 2 ? 8000 : -8000));
+}
+
+class MixerPlayer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(folder.path() / "sounds");
+        writeWav(folder.path() / "sounds/long.wav", 2.0f);
+        std::ofstream(folder.path() / "sounds/broken.wav") << "not a sound";
+        Services::files().setAssetRoot(folder.path().string());
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        player = SdlAudioPlayer::create();
+        ASSERT_TRUE(dynamic_cast<SdlAudioPlayer*>(player.get())) << "the dummy device should open";
+    }
+    void TearDown() override {
+        player = nullptr;
+        Services::reset();
+        unsetenv("SDL_AUDIODRIVER");
+        SDL_Quit();
+    }
+
+    testfiles::TemporaryFolder folder{"mixer"};
+    Ref<AudioPlayer> player;
+};
+
+} // namespace
+
+TEST_F(MixerPlayer, EffectsGetIdsAndStopByTheirOwnIdOnly) {
+    unsigned first = player->playEffect("sounds/long.wav");
+    unsigned second = player->playEffect("sounds/long.wav", true);
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(second, 0u);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(Mix_Playing(-1), 2);
+    player->stopEffect(first);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    player->stopEffect(first); // already stopped: the other play goes on
+    player->stopEffect(12345);
+    EXPECT_EQ(Mix_Playing(-1), 1);
+    player->stopAllEffects();
+    EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+TEST_F(MixerPlayer, FilesThatCannotPlayGiveNoId) {
+    EXPECT_EQ(player->playEffect("sounds/missing.wav"), 0u);
+    EXPECT_EQ(player->playEffect("sounds/broken.wav"), 0u);
+    EXPECT_EQ(player->playEffect("../outside.wav"), 0u); // refused by the asset root
+    EXPECT_EQ(player->playEffect(""), 0u);
+    player->playBackgroundMusic("sounds/missing.mp3", true);
+    EXPECT_FALSE(player->isBackgroundMusicPlaying());
+}
+
+TEST_F(MixerPlayer, MusicLoopsAndVolumesAndMuteReachTheMixer) {
+    player->playBackgroundMusic("sounds/long.wav", true);
+    EXPECT_TRUE(player->isBackgroundMusicPlaying());
+    player->setBackgroundMusicVolume(0.5f);
+    EXPECT_FLOAT_EQ(player->backgroundMusicVolume(), 0.5f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    player->setEffectsVolume(2.0f); // clamped
+    EXPECT_FLOAT_EQ(player->effectsVolume(), 1.0f);
+    player->setMuted(true);
+    EXPECT_TRUE(player->isMuted());
+    EXPECT_EQ(Mix_VolumeMusic(-1), 0);
+    EXPECT_FLOAT_EQ(player->backgroundMusicVolume(), 0.5f); // the volume itself is kept
+    player->setMuted(false);
+    EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME / 2);
+    player->pauseBackgroundMusic();
+    EXPECT_TRUE(player->isBackgroundMusicPlaying()); // paused still counts as playing
+    player->stopBackgroundMusic();
+    EXPECT_FALSE(player->isBackgroundMusicPlaying());
+}
+
+TEST(MixerFallback, NoAudioDeviceGivesTheSilentPlayer) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    Ref<AudioPlayer> player = SdlAudioPlayer::create();
+    EXPECT_TRUE(dynamic_cast<SilentAudioPlayer*>(player.get()));
+    EXPECT_NE(player->playEffect("sounds/coin.mp3"), 0u); // the silent player still hands out ids
+    unsetenv("SDL_AUDIODRIVER");
+    SDL_Quit();
+}

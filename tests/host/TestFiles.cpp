@@ -1,0 +1,74 @@
+// Test files written and read with libpng, and the block bitmap font.
+#include "TestFiles.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <fstream>
+#include <unistd.h>
+
+namespace testfiles {
+
+TemporaryFolder::TemporaryFolder(const std::string& label) {
+    static int counter = 0;
+    _path = std::filesystem::temp_directory_path() /
+            ("fenceline-" + label + "-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
+    std::filesystem::remove_all(_path);
+    std::filesystem::create_directories(_path);
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(_path, ignored);
+}
+
+bool writePng(const std::filesystem::path& file, int width, int height, const std::vector<Rgba>& pixels) {
+    if (pixels.size() != static_cast<size_t>(width) * height)
+        return false;
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    return png_image_write_to_file(&image, file.c_str(), 0, pixels.data(), width * 4, nullptr) != 0;
+}
+
+bool readPng(const std::filesystem::path& file, int& width, int& height, std::vector<Rgba>& pixels) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str()))
+        return false;
+    image.format = PNG_FORMAT_RGBA;
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    pixels.assign(static_cast<size_t>(width) * height, Rgba{});
+    return png_image_finish_read(&image, nullptr, pixels.data(), width * 4, nullptr) != 0;
+}
+
+void writeBlockFont(const std::filesystem::path& folder, int cell) {
+    int width = cell * 2 + 4;
+    int height = cell + 2;
+    std::vector<Rgba> pixels(static_cast<size_t>(width) * height, Rgba{0, 0, 0, 0});
+    for (int glyph = 0; glyph < 2; ++glyph) {
+        for (int y = 0; y < cell; ++y) {
+            for (int x = 0; x < cell; ++x)
+                pixels[static_cast<size_t>(y + 1) * width + 1 + glyph * (cell + 2) + x] = {255, 255, 255,
+                                                                                           255};
+        }
+    }
+    writePng(folder / "block.png", width, height, pixels);
+    std::ofstream fnt(folder / "block.fnt");
+    fnt << "info face=\"Block\" size=" << cell
+        << " bold=0 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=0 "
+        << "aa=1 padding=0,0,0,0 spacing=0,0\n";
+    fnt << "common lineHeight=" << cell + 4 << " base=" << cell << " scaleW=" << width << " scaleH=" << height
+        << " pages=1 packed=0\n";
+    fnt << "page id=0 file=\"block.png\"\n";
+    fnt << "chars count=2\n";
+    for (int glyph = 0; glyph < 2; ++glyph) {
+        fnt << "char id=" << (65 + glyph) << " x=" << 1 + glyph * (cell + 2) << " y=1 width=" << cell
+            << " height=" << cell << " xoffset=0 yoffset=0 xadvance=" << cell + 2 << " page=0 chnl=15\n";
+    }
+}
+
+} // namespace testfiles

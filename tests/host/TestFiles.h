@@ -1,0 +1,39 @@
+// Real files for the host tests: a temporary folder per test, PNG pictures written with libpng,
+// and a tiny bitmap font whose glyphs are solid blocks so that their pixels can be checked.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace testfiles {
+
+struct Rgba {
+    uint8_t r, g, b, a;
+};
+
+// A fresh, empty folder under the system's temporary folder, removed by the destructor.
+class TemporaryFolder {
+public:
+    explicit TemporaryFolder(const std::string& label);
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::filesystem::path& path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+// Writes an RGBA PNG of width x height; pixels row by row from the top. False when it cannot.
+bool writePng(const std::filesystem::path& file, int width, int height, const std::vector<Rgba>& pixels);
+
+// Reads an RGBA PNG back (any libpng-readable PNG is converted to RGBA).
+bool readPng(const std::filesystem::path& file, int& width, int& height, std::vector<Rgba>& pixels);
+
+// Writes folder/block.fnt and folder/block.png: glyphs 'A' and 'B', each a solid white
+// cell x cell block advancing cell + 2, line height cell + 4.
+void writeBlockFont(const std::filesystem::path& folder, int cell);
+
+} // namespace testfiles
