@@ -79,7 +79,7 @@ void configure() {
     ConstantsApp::setGraphicsType(2, 480, 320);
     TGCloud::instance()->setNumber("WIDTH_ORI", 480);
     TGCloud::instance()->setNumber("HEIGHT_ORI", 320);
-    ConstantsApp::_makeScreenSize(director.windowSize());
+    ConstantsApp::makeScreenSize(true);
 }
 
 void BM_SceneFrame(benchmark::State& state) {

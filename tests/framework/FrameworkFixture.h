@@ -59,7 +59,7 @@ protected:
         ConstantsApp::setGraphicsType(graphicsType, static_cast<int>(width), static_cast<int>(height));
         TGCloud::instance()->setNumber("WIDTH_ORI", width);
         TGCloud::instance()->setNumber("HEIGHT_ORI", height);
-        ConstantsApp::_makeScreenSize(director.windowSize());
+        ConstantsApp::makeScreenSize(true);
     }
 
     void writeSheetImage(const std::string& relative, int width, int height) {

@@ -109,6 +109,20 @@ TEST_F(SheetViewer, TapsAndSwipesTurnThePages) {
     EXPECT_EQ(magentaPixels(), 40 * 40);
 }
 
+TEST_F(SheetViewer, AScreenSheetWithoutDefinitionIsOneWholePicture) {
+    std::filesystem::create_directories(folder.path() / "images/screen_menu");
+    std::vector<Rgba> pixels(100 * 50, Rgba{255, 0, 255, 255});
+    // The picture of configuration 2; the high-quality one of configuration 3 would be "ipad.png".
+    ASSERT_TRUE(testfiles::writePng(folder.path() / "images/screen_menu/1x.png", 100, 50, pixels));
+    Ref<SceneSheetViewer> viewer = SceneSheetViewer::create();
+    Ref<Scene> scene = Scene::create();
+    scene->addChild(viewer);
+    Director::instance().runWithScene(scene);
+    ASSERT_EQ(viewer->pageCount(), 3u); // "screen_menu" sorts before "ui"
+    viewer->showPage(0);
+    EXPECT_EQ(magentaPixels(), 100 * 50);
+}
+
 TEST_F(SheetViewer, AnEmptyAssetRootIsShownNotFatal) {
     Services::files().setAssetRoot((folder.path() / "nothing").string());
     Ref<SceneSheetViewer> viewer = SceneSheetViewer::create();

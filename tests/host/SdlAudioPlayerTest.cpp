@@ -111,6 +111,13 @@ TEST_F(MixerPlayer, MusicLoopsAndVolumesAndMuteReachTheMixer) {
     EXPECT_FALSE(player->isBackgroundMusicPlaying());
 }
 
+TEST_F(MixerPlayer, PlaysTheAssetPacksMp3Sounds) {
+    Services::files().setAssetRoot(std::string(FENCELINE_BINARY_DIR) + "/assets");
+    EXPECT_NE(player->playEffect("sounds/button.mp3"), 0u);
+    player->playBackgroundMusic("sounds/coin.mp3", true);
+    EXPECT_TRUE(player->isBackgroundMusicPlaying());
+}
+
 TEST(MixerFallback, NoAudioDeviceGivesTheSilentPlayer) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     Ref<AudioPlayer> player = SdlAudioPlayer::create();

@@ -141,6 +141,16 @@ TEST_F(EventPump, MinimiseRestoreAndCloseRunTheLifecycleSteps) {
                                                            "inactive", "background"}));
 }
 
+TEST_F(EventPump, MappingTheWindowIsNotATripToTheBackground) {
+    // What a new window goes through on X11 before it is first drawn.
+    for (Uint8 what : {SDL_WINDOWEVENT_SHOWN, SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN,
+                       SDL_WINDOWEVENT_EXPOSED, SDL_WINDOWEVENT_ENTER, SDL_WINDOWEVENT_FOCUS_GAINED})
+        window(what);
+    pump.pump();
+    EXPECT_TRUE(application.steps.empty());
+    EXPECT_TRUE(host.isAppOnTop());
+}
+
 TEST_F(EventPump, ClosingWhileMinimisedDoesNotSaveTwice) {
     window(SDL_WINDOWEVENT_MINIMIZED);
     SDL_Event quit{};

@@ -2,8 +2,10 @@
 // sources name, readable by the game's own readers, and consistent where the asset registry
 // (one rectangle per id across all sheets) needs it to be.
 #include "engine/BitmapFont.h"
+#include "framework/ConstantsApp.h"
 #include "framework/TGImageAsset.h"
 #include "framework/TGStringParser.h"
+#include "framework/TGUtilAssetManager.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -279,18 +281,27 @@ TEST(AssetPack, PicturesOfOneSheetDoNotOverlap) {
 
 // The registry keeps the rectangle of the last sheet that lists an id, whichever sheet a scene
 // then draws it from; so an id on several sheets must sit at the same place on all of them.
-TEST(AssetPack, AnIdOnSeveralSheetsHasOneRectangle) {
-    std::map<std::string, const AssetEntry*> first;
-    size_t shared = 0;
+// Filled here as the loading scene fills it, and asked as the scenes ask, in the tablet
+// configuration (scale 2).
+TEST(AssetPack, TheFilledRegistryCutsEveryPictureFromEachOfItsSheets) {
+    auto registry = engine::make<TGUtilAssetManager>();
+    for (const std::string& name : manifest().parseOrder)
+        registry->addImageAssetsFromSheetText(readFile(kPackRoot / "images" / name / (name + ".tgdata")));
+    const GRAPHICS_TYPE previous = ConstantsApp::graphicsType();
+    ConstantsApp::setGraphicsType(3, 2048, 1536);
+
+    std::map<std::string, std::set<std::string>> sheetsOfId;
+    for (const AssetEntry& a : manifest().assets)
+        sheetsOfId[a.id].insert(a.folder);
     for (const AssetEntry& a : manifest().assets) {
-        auto [it, added] = first.emplace(a.id, &a);
-        if (added)
-            continue;
-        ++shared;
-        const AssetEntry& b = *it->second;
-        EXPECT_TRUE(a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height)
-            << a.id << " differs between " << a.folder << " and " << b.folder;
+        const engine::Rect cut = registry->getScaledRectByAssetId(a.id);
+        EXPECT_EQ(cut, (engine::Rect{{2.0f * a.x, 2.0f * a.y}, {2.0f * a.width, 2.0f * a.height}}))
+            << a.id << " on " << a.folder << " (also on " << sheetsOfId[a.id].size() - 1 << " other sheets)";
     }
+    ConstantsApp::setGraphicsType(previous, 0, 0);
+    size_t shared = 0;
+    for (const auto& [id, folders] : sheetsOfId)
+        shared += folders.size() > 1 ? 1 : 0;
     EXPECT_GT(shared, 0u); // the item pictures at least are on the game and HUD sheets
 }
 
@@ -309,12 +320,17 @@ TEST(AssetPack, EveryAnimationFrameIsAPicture) {
 }
 
 // Code added later cannot name a picture or a sound the pack lacks.
-TEST(AssetPack, EveryAssetIdAndSoundNamedInTheSourcesIsInThePack) {
+TEST(AssetPack, EveryAssetIdSceneFolderAndSoundNamedInTheSourcesIsInThePack) {
     const fs::path src = fs::path(FENCELINE_SOURCE_DIR) / "src";
     const auto ids = manifest().ids();
     const auto prefixes = manifest().prefixes();
     for (const std::string& literal : literalsIn(src, std::regex("\"(Asset[A-Za-z0-9_]*)\"")))
         EXPECT_TRUE(ids.count(literal) || prefixes.count(literal)) << literal << " is not in the pack";
+    std::set<std::string> folders;
+    for (const SheetEntry& sheet : manifest().sheets)
+        folders.insert(sheet.folder);
+    for (const std::string& literal : literalsIn(src, std::regex("\"(screen_[a-z_]+)\"")))
+        EXPECT_TRUE(folders.count(literal)) << "no sheet for the scene folder " << literal;
     const std::set<std::string> packed(manifest().sounds.begin(), manifest().sounds.end());
     for (const std::string& literal : literalsIn(src, std::regex("\"(sounds/[^\"%]+)\""))) {
         EXPECT_TRUE(packed.count(literal)) << literal << " is not in the manifest";

@@ -301,6 +301,8 @@ constexpr Sheet kSheets[] = {
     {"screen_world_map", "", SheetKind::Screen, {80, 110, 70}, {}, true, kWorldMap1, kWorldMap2},
     {"screen_shop", "", SheetKind::Screen, {110, 80, 60}, {}, true, kScreen1, kScreen2},
     {"screen_shop_perks", "", SheetKind::Screen, {70, 60, 100}, {}, true, kScreen1, kScreen2},
+    // Named by the path rule's wide-screen list though no scene of ours asks for it.
+    {"screen_map", "", SheetKind::Screen, {60, 100, 90}, {}, true, kScreen1, kScreen2},
     {"l1", "bg", SheetKind::Background, {90, 120, 60}, {}, true, kBackground1, kBackground2},
     {"l2", "bg", SheetKind::Background, {140, 120, 70}, {}, true, kBackground1, kBackground2},
     {"l3", "bg", SheetKind::Background, {60, 80, 120}, {}, true, kBackground1, kBackground2},

@@ -111,10 +111,13 @@ bool writeWholePicture(const fs::path& root, const Sheet& sheet, TextRenderer& f
         canvas.fill(0, 0, size.width, size.height, sheet.colour);
         // A faint grid every 40 design units shows scrolling and cropping at a glance.
         const Colour line = darker(sheet.colour);
+        const Colour faint{static_cast<uint8_t>((sheet.colour.r + line.r) / 2),
+                           static_cast<uint8_t>((sheet.colour.g + line.g) / 2),
+                           static_cast<uint8_t>((sheet.colour.b + line.b) / 2)};
         for (int x = 0; x < size.width; x += 40 * c.scale)
-            canvas.fill(x, 0, c.scale, size.height, line, 120);
+            canvas.fill(x, 0, c.scale, size.height, faint);
         for (int y = 0; y < size.height; y += 40 * c.scale)
-            canvas.fill(0, y, size.width, c.scale, line, 120);
+            canvas.fill(0, y, size.width, c.scale, faint);
         canvas.outline(0, 0, size.width, size.height, 2 * c.scale, line);
         const std::string label = sheetLabel(sheet);
         const int textSize = 24 * c.scale;

@@ -131,13 +131,12 @@ void SdlEventPump::handle(const SDL_Event& event) {
 
 void SdlEventPump::_onWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
+    // Only minimise and restore: windows are also hidden and shown while they are being mapped.
     case SDL_WINDOWEVENT_MINIMIZED:
-    case SDL_WINDOWEVENT_HIDDEN:
         if (!_background)
             _enterBackground();
         break;
     case SDL_WINDOWEVENT_RESTORED:
-    case SDL_WINDOWEVENT_SHOWN:
         // Restoring also ends a maximise; only a window that was away comes back.
         if (_background && !_quit)
             _enterForeground();

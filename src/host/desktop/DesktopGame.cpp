@@ -1,12 +1,12 @@
-// The desktop runner. One frame is: SDL events, the director's fixed 1/60 s step (which draws
-// through the installed renderer), then presenting; a window is paced to 60 frames a second,
-// offscreen and headless runs go as fast as they can and repeat exactly for a given seed.
+// The desktop game's set-up and frame loop. A window is paced to 60 frames a second; offscreen
+// and headless runs go as fast as they can, and with a seed they repeat exactly, because the
+// director always steps exactly 1/60 s.
 #include "host/desktop/DesktopGame.h"
 
+#include "bridge/NativeBridge.h"
 #include "engine/Director.h"
 #include "engine/FontRegistry.h"
 #include "engine/Log.h"
-#include "engine/Scene.h"
 #include "engine/Services.h"
 #include "engine/SettingsStore.h"
 #include "engine/sdl/SdlAudioPlayer.h"
@@ -15,11 +15,11 @@
 #include "engine/sdl/SdlHost.h"
 #include "framework/TGFormulas.h"
 #include "host/desktop/SceneSheetViewer.h"
+#include "scenes/AppDelegate.h"
 
 #include <SDL.h>
 
 #include <filesystem>
-#include <memory>
 #include <system_error>
 
 #ifndef FENCELINE_VERSION
@@ -30,6 +30,13 @@
 #endif
 
 namespace {
+
+// Until the loading scene exists the game has nothing to show but its sheets.
+#if __has_include("scenes/SceneLoading.h")
+constexpr bool kGameHasLoadingScene = true;
+#else
+constexpr bool kGameHasLoadingScene = false;
+#endif
 
 // The store creates its folder; one it cannot use is logged and the store runs in memory.
 void openSettings(const DesktopOptions& options) {
@@ -49,69 +56,123 @@ std::string resolveAssetsDir(const DesktopOptions& options) {
     return "assets";
 }
 
-int runDesktopGame(const DesktopOptions& options) {
-    using namespace engine;
-    std::string assets = resolveAssetsDir(options);
-    Services::files().setAssetRoot(assets);
-    FontRegistry::instance().setAssetRoot(assets);
-    openSettings(options);
-    if (options.seed)
-        TGFormulas::seed(*options.seed);
+DesktopGame::DesktopGame(DesktopOptions options) : _options(std::move(options)) {}
 
-    // Offscreen and headless runs need no display: only the event queue.
-    Uint32 subsystems = options.mode == DesktopMode::Window ? SDL_INIT_VIDEO : SDL_INIT_EVENTS;
-    if (SDL_Init(subsystems) != 0) {
-        log("Desktop: SDL cannot start: %s", SDL_GetError());
-        return 1;
-    }
-    std::unique_ptr<SdlDisplay> display;
-    if (options.mode == DesktopMode::Window)
-        display = SdlDisplay::createWindow("Fenceline", options.width, options.height);
-    else if (options.mode == DesktopMode::Offscreen)
-        display = SdlDisplay::createOffscreen(options.width, options.height);
-    if (options.mode != DesktopMode::Headless && !display) {
-        SDL_Quit();
-        return 1;
-    }
-    if (options.mode == DesktopMode::Window)
-        Services::setAudio(SdlAudioPlayer::create());
-    Ref<SdlHost> host = make<SdlHost>(FENCELINE_VERSION);
-    Services::setHost(host);
-
-    Director& director = Director::instance();
-    director.setFrameSize({static_cast<float>(options.width), static_cast<float>(options.height)});
-    if (display)
-        director.setRenderer(&display->renderer());
-    director.runWithScene(SceneSheetViewer::scene());
-
-    SdlEventPump pump(nullptr, host.get());
-    pump.setWindowSize(options.width, options.height);
-    bool screenshotSaved = options.screenshot.empty();
-    const Uint64 ticksPerFrame = SDL_GetPerformanceFrequency() / 60;
-    Uint64 nextFrame = SDL_GetPerformanceCounter();
-    for (int frame = 1; options.frames == 0 || frame <= options.frames; ++frame) {
-        if (!pump.pump())
-            break;
-        director.mainLoop();
-        if (display) {
-            if (frame == options.frames && !options.screenshot.empty())
-                screenshotSaved = display->saveScreenshot(options.screenshot);
-            display->present();
-        }
-        if (options.mode == DesktopMode::Window) {
-            nextFrame += ticksPerFrame;
-            Uint64 now = SDL_GetPerformanceCounter();
-            if (now < nextFrame)
-                SDL_Delay(static_cast<Uint32>((nextFrame - now) * 1000 / SDL_GetPerformanceFrequency()));
-            else
-                nextFrame = now; // fell behind: do not try to catch up in a burst
-        }
-    }
-
+DesktopGame::~DesktopGame() {
+    engine::Director& director = engine::Director::instance();
     director.setRenderer(nullptr);
     director.purge();
-    Services::setAudio(nullptr);
-    display.reset();
-    SDL_Quit();
-    return screenshotSaved ? 0 : 1;
+    _application.reset();
+    _pump.reset();
+    engine::Services::setAudio(nullptr);
+    engine::Services::setHost(nullptr);
+    _display.reset();
+    if (_sdlStarted)
+        SDL_Quit();
+}
+
+bool DesktopGame::start() {
+    using namespace engine;
+    std::string assets = resolveAssetsDir(_options);
+    Services::files().setAssetRoot(assets);
+    Director::instance().textureCache().setAssetRoot(assets);
+    FontRegistry::instance().setAssetRoot(assets);
+    openSettings(_options);
+    if (_options.seed)
+        TGFormulas::seed(*_options.seed);
+
+    // Offscreen and headless runs need no display at all: only the event queue.
+    Uint32 subsystems = _options.mode == DesktopMode::Window ? SDL_INIT_VIDEO : SDL_INIT_EVENTS;
+    if (SDL_Init(subsystems) != 0) {
+        log("Desktop: SDL cannot start: %s", SDL_GetError());
+        return false;
+    }
+    _sdlStarted = true;
+    if (_options.mode == DesktopMode::Window)
+        _display = SdlDisplay::createWindow("Fenceline", _options.width, _options.height);
+    else if (_options.mode == DesktopMode::Offscreen)
+        _display = SdlDisplay::createOffscreen(_options.width, _options.height);
+    if (_options.mode != DesktopMode::Headless && !_display)
+        return false;
+    // Only a window makes sound; offscreen and headless runs keep the silent player.
+    if (_options.mode == DesktopMode::Window)
+        Services::setAudio(SdlAudioPlayer::create());
+    Ref<SdlHost> host = make<SdlHost>(FENCELINE_VERSION);
+    _host = host.get();
+    Services::setHost(host);
+
+    // The window is the device's screen: start-up picks the configuration from its size.
+    Director& director = Director::instance();
+    director.setFrameSize({static_cast<float>(_options.width), static_cast<float>(_options.height)});
+    if (_display)
+        director.setRenderer(&_display->renderer());
+    if (_options.sheets || !kGameHasLoadingScene)
+        AppDelegate::setFirstSceneFactory([] { return SceneSheetViewer::scene(); });
+    _application = std::make_unique<AppDelegate>();
+    _pump = std::make_unique<SdlEventPump>(_application.get(), _host);
+    _pump->setWindowSize(_options.width, _options.height);
+    if (!_application->applicationDidFinishLaunching())
+        return false;
+    _nextFrameTicks = SDL_GetPerformanceCounter();
+    return true;
+}
+
+bool DesktopGame::step() {
+    if (!_pump || !_pump->pump())
+        return false;
+    // Messages from the Java side are handed over on the main loop, once a frame.
+    NativeBridge::instance().deliverPending();
+    engine::Director::instance().mainLoop();
+    ++_frames;
+    if (_display) {
+        // A window's back buffer is undefined once presented: the screenshot is read before.
+        if (_frames == _options.frames && !_options.screenshot.empty())
+            _screenshotSaved = _display->saveScreenshot(_options.screenshot);
+        _display->present();
+    }
+    if (_options.mode == DesktopMode::Window) {
+        const Uint64 frequency = SDL_GetPerformanceFrequency();
+        _nextFrameTicks += frequency / 60;
+        Uint64 now = SDL_GetPerformanceCounter();
+        if (now < _nextFrameTicks)
+            SDL_Delay(static_cast<Uint32>((_nextFrameTicks - now) * 1000 / frequency));
+        else
+            _nextFrameTicks = now; // fell behind: no burst of frames to catch up
+    }
+    return true;
+}
+
+bool DesktopGame::saveScreenshot(const std::string& path) {
+    if (!_display) {
+        engine::log("Desktop: no display to take a screenshot of");
+        return false;
+    }
+    return _display->saveScreenshot(path);
+}
+
+void DesktopGame::finish() {
+    if (_finished || !_pump)
+        return;
+    _finished = true;
+    if (_pump->quitRequested())
+        return;
+    // Leaving after the last frame is closing the window: the same path, so the game saves.
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    _pump->handle(quit);
+}
+
+int DesktopGame::run() {
+    if (!start())
+        return 1;
+    while ((_options.frames == 0 || _frames < _options.frames) && step()) {
+    }
+    finish();
+    bool screenshotMissing = !_options.screenshot.empty() && !_screenshotSaved;
+    return screenshotMissing ? 1 : 0;
+}
+
+int runDesktopGame(const DesktopOptions& options) {
+    DesktopGame game(options);
+    return game.run();
 }

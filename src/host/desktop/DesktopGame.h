@@ -1,9 +1,58 @@
-// The desktop runner: sets up the services (settings store, files, audio, host), the display for
-// the chosen mode, the application object and its first scene, then runs frames until the window
-// closes or the frame count is reached.
+// The desktop game: sets up the services (settings store, files, audio, host), the display for
+// the chosen mode and the application object with its first scene, then runs frames until the
+// window closes or the frame count is reached. Tests drive it a frame at a time.
 #pragma once
 
 #include "host/desktop/DesktopOptions.h"
+
+#include <memory>
+#include <string>
+
+class AppDelegate;
+
+namespace engine {
+class SdlDisplay;
+class SdlEventPump;
+class SdlHost;
+} // namespace engine
+
+class DesktopGame {
+public:
+    explicit DesktopGame(DesktopOptions options);
+    ~DesktopGame();
+    DesktopGame(const DesktopGame&) = delete;
+    DesktopGame& operator=(const DesktopGame&) = delete;
+
+    // Services, display and the application's start-up; false (logged) when the display or
+    // SDL cannot start.
+    bool start();
+    // One frame: SDL events, the director's fixed step, the --screenshot after frame --frames,
+    // presenting (a window is paced to 60 frames a second). False once the game has been closed.
+    bool step();
+    // The frame just drawn as a PNG; false without a display or when it cannot be written.
+    bool saveScreenshot(const std::string& path);
+    // Quitting: the closing steps (background, so the game saves) unless the window was closed.
+    void finish();
+    // start, steps up to --frames or until closed, the screenshot, finish: the exit code.
+    int run();
+
+    engine::SdlEventPump& pump() { return *_pump; }
+    engine::SdlHost& host() { return *_host; }
+    engine::SdlDisplay* display() { return _display.get(); }
+    int framesRun() const { return _frames; }
+
+private:
+    DesktopOptions _options;
+    std::unique_ptr<AppDelegate> _application;
+    std::unique_ptr<engine::SdlDisplay> _display;
+    std::unique_ptr<engine::SdlEventPump> _pump;
+    engine::SdlHost* _host = nullptr; // owned by the services
+    bool _sdlStarted = false;
+    bool _finished = false;
+    bool _screenshotSaved = false;
+    int _frames = 0;
+    unsigned long long _nextFrameTicks = 0;
+};
 
 // Runs the game as the options say; returns the process exit code.
 int runDesktopGame(const DesktopOptions& options);

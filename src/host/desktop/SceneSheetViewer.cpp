@@ -98,9 +98,12 @@ void SceneSheetViewer::showPage(size_t page) {
 void SceneSheetViewer::_buildPage() {
     if (_content)
         _content->removeFromParent(true);
+    // Laid out in the part of the design the screen shows: fill and crop cuts the rest.
+    Rect visible = Director::instance().visibleRect();
+    Size screen = visible.size;
     _content = Node::create();
+    _content->setPosition(visible.origin);
     addChild(_content);
-    Size screen = Director::instance().windowSize();
     float scale = ConstantsApp::scaleConstant();
     float margin = kMargin * scale;
 
