@@ -13,6 +13,7 @@
 #include "engine/sdl/SdlHost.h"
 #include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
+#include "framework/TGFormulas.h"
 #include "framework/TGUtilSound.h"
 #include "host/desktop/DesktopGame.h"
 #include "scenes/AppDelegate.h"
@@ -20,6 +21,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,8 +47,9 @@ protected:
         AppDelegate::resetForTesting();
         Services::reset();
     }
-    void startGame(int width, int height) {
+    void startGame(int width, int height, std::optional<uint64_t> seed = std::nullopt) {
         DesktopOptions options;
+        options.seed = seed;
         options.mode = DesktopMode::Offscreen;
         options.width = width;
         options.height = height;
@@ -162,4 +165,13 @@ TEST_F(DesktopLifecycle, MessagesToTheHostAreJsonLinesInTheLog) {
     setLogSink(previous);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], R"({"message":"QVXLogAppBackground","parameters":{"id":"game_action"}})");
+}
+
+TEST_F(DesktopLifecycle, ASeedFixesTheGamesRandomGeneratorForTheWholeRun) {
+    TGFormulas::seed(42);
+    const double expected[] = {TGFormulas::randomDouble(), TGFormulas::randomDouble()};
+    startGame(1280, 720, 42);
+    TGFormulas::seedFromClock(1700000000); // what the loading scene does at start
+    EXPECT_EQ(TGFormulas::randomDouble(), expected[0]);
+    EXPECT_EQ(TGFormulas::randomDouble(), expected[1]);
 }

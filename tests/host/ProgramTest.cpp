@@ -48,6 +48,16 @@ TEST(Program, OffscreenRunWritesAScreenshotOfTheWindowSize) {
     EXPECT_EQ(height, 320);
 }
 
+TEST(Program, AScreenshotThatCannotBeWrittenFailsTheRun) {
+    testfiles::TemporaryFolder folder("program-unwritable");
+    std::string output;
+    EXPECT_EQ(run("--offscreen --frames 2 --screenshot " + (folder.path() / "no/such/folder/x.png").string() +
+                      " --data " + folder.path().string(),
+                  &output),
+              1);
+    EXPECT_NE(output.find("cannot write"), std::string::npos) << output;
+}
+
 TEST(Program, HeadlessRunExitsCleanly) {
     testfiles::TemporaryFolder folder("program-headless");
     std::string output;

@@ -79,7 +79,7 @@ bool DesktopGame::start() {
     FontRegistry::instance().setAssetRoot(assets);
     openSettings(_options);
     if (_options.seed)
-        TGFormulas::seed(*_options.seed);
+        TGFormulas::fixSeed(*_options.seed); // the start-up seeding from the clock must not undo it
 
     // Offscreen and headless runs need no display at all: only the event queue.
     Uint32 subsystems = _options.mode == DesktopMode::Window ? SDL_INIT_VIDEO : SDL_INIT_EVENTS;
@@ -168,8 +168,12 @@ int DesktopGame::run() {
     while ((_options.frames == 0 || _frames < _options.frames) && step()) {
     }
     finish();
-    bool screenshotMissing = !_options.screenshot.empty() && !_screenshotSaved;
-    return screenshotMissing ? 1 : 0;
+    if (!_options.screenshot.empty() && !_screenshotSaved) {
+        if (_frames < _options.frames)
+            engine::log("Desktop: closed after %i of %i frames; no screenshot", _frames, _options.frames);
+        return 1;
+    }
+    return 0;
 }
 
 int runDesktopGame(const DesktopOptions& options) {
