@@ -25,7 +25,7 @@ constexpr Line kTutorial[] = {
     {NESSA, "Have a look around:;swipe down or right."},
     {NESSA, "Great job! You're a;natural at this."},
     {NESSA, "Now zoom out. Pinch the;screen, or tap the;magnifying glass."},
-    {NESSA, "To zoom back in, tap;a corner of the screen;to see that corner."},
+    {NESSA, "Now tap a corner of;the screen to zoom in;on that corner."},
     {TOBIN, "Um, Nessa?"},
     {TOBIN, "I think we have a problem..."},
     {NESSA, "Not now, Tobin, I'm teaching!"},
@@ -107,7 +107,7 @@ constexpr Line kIntro12[] = {
     {TOBIN, "Well, they're not getting;past us!"},
 };
 constexpr Line kIntro13[] = {
-    {BIXBY, "Only Yetis this time,;but they're very tough."},
+    {BIXBY, "Mostly Yetis this time,;and they're very tough."},
     {NESSA, "Tough, but bearable.;We can take them."},
     {TOBIN, "Stack the items deep;and slow them down."},
 };
@@ -140,7 +140,7 @@ constexpr Line kIntro18[] = {
 };
 constexpr Line kIntro19[] = {
     {PERCIVAL, "My Pal again, and a;whole army behind him!;Try to stop this one!"},
-    {TOBIN, "Time for a clone war.;Cloner, do your thing!"},
+    {TOBIN, "Then we need more Tobins.;Cloner, do your thing!"},
 };
 
 constexpr Line kEndless0[] = {
@@ -204,10 +204,10 @@ constexpr Line kOutro5[] = {
 constexpr Line kOutro6[] = {
     {TOBIN, "Trapped, every last one!"},
     {DAX, "Those Grimlurks won't;bother my games again."},
-    {NESSA, "It was a trap all along!"},
+    {NESSA, "Not one of them got away!"},
 };
 constexpr Line kOutro7[] = {
-    {DAX, "My base is still mine!"},
+    {DAX, "My arcade is still mine!"},
     {NESSA, "One corner, held by;two heroes. Not bad!"},
 };
 constexpr Line kOutro8[] = {
@@ -267,10 +267,10 @@ constexpr Line kOutro18[] = {
     {NESSA, "Hornbeast to the rescue!"},
 };
 constexpr Line kOutro19[] = {
-    {TOBIN, "The clones win the war!"},
+    {TOBIN, "The clones did it!"},
     {PERCIVAL, "Too many Tobins! Ugh!"},
     {NESSA, "One Tobin is plenty for me."},
-    {PERCIVAL, "I'll be back, you'll see!"},
+    {PERCIVAL, "This isn't over, you'll see!"},
 };
 // clang-format on
 

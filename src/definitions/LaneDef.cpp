@@ -6,8 +6,8 @@
 
 LaneDef::LaneDef(float x, float y, int quadrant, const TGLine& laneSpacing, const TGLine& tileSpacing,
                  int laneIndex)
-    : _position(TGPointMath::makeX(x, y, 0)), _quadrant(quadrant), _laneIndex(laneIndex),
-      _laneSpacing(laneSpacing), _tileSpacing(tileSpacing) {
+    : _quadrant(quadrant), _laneIndex(laneIndex), _laneSpacing(laneSpacing), _tileSpacing(tileSpacing) {
+    setPosition(TGPointMath::makeX(x, y, 0));
     const int count = QuadrantDef::tilesTotal();
     _tiles.reserve(static_cast<size_t>(count));
     for (int j = 0; j < count; ++j) {

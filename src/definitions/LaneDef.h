@@ -3,18 +3,17 @@
 #pragma once
 
 #include "definitions/TileDef.h"
-#include "engine/Object.h"
+#include "framework/TGElement.h"
 #include "framework/TGGeometry.h"
 
 #include <vector>
 
-class LaneDef : public engine::Object {
+// Only the element position is used, as tile 0 of the lane; a lane is never added to a scene or drawn.
+class LaneDef : public TGElement {
 public:
     LaneDef(float x, float y, int quadrant, const TGLine& laneSpacing, const TGLine& tileSpacing,
             int laneIndex);
 
-    // Tile 0 of this lane, in world coordinates.
-    const TGPoint& position() const { return _position; }
     int quadrant() const { return _quadrant; }
     int laneIndex() const { return _laneIndex; }
 
@@ -33,7 +32,6 @@ public:
     void clearData();
 
 private:
-    TGPoint _position;
     int _quadrant;
     int _laneIndex;
     TGLine _laneSpacing;

@@ -5,7 +5,7 @@
 
 #include "definitions/LaneDef.h"
 #include "definitions/TileDef.h"
-#include "engine/Object.h"
+#include "framework/TGElement.h"
 #include "framework/TGGeometry.h"
 
 #include <vector>
@@ -18,7 +18,8 @@ enum QUADRANT : int {
 };
 inline constexpr int QUADRANT_COUNT = 4;
 
-class QuadrantDef : public engine::Object {
+// Only the element position is used, as the origin; a quadrant is never added to a scene or drawn.
+class QuadrantDef : public TGElement {
 public:
     // Builds the lanes and tiles for the current scale constant, stage centre and scale modifier.
     explicit QuadrantDef(int quadrant);
@@ -38,7 +39,6 @@ public:
     // The origin, tile 0 of lane 0: whole numbers.
     float quadrantX() const { return _position.x; }
     float quadrantY() const { return _position.y; }
-    const TGPoint& position() const { return _position; }
     const TGLine& laneSpacing() const { return _laneSpacing; }
     const TGLine& tileSpacing() const { return _tileSpacing; }
 
@@ -67,7 +67,6 @@ private:
     float _angleReverse = 0;
     float _angleLeft = 0;
     float _angleRight = 0;
-    TGPoint _position;
     TGLine _laneSpacing;
     TGLine _tileSpacing;
     std::vector<engine::Ref<LaneDef>> _lanes;

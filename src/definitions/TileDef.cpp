@@ -4,7 +4,9 @@
 #include "definitions/QuadrantDef.h"
 
 TileDef::TileDef(float x, float y, int quadrant, int lane, int tileIndex)
-    : _position(TGPointMath::makeX(x, y, 0)), _quadrant(quadrant), _lane(lane), _tileIndex(tileIndex) {}
+    : _quadrant(quadrant), _lane(lane), _tileIndex(tileIndex) {
+    setPosition(TGPointMath::makeX(x, y, 0));
+}
 
 void TileDef::occupy(EntityEnemyBase* occupant) {
     _reserved = false;

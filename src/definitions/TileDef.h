@@ -2,17 +2,16 @@
 // on it (which item stands there, whether a builder is on the way). Tiles belong to their lane.
 #pragma once
 
-#include "engine/Object.h"
+#include "framework/TGElement.h"
 #include "framework/TGGeometry.h"
 
 class EntityEnemyBase;
 
-class TileDef : public engine::Object {
+// Only the element position is used, as the tile centre; a tile is never added to a scene or drawn.
+class TileDef : public TGElement {
 public:
     TileDef(float x, float y, int quadrant, int lane, int tileIndex);
 
-    // The centre in world coordinates; z is 0.
-    const TGPoint& position() const { return _position; }
     int quadrant() const { return _quadrant; }
     int lane() const { return _lane; }
     int tileIndex() const { return _tileIndex; }
@@ -37,7 +36,6 @@ public:
     bool isLastTile() const;
 
 private:
-    TGPoint _position;
     int _quadrant;
     int _lane;
     int _tileIndex;

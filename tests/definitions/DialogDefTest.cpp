@@ -117,7 +117,8 @@ TEST(Conversations, TutorialAsksForTheGestureOfEachStep) {
     EXPECT_TRUE(says(2, "swipe down or right"));
     EXPECT_TRUE(says(4, "Pinch"));
     EXPECT_TRUE(says(4, "magnifying glass"));
-    EXPECT_TRUE(says(5, "tap;a corner"));
+    EXPECT_TRUE(says(5, "tap a corner"));
+    EXPECT_TRUE(says(5, "zoom in"));
     EXPECT_TRUE(says(10, "drag"));
     EXPECT_TRUE(says(11, "shop"));
     EXPECT_TRUE(says(12, "double-tap"));

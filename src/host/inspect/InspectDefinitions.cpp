@@ -1,6 +1,6 @@
-// Builds the definitions document. Everything is read through the same getters the game uses; the
-// cooldown rules and the geometry are evaluated by setting the value store and unlock levels they
-// read, so the document shows what a battle would see.
+// Builds the definitions document. Everything is read through the same getters the game uses (and
+// each definition's class from its own type); the cooldown rules and the geometry are evaluated by
+// setting the value store and unlock levels they read, so the document shows what a battle would see.
 #include "InspectDefinitions.h"
 
 #include "InspectJson.h"
@@ -19,7 +19,11 @@
 #include "progress/Perks.h"
 
 #include <array>
+#include <cstdlib>
+#include <cxxabi.h>
+#include <string>
 #include <string_view>
+#include <typeinfo>
 
 namespace inspect {
 namespace {
@@ -27,38 +31,6 @@ namespace {
 constexpr std::array<std::string_view, ENEMY_TYPE_COUNT> kEnemyNames = {
     "Moaner", "Giant Vampire Bat", "Cooler Monster", "Thing26",
     "Yeti",   "Merfolk",           "Grimlurk",       "Percival's Pal",
-};
-
-constexpr std::array<std::string_view, WORLD_MAP_POI_COUNT> kPOIClasses = {
-    "POIOddityBarnMainDef",   "POIOddityBarnCh1Def",   "POIOddityBarnCh2Def",   "POIOddityBarnCh3Def",
-    "POIArcadeMainDef",       "POIArcadeCh1Def",       "POIArcadeCh2Def",       "POIArcadeCh3Def",
-    "POILateshiftMainDef",    "POILateshiftCh1Def",    "POILateshiftCh2Def",    "POILateshiftCh3Def",
-    "POIHarvestideMainDef",   "POIHarvestideCh1Def",   "POIHarvestideCh2Def",   "POIHarvestideCh3Def",
-    "POIHallOfEchoesMainDef", "POIHallOfEchoesCh1Def", "POIHallOfEchoesCh2Def", "POIHallOfEchoesCh3Def",
-};
-
-constexpr std::array<std::string_view, WEAPON_DEFINED_COUNT> kWeaponClasses = {
-    "WeaponFenceDef",
-    "WeaponOrbDef",
-    "WeaponWhoopieCushionDef",
-    "WeaponTigerTrapDef",
-    "WeaponSneezingPowderDef",
-    "WeaponFlashlightDef",
-    "WeaponHornbeastTripleCatapultsDef",
-    "WeaponLeafBlowerTurretsDef",
-    "WeaponCherryBombsDef",
-    "WeaponPixelShooterDef",
-    "WeaponFizzySodaDef",
-    "WeaponGnomesDef",
-    "WeaponSCMessedUpTobinClonesDef",
-    "WeaponSCHornbeastWarHornDef",
-    "WeaponSCDinosaursDef",
-    "WeaponLogDef",
-    "WeaponMomAndPopDef",
-    "WeaponSCAeonTotDef",
-    "WeaponSCBrockFistwellDef",
-    "WeaponSCGnomeTitanDef",
-    "WeaponSCTheUrsagonDef",
 };
 
 constexpr std::array<std::string_view, QUADRANT_COUNT> kQuadrantNames = {
@@ -70,6 +42,16 @@ constexpr std::array<std::string_view, QUADRANT_COUNT> kQuadrantNames = {
 
 // The perk that changes a cooldown rule.
 constexpr std::string_view kCooldownPerk = "unlock_perk_times_up";
+
+// The class of the object the registry really holds, so that a misplaced definition shows.
+std::string className(const engine::Object& object) {
+    const char* mangled = typeid(object).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    return name;
+}
 
 std::string_view enemyName(int type) {
     return type >= 0 && type < ENEMY_TYPE_COUNT ? kEnemyNames[static_cast<size_t>(type)] : "?";
@@ -179,7 +161,7 @@ json_t* pointsOfInterest() {
         const int id = poi->poiID();
         json_t* entry = json_object();
         put(entry, "poiID", integer(id));
-        put(entry, "class", text(kPOIClasses[static_cast<size_t>(id)]));
+        put(entry, "class", text(className(*poi)));
         put(entry, "asset", text(poi->asset()));
         put(entry, "poiLocation", text(poi->poiLocation()));
         put(entry, "poiMission", text(poi->poiMission()));
@@ -229,7 +211,7 @@ json_t* items() {
         const int id = def->weaponID();
         json_t* entry = json_object();
         put(entry, "weaponID", integer(id));
-        put(entry, "class", text(kWeaponClasses[static_cast<size_t>(id)]));
+        put(entry, "class", text(className(*def)));
         put(entry, "offered", boolean(id < ConstantsApp::WEAPON_ENUM_COUNT()));
         put(entry, "itemName", text(def->itemName()));
         put(entry, "itemDescription", text(def->itemDescription()));
