@@ -2,6 +2,7 @@
 // touch routing to buttons and handleInput, the depth sort, subscriptions and the Back key.
 #include "SceneFixture.h"
 
+#include "engine/Actions.h"
 #include "engine/headless/HeadlessRenderer.h"
 #include "framework/TGButtonObject.h"
 #include "framework/TGGeometry.h"
@@ -138,10 +139,14 @@ TEST_F(TGSceneTest, PausedOrSummoningFramesStepWithZeroAndStillRender) {
         auto element = engine::make<ProbeElement>(batch.get(), nullptr, "e");
         scene->addElement(element, 0);
         int rendersBefore = element->renders;
+        element->sprite()->runAction(engine::DelayTime::create(10));
         TGCloud::instance()->setBoolean(flag, true);
         scene->camera.x += 10;
         frames(3);
         EXPECT_THAT(element->dts, ElementsAre(0.0f, 0.0f, 0.0f));
+        // Time stops for both, but only a pause stops the animations; a summon plays on.
+        bool paused = std::string(flag) == "bool_paused";
+        EXPECT_EQ(engine::Director::instance().actionManager().isTargetPaused(element->sprite()), paused);
         EXPECT_THAT(scene->sceneDts, ElementsAre(0.0f, 0.0f, 0.0f));
         EXPECT_EQ(element->renders, rendersBefore + 3);
         // The camera moved while paused: positions still follow it.
