@@ -2,7 +2,7 @@
 // placement, the buttons, the sound manager, the depth sort and the draw traversal. Reports the
 // time per element, the heap allocations per frame (a replaced global operator new counts them)
 // and the sprites the depth sort moved per frame: in the steady state a frame allocates nothing,
-// and only the walkers, whose depth changes, are reordered.
+// and only the walkers, whose depth changes, are reordered. Measured running and paused.
 #include "engine/Director.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Services.h"
@@ -82,8 +82,11 @@ void configure() {
     ConstantsApp::makeScreenSize(true);
 }
 
+// Argument 1: the game is paused (the pause menu's steady state): every element steps with dt 0
+// and holds its animations.
 void BM_SceneFrame(benchmark::State& state) {
     configure();
+    const bool paused = state.range(0) != 0;
     auto& director = engine::Director::instance();
     engine::Ref<BenchScene> scene = TGScene::create<BenchScene>();
     auto wrapper = engine::make<engine::Scene>();
@@ -108,6 +111,7 @@ void BM_SceneFrame(benchmark::State& state) {
             TGPointMath::makeX(static_cast<float>(i % 480), static_cast<float>((i * 7) % 320), 0));
         scene->addElement(element, 0);
     }
+    TGCloud::instance()->setBoolean("bool_paused", paused);
     // Settle: the first frames sort everything once and let every container reach its size.
     for (int i = 0; i < 10; ++i)
         director.mainLoop();
@@ -130,6 +134,6 @@ void BM_SceneFrame(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneFrame)->ArgName("paused")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
