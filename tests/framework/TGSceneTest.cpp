@@ -281,6 +281,39 @@ TEST_F(TGSceneTest, DepthSortReordersOnlySpritesWhoseDepthChanged) {
     EXPECT_EQ(batch->children().back(), elements[1]->sprite());
 }
 
+TEST_F(TGSceneTest, BatchWithoutSortSettingsIsNotDepthSorted) {
+    // Front-end sheets keep resolution and extent 0: nothing to divide by, so their sprites keep
+    // whatever order they were given.
+    auto scene = runScene<ProbeScene>();
+    auto batch = sheet();
+    scene->addChild(batch);
+    auto element = engine::make<TGElement>(batch.get(), engine::makeRect(0, 0, 8, 8));
+    element->setPosition(TGPointMath::makeX(0, 200, 0));
+    scene->addElement(element, 0);
+    batch->reorderChild(element->sprite(), 7);
+    frames(2);
+    EXPECT_EQ(element->sprite()->localZOrder(), 7);
+    EXPECT_EQ(scene->depthSortReorders(), 0u);
+}
+
+TEST_F(TGSceneTest, RemovedElementLeavesNoPictureBehindEvenWhileHeldElsewhere) {
+    auto scene = runScene<ProbeScene>();
+    auto batch = sheet();
+    scene->addChild(batch);
+    auto kept = engine::make<TGElement>(batch.get(), engine::makeRect(0, 0, 8, 8));
+    auto removed = engine::make<TGElement>(batch.get(), engine::makeRect(0, 0, 8, 8));
+    scene->addElement(kept, 0);
+    scene->addElement(removed, 0);
+    scene->removeElement(removed.get());
+    ASSERT_EQ(scene->elements().size(), 1u);
+    EXPECT_EQ(scene->elements()[0].get(), kept.get());
+    EXPECT_EQ(removed->sprite()->parent(), nullptr);
+    EXPECT_EQ(batch->children().size(), 1u);
+    // An element the scene does not hold is left alone.
+    scene->removeElement(removed.get());
+    EXPECT_EQ(scene->elements().size(), 1u);
+}
+
 TEST_F(TGSceneTest, ElementsOfOtherLayersKeepTheirAddedOrder) {
     class HudElement : public TGElement {
     public:
