@@ -53,6 +53,10 @@ namespace {
 constexpr int kElements = 2000;
 // One element in a hundred walks down the screen and so changes its depth every few frames.
 constexpr int kWalkerEvery = 100;
+// One in fifty spins, as coins and power-ups do.
+constexpr int kSpinnerEvery = 50;
+// A battle HUD's worth of buttons: item slots, pause, zoom, summon.
+constexpr int kButtons = 12;
 
 class BenchScene : public TGScene {};
 
@@ -106,11 +110,15 @@ void BM_SceneFrame(benchmark::State& state) {
             element->setVelocity(TGPointMath::makeX(0, 30, 0));
         } else {
             element = engine::make<TGElement>(batch.get(), engine::makeRect(16, 0, 16, 16));
+            if (i % kSpinnerEvery == 1)
+                element->setRotationRate(90);
         }
         element->setPosition(
             TGPointMath::makeX(static_cast<float>(i % 480), static_cast<float>((i * 7) % 320), 0));
         scene->addElement(element, 0);
     }
+    for (int i = 0; i < kButtons; ++i)
+        scene->addButtonAtX(static_cast<float>(10 + 36 * i), 290, batch.get(), "", TGSelector([] {}), {0, 1});
     TGCloud::instance()->setBoolean("bool_paused", paused);
     // Settle: the first frames sort everything once and let every container reach its size.
     for (int i = 0; i < 10; ++i)
