@@ -13,40 +13,11 @@
 #include "framework/TGScene.h"
 #include "framework/TGSpriteBatch.h"
 
+#include "AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
-
-namespace {
-
-std::atomic<uint64_t> allocations{0};
-
-} // namespace
-
-void* operator new(size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -124,12 +95,12 @@ void BM_SceneFrame(benchmark::State& state) {
     for (int i = 0; i < 10; ++i)
         director.mainLoop();
 
-    uint64_t allocationsBefore = allocations.load();
     uint64_t reordersBefore = scene->depthSortReorders();
+    bench::AllocationCounter allocations(state, "allocs_per_frame");
     for (auto _ : state)
         director.mainLoop();
+    allocations.report();
     auto frames = static_cast<double>(state.iterations());
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations.load() - allocationsBefore) / frames;
     state.counters["reorders_per_frame"] =
         static_cast<double>(scene->depthSortReorders() - reordersBefore) / frames;
     // Inverted rate: seconds per element (shown with its SI prefix, e.g. "85n").
