@@ -9,25 +9,13 @@
 #include "framework/TGCloud.h"
 #include "framework/TGFormulas.h"
 
-#include <benchmark/benchmark.h>
+#include "AllocationCounter.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <benchmark/benchmark.h>
 
 namespace {
 
-std::atomic<long> allocations{0};
-
-struct AllocationCounter {
-    explicit AllocationCounter(benchmark::State& state) : state(state), start(allocations.load()) {}
-    ~AllocationCounter() {
-        state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - start),
-                                                      benchmark::Counter::kAvgIterations);
-    }
-    benchmark::State& state;
-    long start;
-};
+using bench::AllocationCounter;
 
 void useDesktopScreen() {
     TGCloud::instance()->setNumber("WIDTH_ORI", 1280);
@@ -37,19 +25,6 @@ void useDesktopScreen() {
 }
 
 } // namespace
-
-void* operator new(size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
 
 // A drag sweeping across a quadrant with a third of its buildable tiles taken.
 static void ClosestFreeTileWhileDragging(benchmark::State& state) {

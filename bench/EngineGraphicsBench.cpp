@@ -1,41 +1,27 @@
 // Benchmarks of the engine's pictures and text: a frame of a large sprite batch with and
-// without depth changes, label drawing, and .fnt parsing. Each frame benchmark also reports
+// without depth changes, label drawing, .fnt parsing, and a director frame with actions,
+// timers and a notification. Each frame benchmark also reports
 // the heap allocations per frame, which must be 0 in the steady state.
+#include "engine/Actions.h"
+#include "engine/Animate.h"
 #include "engine/BitmapFont.h"
+#include "engine/Director.h"
 #include "engine/Image.h"
 #include "engine/LabelBMFont.h"
 #include "engine/LabelTTF.h"
+#include "engine/NotificationCenter.h"
+#include "engine/Scene.h"
 #include "engine/SpriteBatch.h"
 #include "engine/TextureCache.h"
 #include "engine/headless/HeadlessRenderer.h"
 
+#include "AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <new>
 #include <string>
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 using namespace engine;
 
@@ -61,20 +47,15 @@ Ref<SpriteBatch> makeBatch(int sprites) {
     return batch;
 }
 
-void reportAllocations(benchmark::State& state, long before) {
-    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
-                                                        benchmark::Counter::kAvgIterations);
-}
-
 // A battle-sized batch whose sprites all keep their depth: one linear pass and the quads.
 void BM_BatchFrameStill(benchmark::State& state) {
     auto batch = makeBatch(static_cast<int>(state.range(0)));
     CountingRenderer renderer;
     batch->visit(renderer, DrawState{}); // first sort and transforms
-    long before = allocations.load();
+    bench::AllocationCounter allocations(state, "allocs/frame");
     for (auto _ : state)
         batch->visit(renderer, DrawState{});
-    reportAllocations(state, before);
+    allocations.report();
 }
 BENCHMARK(BM_BatchFrameStill)->Arg(300)->Arg(1000);
 
@@ -88,7 +69,7 @@ void BM_BatchFrameReorder(benchmark::State& state) {
     CountingRenderer renderer;
     batch->visit(renderer, DrawState{});
     int frame = 0;
-    long before = allocations.load();
+    bench::AllocationCounter allocations(state, "allocs/frame");
     for (auto _ : state) {
         ++frame;
         for (int i = frame % 10; i < count; i += 10)
@@ -96,7 +77,7 @@ void BM_BatchFrameReorder(benchmark::State& state) {
                                 (sprites[static_cast<size_t>(i)]->localZOrder() + 3) % 1000);
         batch->visit(renderer, DrawState{});
     }
-    reportAllocations(state, before);
+    allocations.report();
 }
 BENCHMARK(BM_BatchFrameReorder)->Arg(300)->Arg(1000);
 
@@ -105,10 +86,10 @@ void BM_LabelTTFFrameUnchanged(benchmark::State& state) {
     auto label = LabelTTF::create("Score: 12345", "HelveticaNeue-Bold", 24);
     CountingRenderer renderer;
     label->visit(renderer, DrawState{});
-    long before = allocations.load();
+    bench::AllocationCounter allocations(state, "allocs/frame");
     for (auto _ : state)
         label->visit(renderer, DrawState{});
-    reportAllocations(state, before);
+    allocations.report();
 }
 BENCHMARK(BM_LabelTTFFrameUnchanged);
 
@@ -117,12 +98,67 @@ void BM_LabelTTFTextChange(benchmark::State& state) {
     auto label = LabelTTF::create("0", "HelveticaNeue-Bold", 24);
     CountingRenderer renderer;
     int score = 0;
+    bench::AllocationCounter allocations(state, "allocs/change"); // a change may allocate
     for (auto _ : state) {
         label->setString(std::to_string(++score));
         label->visit(renderer, DrawState{});
     }
+    allocations.report();
 }
 BENCHMARK(BM_LabelTTFTextChange);
+
+// A director frame of a busy scene: every sprite plays a looping frame animation and walks
+// back and forth with eased tweens, every tenth has a repeating timer, and a notification
+// with a payload reaches a few observers. The scheduler, the actions and the centre must
+// allocate nothing once they run.
+void BM_DirectorFrameWithActionsAndTimers(benchmark::State& state) {
+    Director& director = Director::instance();
+    director.purge();
+    NotificationCenter::instance().removeAll();
+    const int count = static_cast<int>(state.range(0));
+    auto texture = Texture::create(256, 256, std::vector<uint8_t>(256 * 256 * 4, 255));
+    std::vector<Ref<SpriteFrame>> frames;
+    for (int i = 0; i < 4; ++i)
+        frames.push_back(SpriteFrame::create(texture, makeRect(static_cast<float>(i) * 32, 0, 32, 32)));
+    auto animation = Animation::create(frames, 0.1f);
+    auto scene = make<Scene>();
+    auto batch = SpriteBatch::createWithTexture(texture, static_cast<size_t>(count));
+    scene->addChild(batch);
+    long fired = 0;
+    for (int i = 0; i < count; ++i) {
+        auto sprite = batch->createSprite(makeRect(0, 0, 32, 32));
+        sprite->setPosition(static_cast<float>(i % 40) * 12, static_cast<float>(i / 40) * 10);
+        batch->addChild(sprite, i % 100);
+        sprite->runAction(RepeatForever::create(Animate::create(animation)));
+        sprite->runAction(RepeatForever::create(Sequence::create(
+            {EaseInOut::create(MoveBy::create(0.5f, {20, 0}), 2), DelayTime::create(0.1f),
+             EaseSineOut::create(MoveBy::create(0.5f, {-20, 0})), CallFunc::create([&fired] { ++fired; })})));
+        if (i % 10 == 0)
+            sprite->schedule(
+                "tick", [&fired](float) { ++fired; }, 0.25f);
+    }
+    int observers[4];
+    for (int& observer : observers)
+        NotificationCenter::instance().observe("event_bench", &observer, [&fired](Dictionary*) { ++fired; });
+    auto payload = Dictionary::create();
+    payload->set("type", 1);
+    CountingRenderer renderer;
+    director.setRenderer(&renderer);
+    director.runWithScene(scene);
+    for (int i = 0; i < 120; ++i) // every action and timer has cycled at least once
+        director.mainLoop();
+
+    bench::AllocationCounter allocations(state, "allocs/frame");
+    for (auto _ : state) {
+        director.mainLoop();
+        NotificationCenter::instance().post("event_bench", payload.get());
+    }
+    allocations.report();
+    benchmark::DoNotOptimize(fired);
+    NotificationCenter::instance().removeAll();
+    director.purge();
+}
+BENCHMARK(BM_DirectorFrameWithActionsAndTimers)->Arg(300);
 
 const char* kFont = "common lineHeight=20 base=16 scaleW=64 scaleH=64 pages=1\n"
                     "page id=0 file=\"bench_0.png\"\n";
@@ -151,10 +187,10 @@ void BM_LabelBMFontFrameUnchanged(benchmark::State& state) {
     auto label = LabelBMFont::create("WAVE 3 OF 10", "bench.fnt", 0, TextAlignment::Left, *cache);
     CountingRenderer renderer;
     label->visit(renderer, DrawState{});
-    long before = allocations.load();
+    bench::AllocationCounter allocations(state, "allocs/frame");
     for (auto _ : state)
         label->visit(renderer, DrawState{});
-    reportAllocations(state, before);
+    allocations.report();
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_LabelBMFontFrameUnchanged);

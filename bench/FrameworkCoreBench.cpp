@@ -8,41 +8,11 @@
 #include "framework/TGStringParser.h"
 #include "framework/TGUtils.h"
 
+#include "AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-// Allocations made during the timed loop, per iteration.
-struct AllocationCounter {
-    explicit AllocationCounter(benchmark::State& state) : state(state), start(allocations.load()) {}
-    ~AllocationCounter() {
-        state.counters["allocs"] = benchmark::Counter(static_cast<double>(allocations.load() - start),
-                                                      benchmark::Counter::kAvgIterations);
-    }
-    benchmark::State& state;
-    long start;
-};
-
-} // namespace
-
-void* operator new(size_t size) {
-    ++allocations;
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
+using bench::AllocationCounter;
 
 static void ValueStoreReadAndModify(benchmark::State& state) {
     TGCloud* cloud = TGCloud::instance();

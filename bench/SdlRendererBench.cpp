@@ -4,30 +4,9 @@
 #include "engine/Texture.h"
 #include "engine/sdl/SdlDisplay.h"
 
+#include "AllocationCounter.h"
+
 #include <benchmark/benchmark.h>
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-std::atomic<long> allocations{0};
-
-} // namespace
-
-void* operator new(size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -65,11 +44,10 @@ void SdlRendererFrame(benchmark::State& state) {
         renderer.end();
     };
     drawFrame(); // uploads and buffer growth happen once
-    long before = allocations.load();
+    bench::AllocationCounter allocations(state, "allocations/frame");
     for (auto _ : state)
         drawFrame();
-    state.counters["allocations/frame"] = benchmark::Counter(static_cast<double>(allocations.load() - before),
-                                                             benchmark::Counter::kAvgIterations);
+    allocations.report();
 }
 BENCHMARK(SdlRendererFrame)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 

@@ -16,6 +16,12 @@ uint8_t lerpByte(uint8_t from, uint8_t to, float t) {
     return static_cast<uint8_t>(std::clamp(std::lround(from + (to - from) * t), 0L, 255L));
 }
 
+// start + (end − start) × 1 is not always end in floating point: the last step lands on end
+// itself. Eased progress may pass 1 on the way (overshoot) and is extrapolated then.
+float tween(float start, float end, float t) {
+    return t == 1 ? end : start + (end - start) * t;
+}
+
 float totalDuration(const std::vector<Ref<FiniteTimeAction>>& actions) {
     float total = 0;
     for (const auto& action : actions)
@@ -220,7 +226,7 @@ void MoveTo::start(Node* target) {
 
 void MoveTo::update(float t) {
     if (target())
-        target()->setPosition(Vec2{_start.x + (_end.x - _start.x) * t, _start.y + (_end.y - _start.y) * t});
+        target()->setPosition(Vec2{tween(_start.x, _end.x, t), tween(_start.y, _end.y, t)});
 }
 
 Ref<MoveBy> MoveBy::create(float duration, Vec2 delta) {
@@ -249,8 +255,8 @@ void ScaleTo::start(Node* target) {
 void ScaleTo::update(float t) {
     if (!target())
         return;
-    target()->setScaleX(_startX + (_endX - _startX) * t);
-    target()->setScaleY(_startY + (_endY - _startY) * t);
+    target()->setScaleX(tween(_startX, _endX, t));
+    target()->setScaleY(tween(_startY, _endY, t));
 }
 
 Ref<RotateTo> RotateTo::create(float duration, float degrees) {
@@ -268,8 +274,15 @@ void RotateTo::start(Node* target) {
 }
 
 void RotateTo::update(float t) {
-    if (target())
-        target()->setRotation(_start + _delta * t);
+    if (!target())
+        return;
+    if (t == 1) {
+        // The target angle itself, in the turn the short way round ends in.
+        const float turns = std::round((_start + _delta - _end) / 360);
+        target()->setRotation(_end + 360 * turns);
+        return;
+    }
+    target()->setRotation(_start + _delta * t);
 }
 
 Ref<RotateBy> RotateBy::create(float duration, float degrees) {
@@ -283,7 +296,7 @@ void RotateBy::start(Node* target) {
 
 void RotateBy::update(float t) {
     if (target())
-        target()->setRotation(_start + _delta * t);
+        target()->setRotation(tween(_start, _start + _delta, t));
 }
 
 Ref<FadeTo> FadeTo::create(float duration, uint8_t opacity) {

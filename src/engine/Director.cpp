@@ -309,7 +309,7 @@ void Director::_dispatchTouches(Phase phase, std::span<const int> ids, std::span
     }
     if (!_delivery.empty() && _running) {
         _layers.clear();
-        _collectLayers(_running.get(), true);
+        _collectLayers(_running.get(), true, _layers);
         // Top-most first: the reverse of the drawing order.
         for (auto layer = _layers.rbegin(); layer != _layers.rend(); ++layer) {
             Layer& target = **layer;
@@ -339,29 +339,27 @@ void Director::_dispatchTouches(Phase phase, std::span<const int> ids, std::span
 void Director::keyBack() {
     if (!_running)
         return;
+    // A list of its own: Back may be pressed from inside a touch delivery (an on-screen back
+    // button), which is still walking _layers.
     std::vector<Ref<Layer>> layers;
-    _layers.clear();
-    _collectLayers(_running.get(), false);
-    layers.swap(_layers);
+    _collectLayers(_running.get(), false, layers);
     for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer)
         if ((*layer)->isRunning() && (*layer)->isKeypadEnabled())
             (*layer)->keyBackClicked();
-    layers.clear();
-    layers.swap(_layers);
 }
 
 // Layers in drawing order: children below zero, the node, the other children.
 // Visibility does not matter: an enabled layer takes input whether it is drawn or not.
-void Director::_collectLayers(Node* node, bool wantTouch) {
+void Director::_collectLayers(Node* node, bool wantTouch, std::vector<Ref<Layer>>& layers) {
     const auto& children = node->children();
     size_t i = 0;
     for (; i < children.size() && children[i]->localZOrder() < 0; ++i)
-        _collectLayers(children[i].get(), wantTouch);
+        _collectLayers(children[i].get(), wantTouch, layers);
     if (auto* layer = dynamic_cast<Layer*>(node))
         if (wantTouch ? layer->isTouchEnabled() : layer->isKeypadEnabled())
-            _layers.push_back(Ref<Layer>(layer));
+            layers.push_back(Ref<Layer>(layer));
     for (; i < children.size(); ++i)
-        _collectLayers(children[i].get(), wantTouch);
+        _collectLayers(children[i].get(), wantTouch, layers);
 }
 
 // Tests

@@ -98,7 +98,7 @@ private:
     void _retire(Ref<Scene> scene);
     void _render();
     void _dispatchTouches(Phase phase, std::span<const int> ids, std::span<const Vec2> positions);
-    void _collectLayers(Node* node, bool wantTouch);
+    void _collectLayers(Node* node, bool wantTouch, std::vector<Ref<Layer>>& layers);
     void _updateGeometry();
 
     Size _frameSize{480, 320};

@@ -73,7 +73,8 @@ void LabelTTF::draw(Renderer& renderer, const DrawState& state) {
     Texture* rasterised = texture();
     if (!rasterised)
         return;
-    // The texture is whole texels; the quad covers it exactly, from the content's top-left.
+    // The texture is whole texels; the quad covers it exactly, from the content's top-left,
+    // reaching below the content where glyphs hang under the last line.
     const Size size = contentSize();
     const float width = static_cast<float>(rasterised->width());
     const float height = static_cast<float>(rasterised->height());

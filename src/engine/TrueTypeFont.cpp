@@ -54,6 +54,11 @@ Ref<TrueTypeFont> TrueTypeFont::open(const std::string& path, float sizeInPoints
     font->_lineHeight = fromFixed(face->size->metrics.height);
     font->_ascender = fromFixed(face->size->metrics.ascender);
     font->_hasKerning = FT_HAS_KERNING(face);
+    // The deepest any glyph may reach below a line's bottom (the face's box, plus a texel for
+    // the antialiased edge), so a last line is never cut.
+    const float depth = -fromFixed(FT_MulFix(face->bbox.yMin, face->size->metrics.y_scale));
+    const float belowLine = depth - (font->_lineHeight - font->_ascender);
+    font->_overhang = belowLine > 0 ? static_cast<int>(std::ceil(belowLine)) + 1 : 0;
     return font;
 }
 
@@ -121,10 +126,14 @@ void TrueTypeFont::drawLine(std::u32string_view text, const TextLine& line, floa
 
 void TrueTypeFont::renderText(std::u32string_view text, const TextBox& box, TextAlignment alignment,
                               VerticalAlignment verticalAlignment, Image& canvas) const {
+    const int boxHeight =
+        static_cast<int>(std::ceil(std::clamp(box.size.height, 0.0f, float(kMaxImageSide))));
     canvas.width = static_cast<int>(std::ceil(std::clamp(box.size.width, 0.0f, float(kMaxImageSide))));
-    canvas.height = static_cast<int>(std::ceil(std::clamp(box.size.height, 0.0f, float(kMaxImageSide))));
+    // Some glyphs (DejaVu's underscore) reach below the descent line the box ends at: draw into
+    // extra rows below the box, then keep only those that received ink.
+    canvas.height = std::min(boxHeight + _overhang, kMaxImageSide);
     if (static_cast<long>(canvas.width) * static_cast<long>(canvas.height) > kMaxImagePixels) {
-        log("Text too large to draw: %ix%i", canvas.width, canvas.height);
+        log("Text too large to draw: %ix%i", canvas.width, boxHeight);
         canvas = Image{};
         return;
     }
@@ -138,6 +147,18 @@ void TrueTypeFont::renderText(std::u32string_view text, const TextBox& box, Text
         float baseline = top + static_cast<float>(i) * box.lineHeight + _ascender;
         drawLine(text, line, alignedLineX(alignment, box.size.width, line.width), baseline, canvas);
     }
+    auto rowHasInk = [&canvas](int y) {
+        const uint8_t* row = &canvas.rgba[static_cast<size_t>(y) * canvas.width * 4];
+        for (int x = 0; x < canvas.width; ++x)
+            if (row[x * 4 + 3] != 0)
+                return true;
+        return false;
+    };
+    int height = canvas.height;
+    while (height > boxHeight && !rowHasInk(height - 1))
+        --height;
+    canvas.height = height;
+    canvas.rgba.resize(static_cast<size_t>(canvas.width) * static_cast<size_t>(height) * 4);
 }
 
 } // namespace engine

@@ -30,9 +30,10 @@ public:
     void drawLine(std::u32string_view text, const TextLine& line, float penX, float baselineY,
                   Image& canvas) const;
 
-    // Renders a measured text box into canvas (resized to the box, rounded up to whole
-    // texels): white glyphs with alpha coverage, lines aligned inside the box. A box larger
-    // than an image may be is logged and leaves the canvas empty.
+    // Renders a measured text box into canvas (the box rounded up to whole texels, plus the
+    // rows below it that glyphs reaching under the last line's descent ink): white glyphs with
+    // alpha coverage, lines aligned inside the box. A box larger than an image may be is
+    // logged and leaves the canvas empty.
     void renderText(std::u32string_view text, const TextBox& box, TextAlignment alignment,
                     VerticalAlignment verticalAlignment, Image& canvas) const;
 
@@ -45,6 +46,7 @@ private:
     float _size = 0;
     float _lineHeight = 0;
     float _ascender = 0;
+    int _overhang = 0; // texel rows a glyph may reach below a line's bottom
     bool _hasKerning = false;
 };
 

@@ -1,15 +1,29 @@
+// Value conversions and the insertion-ordered dictionary. Floats may come from outside input,
+// so conversions to int saturate instead of overflowing.
 #include "engine/Value.h"
+
+#include <cmath>
 
 namespace engine {
 
 bool Value::asBool() const {
-    return asFloat() != 0.0f;
+    const float value = asFloat();
+    return value != 0.0f && !std::isnan(value);
 }
 
 int Value::asInt() const {
     if (auto* i = std::get_if<int>(&_data))
         return *i;
-    return static_cast<int>(asFloat());
+    const float value = asFloat();
+    // 2^31 is exact in float; every float below it in magnitude converts.
+    constexpr float kLimit = 2147483648.0f;
+    if (std::isnan(value))
+        return 0;
+    if (value >= kLimit)
+        return INT32_MAX;
+    if (value <= -kLimit)
+        return INT32_MIN;
+    return static_cast<int>(value);
 }
 
 float Value::asFloat() const {

@@ -63,6 +63,42 @@ TEST_F(ActionTest, EachTweenReachesItsTarget) {
     EXPECT_FLOAT_EQ(node->rotation(), 45);
 }
 
+// start + (end − start) × 1 is not end in floating point for about one pair in ten: the last
+// step must land on the target itself, bit for bit, eased or not.
+TEST_F(ActionTest, TweensLandOnTheirTargetsBitForBit) {
+    struct Case {
+        float from;
+        float to;
+    };
+    const Case cases[] = {{1.5f, 0.3f}, {0.1f, 0.7f}, {-413.37f, 977.1f}, {123.456f, -0.001f}, {2.2f, 1.1f}};
+    for (const Case c : cases) {
+        SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
+        node->setPosition(c.from, c.to);
+        node->setScaleX(c.from);
+        node->setScaleY(c.to);
+        node->runAction(MoveTo::create(0.5f, {c.to, c.from}));
+        node->runAction(EaseInOut::create(ScaleTo::create(0.25f, c.to, c.from), 2));
+        frames(30);
+        EXPECT_EQ(node->position().x, c.to);
+        EXPECT_EQ(node->position().y, c.from);
+        EXPECT_EQ(node->scaleX(), c.to);
+        EXPECT_EQ(node->scaleY(), c.from);
+
+        node->setRotation(c.from);
+        node->runAction(Sequence::create({RotateBy::create(0.25f, c.to), DelayTime::create(0.1f)}));
+        frames(21);
+        EXPECT_EQ(node->rotation(), c.from + c.to);
+
+        node->setRotation(350.3f);
+        node->runAction(EaseSineOut::create(RotateTo::create(0.25f, c.to)));
+        frames(15);
+        const float turns = std::round((node->rotation() - c.to) / 360);
+        EXPECT_EQ(node->rotation(), c.to + 360 * turns);
+        EXPECT_LE(std::fabs(node->rotation() - 350.3f), 180.0f); // the short way
+        EXPECT_EQ(node->numberOfRunningActions(), 0u);
+    }
+}
+
 TEST_F(ActionTest, RotateToTakesTheShortWayRound) {
     node->setRotation(350);
     node->runAction(RotateTo::create(1, 10));

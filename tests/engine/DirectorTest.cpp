@@ -289,6 +289,34 @@ TEST_F(DirectorTest, TouchesGoToEnabledLayersTopMostFirst) {
     director().purge();
 }
 
+// An on-screen back button may hand its tap to the Back key: the key's delivery must not
+// pull the touch delivery's list of layers out from under it.
+TEST_F(DirectorTest, ALayerMayPressBackWhileItsTouchIsDelivered) {
+    class BackButtonLayer : public TouchLayer {
+    public:
+        using TouchLayer::TouchLayer;
+        void touchesEnded(const std::vector<Touch*>& touches) override {
+            TouchLayer::touchesEnded(touches);
+            Director::instance().keyBack();
+        }
+    };
+    auto scene = Scene::create();
+    auto middle = make<TouchLayer>("middle", journal);
+    middle->setKeypadEnabled(false); // so the Back key's layers are not the touch's layers
+    scene->addChild(make<TouchLayer>("bottom", journal), 0);
+    scene->addChild(middle, 1);
+    scene->addChild(make<BackButtonLayer>("button", journal), 2);
+    director().runWithScene(scene);
+    const int id = 4;
+    const Vec2 where{20, 20};
+    director().touchesBegan(std::span(&id, 1), std::span(&where, 1));
+    director().touchesEnded(std::span(&id, 1), std::span(&where, 1));
+    EXPECT_EQ(journal, (std::vector<std::string>{"button.began 4", "middle.began 4", "bottom.began 4",
+                                                 "button.ended 4", "button.back", "bottom.back",
+                                                 "middle.ended 4", "bottom.ended 4"}));
+    director().purge();
+}
+
 TEST_F(DirectorTest, UnknownOrMismatchedTouchesAreLoggedAndSkipped) {
     std::vector<std::string> lines;
     auto scene = Scene::create();

@@ -206,3 +206,73 @@ TEST_F(BitmapLabelFixture, AMissingPageStillMeasuresButDrawsNothing) {
     RecordingRenderer renderer;
     EXPECT_TRUE(drawFrame(renderer, *text).empty());
 }
+
+namespace {
+
+// Rows of a label's rasterised texture that hold any coverage, counted from the top.
+std::vector<int> inkRows(const Texture& texture) {
+    std::vector<int> rows;
+    for (int y = 0; y < texture.height(); ++y)
+        for (int x = 0; x < texture.width(); ++x)
+            if (texture.pixels()[(static_cast<size_t>(y) * texture.width() + x) * 4 + 3] > 0) {
+                rows.push_back(y);
+                break;
+            }
+    return rows;
+}
+
+// Coverage in the columns of the given pixel row from column begin to end (exclusive).
+int inkInRow(const Texture& texture, int row, int begin, int end) {
+    int ink = 0;
+    for (int x = std::max(begin, 0); x < std::min(end, texture.width()); ++x)
+        ink += texture.pixels()[(static_cast<size_t>(row) * texture.width() + x) * 4 + 3];
+    return ink;
+}
+
+} // namespace
+
+// DejaVu's underscore sits below the font's descent line, where a canvas the size of the
+// measured box ends ("l3_game" showed as "l3 game"): the whole bar must still be drawn, while
+// the box stays as measured.
+TEST(LabelTTF, GlyphsBelowTheDescentLineAreDrawnWholeOutsideTheMeasuredBox) {
+    for (const char* fontName : {"Arial", "HelveticaNeue-Bold"}) {
+        for (float size : {12.0f, 20.0f, 36.0f}) {
+            SCOPED_TRACE(std::string(fontName) + " " + std::to_string(size));
+            auto label = LabelTTF::create("l3_game", fontName, size);
+            ASSERT_NE(label->font(), nullptr);
+            const Size box = label->contentSize();
+            EXPECT_NEAR(box.height, label->font()->lineHeight(), 1e-4);
+            Texture* texture = label->texture();
+            ASSERT_NE(texture, nullptr);
+
+            // The bar shows in the underscore's own columns (after "l3", inside its advance).
+            const Font& font = *label->font();
+            const float barStart = font.advance(U'l') + font.advance(U'3');
+            const int begin = static_cast<int>(std::ceil(barStart)) + 1;
+            const int end = static_cast<int>(barStart + font.advance(U'_')) - 1;
+            int barRows = 0;
+            for (int y = 0; y < texture->height(); ++y)
+                barRows += inkInRow(*texture, y, begin, end) > 0 ? 1 : 0;
+            EXPECT_GE(barRows, 1);
+
+            // Nothing is cut: a box three lines tall, where everything has room, shows the same
+            // rows; the texture is the box, or down to the last inked row when that is lower.
+            auto roomy = LabelTTF::create("l3_game", fontName, size, {0, 3 * box.height});
+            const std::vector<int> roomyRows = inkRows(*roomy->texture());
+            ASSERT_FALSE(roomyRows.empty());
+            EXPECT_EQ(inkRows(*texture), roomyRows);
+            EXPECT_EQ(texture->height(),
+                      std::max(static_cast<int>(std::ceil(box.height)), roomyRows.back() + 1));
+
+            // The quad starts at the content's top and reaches below it by the extra rows.
+            label->setAnchorPoint({0, 0});
+            RecordingRenderer renderer;
+            const auto& draws = drawFrame(renderer, *label);
+            ASSERT_EQ(draws.size(), 1u);
+            EXPECT_NEAR(draws[0].quad.corners[3].y, box.height, 1e-4);
+            EXPECT_NEAR(draws[0].quad.corners[3].y - draws[0].quad.corners[0].y,
+                        static_cast<float>(texture->height()), 1e-4);
+            EXPECT_EQ(label->contentSize(), box);
+        }
+    }
+}

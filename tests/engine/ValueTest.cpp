@@ -1,6 +1,10 @@
+// Reference counting, the insertion-ordered dictionary and the conversions between value kinds.
 #include "engine/Value.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <limits>
 
 using namespace engine;
 
@@ -51,4 +55,29 @@ TEST(Value, NumericKindsConvertAndOthersReadAsZero) {
     EXPECT_EQ(Value("x").asFloat(), 0.0f);
     EXPECT_EQ(Value(7).asString(), "");
     EXPECT_EQ(Value().asObject(), nullptr);
+}
+
+// Floats reach values from outside (bridge messages, sheet files): one that no int can hold
+// must not be converted as is, which is undefined behaviour (and caught by UBSan here).
+TEST(Value, FloatsBeyondTheIntRangeOrNotANumberConvertSafely) {
+    struct Case {
+        float value;
+        int asInt;
+        bool asBool;
+    };
+    const Case cases[] = {
+        {1e30f, INT_MAX, true},
+        {-1e30f, INT_MIN, true},
+        {std::numeric_limits<float>::infinity(), INT_MAX, true},
+        {-std::numeric_limits<float>::infinity(), INT_MIN, true},
+        {std::numeric_limits<float>::quiet_NaN(), 0, false},
+        {2147483520.0f, 2147483520, true}, // the largest float below 2^31 still converts
+        {-2147483648.0f, INT_MIN, true},
+        {-7.9f, -7, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(Value(c.value).asInt(), c.asInt);
+        EXPECT_EQ(Value(c.value).asBool(), c.asBool);
+    }
 }
