@@ -76,8 +76,9 @@ public:
     std::string text() const;
 
 private:
-    // Why a read stopped: a whole item, nothing more to read, or a broken item.
-    enum class Read { Item, End, Broken };
+    // Why a read stopped: a whole item, nothing more to read, an item of an unknown tag (passed
+    // over, as the format reads it), or a broken item.
+    enum class Read { Item, End, Unknown, Broken };
 
     Read _parseChunk(engine::Dictionary& out, std::string_view endMarker, int depth, bool& whole);
     Read _parseObject(char tag, int depth, engine::Ref<TGImageAsset>& out, bool& whole);
