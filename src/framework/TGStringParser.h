@@ -53,7 +53,8 @@ public:
     const std::vector<std::string>& tokens() const { return _tokens; }
 
     // Reads a whole sheet definition file: the count item, then that many pictures. Returns the
-    // pictures that are whole, in file order; broken or incomplete ones are skipped with a log line.
+    // pictures that are whole (all six items, closed by "»"), in file order; broken or incomplete
+    // ones are skipped with a log line. Items of unknown tags are passed over.
     static std::vector<engine::Ref<TGImageAsset>> readSheetFile(std::string_view text);
     // The text of a sheet definition file holding these pictures, as readSheetFile reads it.
     static std::string writeSheetFile(const std::vector<engine::Ref<TGImageAsset>>& assets);
