@@ -2,7 +2,7 @@
 // placement, the buttons, the sound manager, the depth sort and the draw traversal. Reports the
 // time per element, the heap allocations per frame (a replaced global operator new counts them)
 // and the sprites the depth sort moved per frame: in the steady state a frame allocates nothing,
-// and only the walkers, whose depth changes, are reordered.
+// and only the walkers, whose depth changes, are reordered. Measured running and paused.
 #include "engine/Director.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Services.h"
@@ -24,6 +24,10 @@ namespace {
 constexpr int kElements = 2000;
 // One element in a hundred walks down the screen and so changes its depth every few frames.
 constexpr int kWalkerEvery = 100;
+// One in fifty spins, as coins and power-ups do.
+constexpr int kSpinnerEvery = 50;
+// A battle HUD's worth of buttons: item slots, pause, zoom, summon.
+constexpr int kButtons = 12;
 
 class BenchScene : public TGScene {};
 
@@ -53,8 +57,11 @@ void configure() {
     ConstantsApp::makeScreenSize(true);
 }
 
+// Argument 1: the game is paused (the pause menu's steady state): every element steps with dt 0
+// and holds its animations.
 void BM_SceneFrame(benchmark::State& state) {
     configure();
+    const bool paused = state.range(0) != 0;
     auto& director = engine::Director::instance();
     engine::Ref<BenchScene> scene = TGScene::create<BenchScene>();
     auto wrapper = engine::make<engine::Scene>();
@@ -74,11 +81,16 @@ void BM_SceneFrame(benchmark::State& state) {
             element->setVelocity(TGPointMath::makeX(0, 30, 0));
         } else {
             element = engine::make<TGElement>(batch.get(), engine::makeRect(16, 0, 16, 16));
+            if (i % kSpinnerEvery == 1)
+                element->setRotationRate(90);
         }
         element->setPosition(
             TGPointMath::makeX(static_cast<float>(i % 480), static_cast<float>((i * 7) % 320), 0));
         scene->addElement(element, 0);
     }
+    for (int i = 0; i < kButtons; ++i)
+        scene->addButtonAtX(static_cast<float>(10 + 36 * i), 290, batch.get(), "", TGSelector([] {}), {0, 1});
+    TGCloud::instance()->setBoolean("bool_paused", paused);
     // Settle: the first frames sort everything once and let every container reach its size.
     for (int i = 0; i < 10; ++i)
         director.mainLoop();
@@ -101,6 +113,6 @@ void BM_SceneFrame(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_SceneFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SceneFrame)->ArgName("paused")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

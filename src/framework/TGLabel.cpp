@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace {
 
@@ -26,8 +27,8 @@ engine::Vec2 designOffset(const engine::Dictionary* options, const char* key) {
     return {p.x * s, -p.y * s};
 }
 
-// Accepts exactly one int conversion ("%i", "%05d", "x%i coins"), so a format can never read
-// an argument it was not given.
+// Any printf format that reads at most one int (flags, width, precision; d i o u x X c), so a
+// format can never read an argument it was not given; every format valid for one int passes.
 bool isSingleIntFormat(const std::string& format) {
     int conversions = 0;
     for (size_t i = 0; i < format.size(); ++i) {
@@ -38,16 +39,23 @@ bool isSingleIntFormat(const std::string& format) {
             continue;
         }
         size_t j = i + 1;
-        while (j < format.size() && std::string_view("-+ 0#").find(format[j]) != std::string_view::npos)
+        auto skipDigits = [&] {
+            while (j < format.size() && format[j] >= '0' && format[j] <= '9')
+                ++j;
+        };
+        while (j < format.size() && std::string_view("-+ 0#'").find(format[j]) != std::string_view::npos)
             ++j;
-        while (j < format.size() && format[j] >= '0' && format[j] <= '9')
+        skipDigits();
+        if (j < format.size() && format[j] == '.') {
             ++j;
-        if (j >= format.size() || (format[j] != 'i' && format[j] != 'd'))
+            skipDigits();
+        }
+        if (j >= format.size() || std::string_view("dioxXuc").find(format[j]) == std::string_view::npos)
             return false;
         ++conversions;
         i = j;
     }
-    return conversions == 1;
+    return conversions <= 1;
 }
 
 // floor, then int; a stored number outside the int range (a tampered store) shows the nearest end.
@@ -177,7 +185,7 @@ void TGDisplayValue::setFormatString(const std::string& format) {
     if (isSingleIntFormat(format)) {
         _format = format;
     } else {
-        engine::log("TGDisplayValue: format %s does not show one integer", format.c_str());
+        engine::log("TGDisplayValue: format %s does not take one integer", format.c_str());
         _format = "%i";
     }
     refresh();

@@ -70,6 +70,7 @@ engine::Ref<TGStringParser> TGStringParser::initWithArray(const std::vector<std:
 
 void TGStringParser::loadString(std::string_view text) {
     _cursor = 0;
+    _untokenisedEnd = {};
     _tokens.clear();
     const size_t length = text.size();
     size_t pos = 0;
@@ -85,6 +86,14 @@ void TGStringParser::loadString(std::string_view text) {
         pos = rest + n;
         if (pos + 2 >= length)
             break;
+    }
+    _untokenisedEnd = {};
+    if (pos + 2 == length && isMarkerAt(text, pos)) {
+        std::string_view last = text.substr(pos, 2);
+        if (last == OBJECT_END)
+            _untokenisedEnd = OBJECT_END;
+        else if (last == FILE_END)
+            _untokenisedEnd = FILE_END;
     }
 }
 
@@ -238,6 +247,15 @@ TGStringParser::Read TGStringParser::_parseObject(char tag, int depth, engine::R
     }
     if (broken)
         return Read::Broken;
+    // An object that runs out of tokens is closed only by an end marker left in the text's last
+    // two bytes (taken once, by the innermost object); otherwise the text was cut inside it and
+    // its last value may be cut too, so it is read but not whole.
+    bool closed = _cursor < _tokens.size();
+    if (!closed && _untokenisedEnd == endMarker) {
+        closed = true;
+        _untokenisedEnd = {};
+    }
+    whole = whole && closed;
     // Every object of the game's files is an image asset; the tag only says where it ends.
     auto asset = TGImageAsset::create();
     whole = asset->loadFromDict(*items) && whole;

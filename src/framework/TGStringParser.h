@@ -89,4 +89,7 @@ private:
 
     std::vector<std::string> _tokens;
     size_t _cursor = 0;
+    // The end marker in the last two bytes of the text, which the tokeniser leaves out; it closes
+    // the object that runs to the end of the tokens. Empty when the text ends otherwise.
+    std::string_view _untokenisedEnd;
 };

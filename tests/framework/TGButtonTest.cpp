@@ -108,6 +108,27 @@ TEST_F(ButtonTest, HitRectangleEdgesCountAndItMovesWithTheCamera) {
     EXPECT_EQ(calls, 2);
 }
 
+TEST_F(ButtonTest, ButtonIsPressedWhereItIsDrawnWhereverTheCameraIs) {
+    // The picture covers (100, 100)-(140, 140) on the screen whatever the camera shows; with its
+    // own rectangle or without, the touch area goes into the world with the camera.
+    struct Case {
+        engine::Rect hitRect;
+        TGPoint camera;
+    };
+    for (const Case& c :
+         {Case{{}, TGPointMath::makeX(240, 160, 0)}, Case{{}, TGPointMath::makeX(900, -300, 0)},
+          Case{engine::makeRect(0, 0, 40, 40), TGPointMath::makeX(900, -300, 0)}}) {
+        SCOPED_TRACE(c.camera.x);
+        button->setHitRect(c.hitRect);
+        scene->camera = c.camera;
+        calls = 0;
+        tap(1, 139, 101);
+        EXPECT_EQ(calls, 1);
+        tap(1, 141, 101);
+        EXPECT_EQ(calls, 1);
+    }
+}
+
 TEST_F(ButtonTest, PicturesSwapInsteadOfTinting) {
     auto* assets = TGCloud::instance()->assetManager();
     for (auto [id, x] : {std::pair{"AssetDown", 64.0f}, std::pair{"AssetUp", 128.0f}}) {

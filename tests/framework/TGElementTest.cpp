@@ -151,6 +151,13 @@ TEST_F(TGElementTest, ScaleEasesAtOnePerSecondAndSetScaleIsImmediate) {
         element->update(kFrame);
     // About 63 % of the gap closes in the first second.
     EXPECT_NEAR(element->getScale(), 1.63f, 0.01f);
+    // Float steps would stall a hair short of the target; the easing lands on it and stops.
+    for (int i = 0; i < 60 * 60; ++i)
+        element->update(kFrame);
+    EXPECT_EQ(element->getScale(), 2);
+    element->sprite()->setScale(3);
+    element->update(kFrame);
+    EXPECT_EQ(element->getScale(), 3);
     element->setScale(0.5f);
     EXPECT_EQ(element->getScale(), 0.5f);
     EXPECT_EQ(element->targetScale(), 0.5f);

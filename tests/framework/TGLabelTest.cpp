@@ -114,12 +114,23 @@ TEST_F(TGLabelTest, DisplayRefusesFormatsThatDoNotShowOneInteger) {
     TGCloud::instance()->setNumber("number_game_score", -3.5f);
     auto score = engine::make<TGDisplayValue>("number_game_score", kFont, 12, nullptr);
     EXPECT_EQ(score->mainLabel()->string(), "-4");
-    for (const char* format : {"%s", "%i %i", "%f", "plain"}) {
+    // A format that would read what it was not given falls back to "%i".
+    for (const char* format : {"%s", "%i %i", "%f", "%*d", "%ld", "%n", "%"}) {
         score->setFormatString(format);
         EXPECT_EQ(score->mainLabel()->string(), "-4") << format;
     }
+    // Every format valid for one int is kept as given.
+    struct Case {
+        const char* format;
+        const char* shown;
+    };
+    for (const Case& c : {Case{"%+.3d", "-004"}, Case{"%05i", "-0004"}, Case{"[%-4i]", "[-4  ]"},
+                          Case{"100%% %d", "100% -4"}, Case{"MAX", "MAX"}}) {
+        score->setFormatString(c.format);
+        EXPECT_EQ(score->mainLabel()->string(), c.shown) << c.format;
+    }
     TGCloud::instance()->setNumber("number_game_score", 3e30f);
-    score->refresh();
+    score->setFormatString("%i");
     EXPECT_EQ(score->mainLabel()->string(), "2147483647");
 }
 

@@ -2,6 +2,7 @@
 // touch routing to buttons and handleInput, the depth sort, subscriptions and the Back key.
 #include "SceneFixture.h"
 
+#include "engine/Actions.h"
 #include "engine/headless/HeadlessRenderer.h"
 #include "framework/TGButtonObject.h"
 #include "framework/TGGeometry.h"
@@ -138,10 +139,14 @@ TEST_F(TGSceneTest, PausedOrSummoningFramesStepWithZeroAndStillRender) {
         auto element = engine::make<ProbeElement>(batch.get(), nullptr, "e");
         scene->addElement(element, 0);
         int rendersBefore = element->renders;
+        element->sprite()->runAction(engine::DelayTime::create(10));
         TGCloud::instance()->setBoolean(flag, true);
         scene->camera.x += 10;
         frames(3);
         EXPECT_THAT(element->dts, ElementsAre(0.0f, 0.0f, 0.0f));
+        // Time stops for both, but only a pause stops the animations; a summon plays on.
+        bool paused = std::string(flag) == "bool_paused";
+        EXPECT_EQ(engine::Director::instance().actionManager().isTargetPaused(element->sprite()), paused);
         EXPECT_THAT(scene->sceneDts, ElementsAre(0.0f, 0.0f, 0.0f));
         EXPECT_EQ(element->renders, rendersBefore + 3);
         // The camera moved while paused: positions still follow it.
@@ -274,6 +279,39 @@ TEST_F(TGSceneTest, DepthSortReordersOnlySpritesWhoseDepthChanged) {
     frames(1);
     EXPECT_EQ(scene->depthSortReorders(), reorders + 1);
     EXPECT_EQ(batch->children().back(), elements[1]->sprite());
+}
+
+TEST_F(TGSceneTest, BatchWithoutSortSettingsIsNotDepthSorted) {
+    // Front-end sheets keep resolution and extent 0: nothing to divide by, so their sprites keep
+    // whatever order they were given.
+    auto scene = runScene<ProbeScene>();
+    auto batch = sheet();
+    scene->addChild(batch);
+    auto element = engine::make<TGElement>(batch.get(), engine::makeRect(0, 0, 8, 8));
+    element->setPosition(TGPointMath::makeX(0, 200, 0));
+    scene->addElement(element, 0);
+    batch->reorderChild(element->sprite(), 7);
+    frames(2);
+    EXPECT_EQ(element->sprite()->localZOrder(), 7);
+    EXPECT_EQ(scene->depthSortReorders(), 0u);
+}
+
+TEST_F(TGSceneTest, RemovedElementLeavesNoPictureBehindEvenWhileHeldElsewhere) {
+    auto scene = runScene<ProbeScene>();
+    auto batch = sheet();
+    scene->addChild(batch);
+    auto kept = engine::make<TGElement>(batch.get(), engine::makeRect(0, 0, 8, 8));
+    auto removed = engine::make<TGElement>(batch.get(), engine::makeRect(0, 0, 8, 8));
+    scene->addElement(kept, 0);
+    scene->addElement(removed, 0);
+    scene->removeElement(removed.get());
+    ASSERT_EQ(scene->elements().size(), 1u);
+    EXPECT_EQ(scene->elements()[0].get(), kept.get());
+    EXPECT_EQ(removed->sprite()->parent(), nullptr);
+    EXPECT_EQ(batch->children().size(), 1u);
+    // An element the scene does not hold is left alone.
+    scene->removeElement(removed.get());
+    EXPECT_EQ(scene->elements().size(), 1u);
 }
 
 TEST_F(TGSceneTest, ElementsOfOtherLayersKeepTheirAddedOrder) {

@@ -269,6 +269,25 @@ TEST(SheetFile, TruncationKeepsTheWholePicturesBeforeIt) {
         TGStringParser::readSheetFile(std::string_view(text).substr(0, cut));
 }
 
+TEST(SheetFile, PictureCutBeforeItsEndMarkerIsNotTakenAsWhole) {
+    // The last value of the last picture is where a cut leaves an item that still parses: "32"
+    // cut to "3" would read as a smaller cell. Only a picture closed by its "»" counts as whole.
+    std::vector<engine::Ref<TGImageAsset>> assets = {
+        asset("A", engine::makeRect(1, 2, 3, 4)),
+        asset("AssetTiles", engine::makeRect(0, 0, 256, 256), true, {3, 2}, {32, 32}),
+    };
+    std::string text = TGStringParser::writeSheetFile(assets);
+    ASSERT_EQ(text.substr(text.size() - 6), "ç32»");
+    EXPECT_EQ(TGStringParser::readSheetFile(text).size(), 2u);
+    EXPECT_EQ(TGStringParser::readSheetFile(text + "«").size(), 2u);
+    LogCapture log;
+    for (size_t cut = 1; cut <= 4; ++cut) {
+        auto read = TGStringParser::readSheetFile(std::string_view(text).substr(0, text.size() - cut));
+        ASSERT_EQ(read.size(), 1u) << cut;
+        EXPECT_EQ(read[0]->assetId, "A");
+    }
+}
+
 TEST(SheetFile, BrokenPictureIsSkippedAndTheRestRead) {
     std::string good = TGStringParser::writeSheetFile({asset("A", engine::makeRect(1, 2, 3, 4))});
     std::string object = good.substr(good.find("¤tç"));
