@@ -77,6 +77,47 @@ TEST_F(DirectorTest, WindowSizeIsTheFrameUntilADesignResolutionFillsAndCrops) {
     EXPECT_NEAR(visible.size.height, 720, 1e-3);
 }
 
+// The devices the game meets, each against the design size start-up picks for it.
+TEST_F(DirectorTest, FillAndCropNumbersForTypicalScreens) {
+    struct Case {
+        Size frame;
+        Size design;
+        float scale;
+        Vec2 offset;  // pixels, zero or negative
+        Rect visible; // design units
+    };
+    const Case cases[] = {
+        {{1280, 800}, {1280, 720}, 800.0f / 720, {-640.0f / 9, 0}, makeRect(64, 0, 1152, 720)},
+        {{1920, 1080}, {1280, 720}, 1.5f, {0, 0}, makeRect(0, 0, 1280, 720)},
+        {{800, 480}, {1280, 720}, 480.0f / 720, {-80.0f / 3, 0}, makeRect(40, 0, 1200, 720)},
+        {{2560, 1600}, {1280, 720}, 1600.0f / 720, {-1280.0f / 9, 0}, makeRect(64, 0, 1152, 720)},
+        {{480, 320}, {480, 320}, 1, {0, 0}, makeRect(0, 0, 480, 320)},
+        {{799, 480},
+         {480, 320},
+         799.0f / 480,
+         {0, (480 - 320 * 799.0f / 480) / 2},
+         makeRect(0, 160 - 480 * 480.0f / 799 / 2, 480, 480 * 480.0f / 799)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.frame.width) + "x" + std::to_string(c.frame.height));
+        director().setFrameSize(c.frame);
+        director().setDesignResolution(c.design.width, c.design.height);
+        EXPECT_EQ(director().windowSize(), c.design);
+        EXPECT_NEAR(director().designScale(), c.scale, 1e-5);
+        EXPECT_NEAR(director().designOffset().x, c.offset.x, 1e-3);
+        EXPECT_NEAR(director().designOffset().y, c.offset.y, 1e-3);
+        const Rect visible = director().visibleRect();
+        EXPECT_NEAR(visible.origin.x, c.visible.origin.x, 1e-3);
+        EXPECT_NEAR(visible.origin.y, c.visible.origin.y, 1e-3);
+        EXPECT_NEAR(visible.size.width, c.visible.size.width, 1e-3);
+        EXPECT_NEAR(visible.size.height, c.visible.size.height, 1e-3);
+        // The screen's corners are the visible rectangle's corners.
+        const Vec2 topLeft = director().frameToDesign({0, 0});
+        EXPECT_NEAR(topLeft.x, visible.minX(), 1e-3);
+        EXPECT_NEAR(topLeft.y, visible.maxY(), 1e-3);
+    }
+}
+
 TEST_F(DirectorTest, BadGeometryIsLoggedAndIgnored) {
     std::vector<std::string> lines;
     auto previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
