@@ -186,6 +186,45 @@ TEST_F(DirectorTest, FadeKeepsBothScenesRunningThenSwapsAndReportsTheEntry) {
     EXPECT_EQ(renderer.draws()[0].quad.color, (Color4{0, 255, 0, 255}));
 }
 
+// The order inside one frame that the game's step relies on: actions, then per-frame updates
+// by priority, then timers in scheduling order, then the fade, then the drawing.
+TEST_F(DirectorTest, AFrameRunsActionsUpdatesTimersTheFadeAndTheDrawingInThatOrder) {
+    class Step : public Node {
+    public:
+        Step(std::vector<std::string>& journal, std::string name)
+            : _journal(journal), _name(std::move(name)) {}
+        void update(float) override { _journal.push_back(_name); }
+        void draw(Renderer&, const DrawState&) override { _journal.push_back("draw"); }
+
+    private:
+        std::vector<std::string>& _journal;
+        std::string _name;
+    };
+    auto first = make<JournalScene>("old", journal);
+    director().runWithScene(first);
+    auto late = make<Step>(journal, "update 5");
+    auto early = make<Step>(journal, "update -1");
+    first->addChild(late);
+    first->addChild(early);
+    late->scheduleUpdate(5);
+    early->scheduleUpdate(-1);
+    late->scheduleOnce(
+        "timer", [&](float) { journal.push_back("timer 1"); }, 0.25f);
+    early->scheduleOnce(
+        "timer", [&](float) { journal.push_back("timer 2"); }, 0.25f);
+    late->runAction(
+        Sequence::create({DelayTime::create(0.25f), CallFunc::create([&] { journal.push_back("action"); })}));
+    auto second = make<JournalScene>("new", journal);
+    second->addChild(make<Step>(journal, "unused"));
+    director().replaceScene(second, 0.25f);
+    first = nullptr;
+    frames(14);
+    journal.clear();
+    frames(1); // the 15th frame: the delays, the timers and the fade all end on it
+    EXPECT_EQ(journal, (std::vector<std::string>{"action", "update -1", "update 5", "timer 1", "timer 2",
+                                                 "old.exit@14", "new.finish@14", "draw", "old.destroyed"}));
+}
+
 TEST_F(DirectorTest, ReplaceWithoutFadeSwapsAtOnceAndReleasesAfterTheFrame) {
     auto first = make<JournalScene>("old", journal);
     director().runWithScene(first);
