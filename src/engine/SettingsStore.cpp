@@ -2,6 +2,7 @@
 // after every use. Writes run inside one IMMEDIATE transaction from the first set after a flush
 // to the next flush; the journal is a rollback journal with synchronous=FULL, so a COMMIT that
 // returned has reached the disk and an unfinished transaction is undone by the next open.
+// A write that fails (full disk, I/O error, a lock held too long) undoes the whole batch.
 #include "engine/SettingsStore.h"
 
 #include "engine/Log.h"
@@ -310,12 +311,16 @@ template <typename Bind>
 void SettingsStore::_write(StatementIndex index, std::string_view key, Bind&& bind) {
     if (!_db)
         return;
+    if (_batchFailed) {
+        // The batch can no longer be stored whole; storing the rest of it would be half a save.
+        ++_dropped;
+        return;
+    }
     if (!_inTransaction) {
         sqlite3_stmt* begin = _statements[Begin];
         StatementScope scope(begin);
         if (sqlite3_step(begin) != SQLITE_DONE) {
-            log("Settings store: cannot write %.*s: %s", static_cast<int>(key.size()), key.data(),
-                sqlite3_errmsg(_db));
+            _failBatch(key);
             return;
         }
         _inTransaction = true;
@@ -325,8 +330,22 @@ void SettingsStore::_write(StatementIndex index, std::string_view key, Bind&& bi
     bindText(statement, 1, key);
     bind(statement);
     if (sqlite3_step(statement) != SQLITE_DONE)
-        log("Settings store: cannot write %.*s: %s", static_cast<int>(key.size()), key.data(),
-            sqlite3_errmsg(_db));
+        _failBatch(key);
+}
+
+void SettingsStore::_failBatch(std::string_view key) {
+    log("Settings store: cannot write %.*s: %s; the changes since the last flush are dropped",
+        static_cast<int>(key.size()), key.data(), sqlite3_errmsg(_db));
+    // SQLite may have rolled back just the statement or the whole transaction; either way the
+    // batch is undone entirely, and writes until the next flush are dropped with it.
+    if (sqlite3_get_autocommit(_db) == 0) {
+        sqlite3_stmt* rollback = _statements[Rollback];
+        StatementScope scope(rollback);
+        sqlite3_step(rollback);
+    }
+    _inTransaction = false;
+    _batchFailed = true;
+    _dropped = 1;
 }
 
 void SettingsStore::setBool(std::string_view key, bool value) {
@@ -362,6 +381,13 @@ void SettingsStore::remove(std::string_view key) {
 }
 
 bool SettingsStore::flush() {
+    if (_batchFailed) {
+        log("Settings store: flush of %s failed: %d changes were dropped after a failed write", _path.c_str(),
+            _dropped);
+        _batchFailed = false;
+        _dropped = 0;
+        return false;
+    }
     if (!_inTransaction)
         return true;
     sqlite3_stmt* statement = _statements[Commit];

@@ -53,6 +53,8 @@ public:
     // Commits everything set or removed since the last flush as one transaction; true when it is
     // stored (also when there was nothing to store). When another process holds the file locked the
     // changes stay pending for the next flush; after an I/O error SQLite has rolled them back.
+    // When a set or remove since the last flush failed, nothing of the batch is stored (it was
+    // rolled back then, and later writes were dropped) and flush returns false.
     bool flush();
     bool hasPendingChanges() const { return _inTransaction; }
 
@@ -79,11 +81,15 @@ private:
     template <typename Bind>
     void _write(StatementIndex statement, std::string_view key, Bind&& bind);
     void _logWrongKind(std::string_view key, const char* wanted) const;
+    // Undoes the open batch after a failed write and drops the writes until the next flush.
+    void _failBatch(std::string_view key);
 
     sqlite3* _db = nullptr;
     sqlite3_stmt* _statements[StatementCount] = {};
     std::string _path;
     bool _inTransaction = false;
+    bool _batchFailed = false;
+    int _dropped = 0; // writes of the failed batch, the failed one included
 };
 
 } // namespace engine

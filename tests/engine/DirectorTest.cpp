@@ -77,6 +77,47 @@ TEST_F(DirectorTest, WindowSizeIsTheFrameUntilADesignResolutionFillsAndCrops) {
     EXPECT_NEAR(visible.size.height, 720, 1e-3);
 }
 
+// The devices the game meets, each against the design size start-up picks for it.
+TEST_F(DirectorTest, FillAndCropNumbersForTypicalScreens) {
+    struct Case {
+        Size frame;
+        Size design;
+        float scale;
+        Vec2 offset;  // pixels, zero or negative
+        Rect visible; // design units
+    };
+    const Case cases[] = {
+        {{1280, 800}, {1280, 720}, 800.0f / 720, {-640.0f / 9, 0}, makeRect(64, 0, 1152, 720)},
+        {{1920, 1080}, {1280, 720}, 1.5f, {0, 0}, makeRect(0, 0, 1280, 720)},
+        {{800, 480}, {1280, 720}, 480.0f / 720, {-80.0f / 3, 0}, makeRect(40, 0, 1200, 720)},
+        {{2560, 1600}, {1280, 720}, 1600.0f / 720, {-1280.0f / 9, 0}, makeRect(64, 0, 1152, 720)},
+        {{480, 320}, {480, 320}, 1, {0, 0}, makeRect(0, 0, 480, 320)},
+        {{799, 480},
+         {480, 320},
+         799.0f / 480,
+         {0, (480 - 320 * 799.0f / 480) / 2},
+         makeRect(0, 160 - 480 * 480.0f / 799 / 2, 480, 480 * 480.0f / 799)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.frame.width) + "x" + std::to_string(c.frame.height));
+        director().setFrameSize(c.frame);
+        director().setDesignResolution(c.design.width, c.design.height);
+        EXPECT_EQ(director().windowSize(), c.design);
+        EXPECT_NEAR(director().designScale(), c.scale, 1e-5);
+        EXPECT_NEAR(director().designOffset().x, c.offset.x, 1e-3);
+        EXPECT_NEAR(director().designOffset().y, c.offset.y, 1e-3);
+        const Rect visible = director().visibleRect();
+        EXPECT_NEAR(visible.origin.x, c.visible.origin.x, 1e-3);
+        EXPECT_NEAR(visible.origin.y, c.visible.origin.y, 1e-3);
+        EXPECT_NEAR(visible.size.width, c.visible.size.width, 1e-3);
+        EXPECT_NEAR(visible.size.height, c.visible.size.height, 1e-3);
+        // The screen's corners are the visible rectangle's corners.
+        const Vec2 topLeft = director().frameToDesign({0, 0});
+        EXPECT_NEAR(topLeft.x, visible.minX(), 1e-3);
+        EXPECT_NEAR(topLeft.y, visible.maxY(), 1e-3);
+    }
+}
+
 TEST_F(DirectorTest, BadGeometryIsLoggedAndIgnored) {
     std::vector<std::string> lines;
     auto previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
@@ -143,6 +184,45 @@ TEST_F(DirectorTest, FadeKeepsBothScenesRunningThenSwapsAndReportsTheEntry) {
     EXPECT_EQ(journal, (std::vector<std::string>{"old.enter", "old.finish@0", "new.enter", "old.exit@39",
                                                  "new.finish@39", "old.destroyed"}));
     EXPECT_EQ(renderer.draws()[0].quad.color, (Color4{0, 255, 0, 255}));
+}
+
+// The order inside one frame that the game's step relies on: actions, then per-frame updates
+// by priority, then timers in scheduling order, then the fade, then the drawing.
+TEST_F(DirectorTest, AFrameRunsActionsUpdatesTimersTheFadeAndTheDrawingInThatOrder) {
+    class Step : public Node {
+    public:
+        Step(std::vector<std::string>& journal, std::string name)
+            : _journal(journal), _name(std::move(name)) {}
+        void update(float) override { _journal.push_back(_name); }
+        void draw(Renderer&, const DrawState&) override { _journal.push_back("draw"); }
+
+    private:
+        std::vector<std::string>& _journal;
+        std::string _name;
+    };
+    auto first = make<JournalScene>("old", journal);
+    director().runWithScene(first);
+    auto late = make<Step>(journal, "update 5");
+    auto early = make<Step>(journal, "update -1");
+    first->addChild(late);
+    first->addChild(early);
+    late->scheduleUpdate(5);
+    early->scheduleUpdate(-1);
+    late->scheduleOnce(
+        "timer", [&](float) { journal.push_back("timer 1"); }, 0.25f);
+    early->scheduleOnce(
+        "timer", [&](float) { journal.push_back("timer 2"); }, 0.25f);
+    late->runAction(
+        Sequence::create({DelayTime::create(0.25f), CallFunc::create([&] { journal.push_back("action"); })}));
+    auto second = make<JournalScene>("new", journal);
+    second->addChild(make<Step>(journal, "unused"));
+    director().replaceScene(second, 0.25f);
+    first = nullptr;
+    frames(14);
+    journal.clear();
+    frames(1); // the 15th frame: the delays, the timers and the fade all end on it
+    EXPECT_EQ(journal, (std::vector<std::string>{"action", "update -1", "update 5", "timer 1", "timer 2",
+                                                 "old.exit@14", "new.finish@14", "draw", "old.destroyed"}));
 }
 
 TEST_F(DirectorTest, ReplaceWithoutFadeSwapsAtOnceAndReleasesAfterTheFrame) {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -178,6 +179,44 @@ TEST_F(SettingsStoreFile, AFlushedSaveSurvivesAKillRightAfterIt) {
     auto store = open();
     EXPECT_EQ(store->getInt("number_save_coins", 0), 250);
     EXPECT_EQ(store->getString("starsList"), "Stars0;Stars1");
+}
+
+// A write that fails with an I/O error (here the file may not grow: a full disk) can make
+// SQLite roll the whole open transaction back. The writes after it must not then be stored
+// one by one as they come: they wait for a flush like every other write.
+TEST_F(SettingsStoreFile, WritesAfterAFailedWriteStillWaitForTheFlush) {
+    {
+        auto store = open();
+        store->setInt("number_save_coins", 100);
+        ASSERT_TRUE(store->flush());
+    }
+    const auto limit = static_cast<rlim_t>(fs::file_size(path) + 64 * 1024);
+    int status = inChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of killing us
+        const rlimit small{limit, limit};
+        if (::setrlimit(RLIMIT_FSIZE, &small) != 0)
+            ::_exit(3);
+        CapturedLog log;
+        auto store = open();
+        store->setInt("number_save_coins", 200);
+        store->setString("big", std::string(16 * 1024 * 1024, 'x')); // cannot fit: fails
+        if (log.lines.empty())
+            ::_exit(4);
+        store->setInt("number_save_coins", 300);
+        store->setBool("bool_after", true);
+        if (store->has("bool_after") || store->getInt("number_save_coins") != 100)
+            ::_exit(5); // the failed batch is gone, reads show what is stored
+        if (store->flush())
+            ::_exit(6);                          // the batch was not stored: flush must say so
+        store->setInt("number_save_coins", 400); // the next batch is whole again
+        ::_exit(store->flush() ? 0 : 7);
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    auto store = open();
+    EXPECT_EQ(store->getInt("number_save_coins", 0), 400);
+    EXPECT_FALSE(store->has("big"));
+    EXPECT_FALSE(store->has("bool_after"));
 }
 
 TEST_F(SettingsStoreFile, AnEntryOfAnotherKindReadsAsTheDefaultAndIsLogged) {
