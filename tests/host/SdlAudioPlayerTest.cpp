@@ -10,6 +10,8 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -109,6 +111,55 @@ TEST_F(MixerPlayer, MusicLoopsAndVolumesAndMuteReachTheMixer) {
     EXPECT_TRUE(player->isBackgroundMusicPlaying()); // paused still counts as playing
     player->stopBackgroundMusic();
     EXPECT_FALSE(player->isBackgroundMusicPlaying());
+}
+
+// The loudest sample of each side the mixer puts out, caught after mixing.
+struct Peaks {
+    std::atomic<int> left{0}, right{0};
+};
+
+void catchPeaks(void* data, Uint8* stream, int length) {
+    auto* peaks = static_cast<Peaks*>(data);
+    const auto* samples = reinterpret_cast<const int16_t*>(stream);
+    for (int i = 0; i + 1 < length / 2; i += 2) {
+        peaks->left = std::max(peaks->left.load(), std::abs(int(samples[i])));
+        peaks->right = std::max(peaks->right.load(), std::abs(int(samples[i + 1])));
+    }
+}
+
+struct Levels {
+    int left, right;
+};
+
+// Plays the test wave with a pan for a few mixer buffers and returns the peaks of each side.
+Levels levelsOf(float pan) {
+    Peaks peaks;
+    Mix_SetPostMix(catchPeaks, &peaks);
+    Services::audio().playEffect("sounds/long.wav", false, 1, pan, 1);
+    // Until the mixer has put out some of it (a loaded machine may take a while), then a few
+    // buffers more: one buffer already holds many periods of the wave.
+    for (int waited = 0; waited < 3000 && peaks.left + peaks.right == 0; waited += 10)
+        SDL_Delay(10);
+    SDL_Delay(100);
+    Mix_SetPostMix(nullptr, nullptr);
+    Services::audio().stopAllEffects();
+    return {peaks.left.load(), peaks.right.load()};
+}
+
+// An effect in the middle plays at its full level on both sides, as loud as the near side of
+// an effect panned all the way; a pan to one side keeps that side full and lowers the other.
+TEST_F(MixerPlayer, PanningKeepsTheCentreAtFullLoudness) {
+    Services::setAudio(player);
+    const Levels left = levelsOf(-1);
+    const int full = left.left; // the wave as the mixer resamples it, at full level
+    ASSERT_GT(full, 1000);
+    EXPECT_LT(left.right, full / 20);
+    const Levels centre = levelsOf(0);
+    EXPECT_NEAR(centre.left, full, full / 20);
+    EXPECT_NEAR(centre.right, full, full / 20);
+    const Levels halfRight = levelsOf(0.5f);
+    EXPECT_NEAR(halfRight.left, full / 2, full / 20);
+    EXPECT_NEAR(halfRight.right, full, full / 20);
 }
 
 TEST_F(MixerPlayer, PlaysTheAssetPacksMp3Sounds) {

@@ -115,10 +115,12 @@ unsigned SdlAudioPlayer::playEffect(std::string_view path, bool loop, float /*pi
     _channelIds[static_cast<size_t>(channel)] = id;
     _channelGains[static_cast<size_t>(channel)] = clampVolume(gain);
     _applyChannelVolume(channel);
-    // Pan -1 (left) .. 1 (right) onto the mixer's two 0..255 levels.
-    float right = (std::clamp(pan, -1.0f, 1.0f) + 1) * 0.5f;
-    Mix_SetPanning(channel, static_cast<Uint8>(std::lround((1 - right) * 254)),
-                   static_cast<Uint8>(std::lround(right * 254)));
+    // Pan -1 (left) .. 1 (right) as a balance: the near side stays at full level and the far
+    // side fades, so a centred effect (255, 255: no panning at all) plays as loud as it is.
+    // The levels are gains, not shares: 127 on both sides would halve every effect.
+    float balance = std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f);
+    Mix_SetPanning(channel, static_cast<Uint8>(std::lround(std::min(1.0f, 1 - balance) * 255)),
+                   static_cast<Uint8>(std::lround(std::min(1.0f, 1 + balance) * 255)));
     return id;
 }
 
