@@ -76,7 +76,7 @@ TEST(DesktopOptions, HelpListsEveryOption) {
     ASSERT_TRUE(options);
     EXPECT_TRUE(options->help);
     for (const char* option : {"--size", "--offscreen", "--headless", "--frames", "--screenshot", "--seed",
-                               "--data", "--assets", "--sheets", "--help"})
+                               "--data", "--assets", "--sheets", "--help", "-h,"})
         EXPECT_NE(desktopUsage().find(option), std::string::npos) << option;
 }
 

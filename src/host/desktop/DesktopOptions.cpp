@@ -126,7 +126,7 @@ std::string desktopUsage() {
            "  --data DIR          where progress is stored (default $XDG_DATA_HOME/fenceline)\n"
            "  --assets DIR        asset root with images/, fonts/ and sounds/ (default: the build's assets)\n"
            "  --sheets            open the sheet viewer: every sheet's pictures with their ids\n"
-           "  --help              this list\n";
+           "  -h, --help          this list\n";
 }
 
 std::string defaultDataDir() {
