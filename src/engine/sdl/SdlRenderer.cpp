@@ -108,6 +108,9 @@ SDL_Texture* SdlRenderer::_upload(const Texture& texture) {
             return nullptr;
         }
         SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+        // Sprites are drawn scaled (fill and crop, the battle's zoom, the art's own scales):
+        // filtered like a phone's textures, not blocky nearest texels.
+        SDL_SetTextureScaleMode(cached.texture, SDL_ScaleModeLinear);
         cached.width = width;
         cached.height = height;
     }
