@@ -54,8 +54,9 @@ private:
 
     void _createManagers();
 
+    // Held in this order, created in another: the values, then input, assets and sound.
     engine::Ref<engine::Dictionary> _values;
+    engine::Ref<TGUtilSound> _soundManager;
     engine::Ref<TGUtilInput> _inputManager;
     engine::Ref<TGUtilAssetManager> _assetManager;
-    engine::Ref<TGUtilSound> _soundManager;
 };

@@ -220,11 +220,11 @@ TGStringParser::Read TGStringParser::_parseChunk(engine::Dictionary& out, std::s
         }
         default:
             engine::log("Unknown item tag at token %zu", start);
-            return Read::Broken;
+            return Read::Unknown;
         }
     } else {
         engine::log("Unknown item tag at token %zu", start);
-        return Read::Broken;
+        return Read::Unknown;
     }
     engine::log("Item '%s' ends before its values, at token %zu", name.c_str(), start);
     return Read::Broken;

@@ -53,7 +53,8 @@ public:
     const std::vector<std::string>& tokens() const { return _tokens; }
 
     // Reads a whole sheet definition file: the count item, then that many pictures. Returns the
-    // pictures that are whole, in file order; broken or incomplete ones are skipped with a log line.
+    // pictures that are whole (all six items, closed by "»"), in file order; broken or incomplete
+    // ones are skipped with a log line. Items of unknown tags are passed over.
     static std::vector<engine::Ref<TGImageAsset>> readSheetFile(std::string_view text);
     // The text of a sheet definition file holding these pictures, as readSheetFile reads it.
     static std::string writeSheetFile(const std::vector<engine::Ref<TGImageAsset>>& assets);
@@ -76,8 +77,9 @@ public:
     std::string text() const;
 
 private:
-    // Why a read stopped: a whole item, nothing more to read, or a broken item.
-    enum class Read { Item, End, Broken };
+    // Why a read stopped: a whole item, nothing more to read, an item of an unknown tag (passed
+    // over, as the format reads it), or a broken item.
+    enum class Read { Item, End, Unknown, Broken };
 
     Read _parseChunk(engine::Dictionary& out, std::string_view endMarker, int depth, bool& whole);
     Read _parseObject(char tag, int depth, engine::Ref<TGImageAsset>& out, bool& whole);

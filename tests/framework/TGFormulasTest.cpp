@@ -94,6 +94,16 @@ TEST(TGUtils, WeightedDrawNeverPicksAZeroWeight) {
         ASSERT_EQ(TGUtils::getWeightFromDictionary(*d), 2);
 }
 
+TEST(TGUtils, WeightedDrawNeverFallsOffTheEndByRounding) {
+    // 1 + 0.99999994 sums to 2 in single precision, so a draw just below 2 is left over after both
+    // weights; it belongs to the last weight, not to type 0, which is not even a candidate here.
+    auto d = engine::Dictionary::create();
+    TGUtils::addWeightToDictionary(*d, 5, 1);
+    TGUtils::addWeightToDictionary(*d, 7, 0.99999994f);
+    TGFormulas::seed(34469077); // its first draw is 0.99999997
+    EXPECT_EQ(TGUtils::getWeightFromDictionary(*d), 7);
+}
+
 TEST(TGUtils, WeightedDrawOfNothingIsZero) {
     auto empty = engine::Dictionary::create();
     EXPECT_EQ(TGUtils::getWeightFromDictionary(*empty), 0);

@@ -103,3 +103,20 @@ TEST_F(TGSoundTest, AskingForThePlayingTrackDoesNotRestartIt) {
     EXPECT_EQ(audio->count("playBackgroundMusic", "sounds/map.mp3"), 2u);
     EXPECT_EQ(sound().music(), "sounds/map.mp3");
 }
+
+// Left alone, an unregistered effect would keep the cool-down of its first play forever (only
+// registered effects count down) and never sound again; it is registered on first use instead.
+TEST_F(TGSoundTest, AnUnregisteredEffectStillCoolsDownAndPlaysAgain) {
+    sound().playEffect("sounds/unlisted.mp3");
+    EXPECT_EQ(logCount("Sound sounds/unlisted.mp3 was not registered"), 1u);
+    EXPECT_EQ(audio->count("playEffect", "sounds/unlisted.mp3"), 1u);
+    sound().update(0.25f);
+    EXPECT_FLOAT_EQ(sound().coolDown("sounds/unlisted.mp3"), 0);
+    sound().playEffect("sounds/unlisted.mp3");
+    EXPECT_EQ(audio->count("playEffect", "sounds/unlisted.mp3"), 2u);
+    EXPECT_EQ(logCount("Sound sounds/unlisted.mp3 was not registered"), 1u);
+    // An empty name plays nothing and registers nothing.
+    sound().playEffect("");
+    EXPECT_EQ(audio->count("playEffect"), 2u);
+    EXPECT_EQ(audio->count("preloadEffect"), 1u);
+}

@@ -302,6 +302,25 @@ TEST(SheetFile, BrokenPictureIsSkippedAndTheRestRead) {
     EXPECT_FALSE(log.lines.empty());
 }
 
+TEST(SheetFile, AnItemOfUnknownTagIsPassedOverInsideAPicture) {
+    // Reading an item of an unknown tag gives nothing; the picture around it keeps its six items.
+    std::string good = TGStringParser::writeSheetFile({asset("A", engine::makeRect(1, 2, 3, 4))});
+    std::string object = good.substr(good.find("¤tç"));
+    std::string extra = object;
+    extra.insert(extra.find("¤§rect"), "¤§glow¤qç7ç8");
+    LogCapture log;
+    auto read = TGStringParser::readSheetFile("¤nç2" + extra + object);
+    ASSERT_EQ(read.size(), 2u);
+    expectSame(*read[0], *read[1]);
+    EXPECT_EQ(read[0]->rect, engine::makeRect(1, 2, 3, 4));
+    EXPECT_FALSE(log.lines.empty());
+
+    auto parser = TGStringParser::initWithString(extra.substr(extra.find("ç") + 2));
+    auto image = parser->newParsedObject(false);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->assetId, "A");
+}
+
 TEST(SheetFile, CountGovernsHowManyItemsAreRead) {
     std::string two = TGStringParser::writeSheetFile({asset("A", {}), asset("B", {})});
     std::string lying = "¤nç1" + two.substr(two.find("¤tç"));
