@@ -1,8 +1,13 @@
-// The desktop renderer's cost per frame: a battle-sized frame of quads from one sheet and a few
-// labels' textures, drawn into an offscreen software surface. Also reports the heap allocations
-// a steady-state frame makes, which should be none.
+// The desktop backend's cost per frame: a battle-sized frame of quads from one sheet and a few
+// labels' textures, drawn into an offscreen software surface, and the event pump handing a
+// dragged finger to a layer through SDL's queue. Both report the heap allocations a
+// steady-state frame makes, which should be none.
+#include "engine/Director.h"
+#include "engine/Layer.h"
+#include "engine/Scene.h"
 #include "engine/Texture.h"
 #include "engine/sdl/SdlDisplay.h"
+#include "engine/sdl/SdlEventPump.h"
 
 #include "AllocationCounter.h"
 
@@ -50,6 +55,59 @@ void SdlRendererFrame(benchmark::State& state) {
     allocations.report();
 }
 BENCHMARK(SdlRendererFrame)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// A layer that takes every touch, as the battle's input layer does.
+class DragLayer : public Layer {
+public:
+    DragLayer() { setTouchEnabled(true); }
+    void touchesMoved(const std::vector<Touch*>& touches) override { moved += touches.size(); }
+    size_t moved = 0;
+};
+
+// One frame of a drag: the mouse moves with its button held, once, and the pump delivers it.
+void SdlEventPumpDragFrame(benchmark::State& state) {
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    Director& director = Director::instance();
+    director.setFrameSize({1280, 720});
+    director.setDesignResolution(1280, 720);
+    Ref<Scene> scene = Scene::create();
+    Ref<DragLayer> layer = make<DragLayer>();
+    scene->addChild(layer);
+    director.runWithScene(scene);
+    director.mainLoop();
+    SdlEventPump pump(nullptr, nullptr);
+    pump.setWindowSize(1280, 720);
+    SDL_Event press{};
+    press.type = SDL_MOUSEBUTTONDOWN;
+    press.button.button = SDL_BUTTON_LEFT;
+    press.button.x = 100;
+    press.button.y = 100;
+    SDL_PushEvent(&press);
+    int x = 100;
+    auto frame = [&] {
+        SDL_Event motion{};
+        motion.type = SDL_MOUSEMOTION;
+        motion.motion.x = x = x % 1200 + 1;
+        motion.motion.y = 300;
+        motion.motion.state = SDL_BUTTON_LMASK;
+        SDL_PushEvent(&motion);
+        pump.pump();
+    };
+    frame(); // the first delivery sizes the director's touch lists
+    bench::AllocationCounter allocations(state, "allocations/frame");
+    for (auto _ : state)
+        frame();
+    allocations.report();
+    if (layer->moved == 0)
+        state.SkipWithError("the drag never reached the layer");
+    director.purge();
+    SDL_Quit();
+}
+BENCHMARK(SdlEventPumpDragFrame);
 
 } // namespace
 

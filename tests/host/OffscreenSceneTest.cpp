@@ -168,6 +168,51 @@ TEST_F(OffscreenScene, SpritesAndLabelsAppearWhereTheyShouldInTheirColours) {
     expectColour(at(308, 102), 0, 0, 0, "below the glyphs' baseline");
 }
 
+TEST_F(OffscreenScene, RotationAndZOrderAreDrawnAsTheGraphSays) {
+    Ref<Scene> scene = Scene::create();
+    Ref<SpriteBatch> batch = SpriteBatch::create("sheet.png", 29, Director::instance().textureCache());
+    ASSERT_TRUE(batch->texture());
+    scene->addChild(batch);
+
+    // A quarter turn clockwise: the red left half ends on top, the green right half below.
+    Ref<Sprite> turned = batch->createSprite(makeRect(0, 0, 32, 16));
+    turned->setPosition({80, 160});
+    turned->setScale(2);
+    turned->setRotation(90);
+    batch->addChild(turned);
+
+    // Added first but with the higher z: the white picture covers the red and green one.
+    Ref<Sprite> front = batch->createSprite(makeRect(0, 16, 32, 16));
+    front->setPosition({240, 160});
+    batch->addChild(front, 2);
+    Ref<Sprite> back = batch->createSprite(makeRect(0, 0, 32, 16));
+    back->setPosition({240, 160});
+    back->setScale(2);
+    batch->addChild(back, 1);
+    // Equal z: the one added later is in front; a z raised afterwards moves it to the front.
+    Ref<Sprite> first = batch->createSprite(makeRect(0, 16, 32, 16));
+    first->setPosition({400, 160});
+    first->setColor({0, 0, 255});
+    batch->addChild(first, 0);
+    Ref<Sprite> second = batch->createSprite(makeRect(0, 16, 32, 16));
+    second->setPosition({400, 160});
+    second->setColor({255, 0, 255});
+    batch->addChild(second, 0);
+    render(scene);
+
+    expectColour(at(80, 176), 255, 0, 0, "turned, the top half");
+    expectColour(at(80, 144), 0, 255, 0, "turned, the bottom half");
+    expectColour(at(100, 160), 0, 0, 0, "right of the turned sprite (32 wide now)");
+    expectColour(at(240, 160), 255, 255, 255, "the higher z in front");
+    expectColour(at(210, 160), 255, 0, 0, "the lower z where the front does not cover");
+    expectColour(at(400, 160), 255, 0, 255, "the later of equal z in front");
+
+    first->setLocalZOrder(1);
+    Director::instance().mainLoop();
+    pixels = display->readPixels();
+    expectColour(at(400, 160), 0, 0, 255, "raised to the front");
+}
+
 TEST_F(OffscreenScene, TheFadeBetweenScenesDarkensThePicture) {
     Ref<Scene> first = Scene::create();
     Ref<SpriteBatch> batch = SpriteBatch::create("sheet.png", 29, Director::instance().textureCache());

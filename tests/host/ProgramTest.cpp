@@ -15,8 +15,8 @@ const std::string kProgram = std::string(FENCELINE_BINARY_DIR) + "/bin/fenceline
 
 // Runs the program with no display at all; returns its exit code and what it printed.
 int run(const std::string& arguments, std::string* output = nullptr) {
-    std::string command =
-        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " + kProgram + " " + arguments + " 2>&1";
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " +
+                          kProgram + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return -1;
@@ -62,6 +62,14 @@ TEST(Program, HeadlessRunExitsCleanly) {
     testfiles::TemporaryFolder folder("program-headless");
     std::string output;
     EXPECT_EQ(run("--headless --frames 10 --data " + folder.path().string(), &output), 0) << output;
+}
+
+TEST(Program, AWindowWithNoDisplayFailsWithAMessageInsteadOfRunningUnseen) {
+    testfiles::TemporaryFolder folder("program-no-display");
+    std::string output;
+    EXPECT_EQ(run("--frames 2 --data " + folder.path().string(), &output), 1) << output;
+    EXPECT_NE(output.find("no display"), std::string::npos) << output;
+    EXPECT_NE(output.find("--offscreen"), std::string::npos) << output;
 }
 
 TEST(Program, HelpListsTheOptionsAndBadOptionsFail) {

@@ -109,6 +109,20 @@ TEST_F(SheetViewer, TapsAndSwipesTurnThePages) {
     EXPECT_EQ(magentaPixels(), 40 * 40);
 }
 
+// A press cut short (the window went away) must not leave the viewer waiting for its release.
+TEST_F(SheetViewer, ATouchCancelledByGoingAwayLeavesTheNextFingerWorking) {
+    Ref<SceneSheetViewer> viewer = SceneSheetViewer::create();
+    Ref<Scene> scene = Scene::create();
+    scene->addChild(viewer);
+    Director::instance().runWithScene(scene);
+    const int finger[] = {3};
+    const Vec2 at[] = {{240, 160}};
+    Director::instance().touchesBegan(finger, at);
+    Director::instance().cancelAllTouches();
+    tap(240, 240);
+    EXPECT_EQ(viewer->currentPage(), 1u);
+}
+
 TEST_F(SheetViewer, AScreenSheetWithoutDefinitionIsOneWholePicture) {
     std::filesystem::create_directories(folder.path() / "images/screen_menu");
     std::vector<Rgba> pixels(100 * 50, Rgba{255, 0, 255, 255});

@@ -181,6 +181,23 @@ TEST_F(EventPump, TheMouseIsTheFirstFingerInDesignPoints) {
               (std::vector<std::string>{"began 0 (50, 300)", "moved 0 (100, 300)", "ended 0 (100, 20)"}));
 }
 
+// The window manager fitted the 960 x 640 window into 720 x 480: the renderer stretches the frame
+// by 0.75 to fill it, and pointers are mapped back by the same factor, so they hit what is drawn.
+TEST_F(EventPump, AWindowResizedByTheWindowManagerStillTouchesWhatItShows) {
+    SDL_Event resized{};
+    resized.type = SDL_WINDOWEVENT;
+    resized.window.event = SDL_WINDOWEVENT_SIZE_CHANGED;
+    resized.window.data1 = 720;
+    resized.window.data2 = 480;
+    push(resized);
+    mouse(SDL_MOUSEBUTTONDOWN, 75, 30);
+    mouse(SDL_MOUSEBUTTONUP, 75, 30);
+    finger(SDL_FINGERDOWN, 5, 0.5f, 0.5f);
+    pump.pump();
+    EXPECT_EQ(layer->seen,
+              (std::vector<std::string>{"began 0 (50, 300)", "ended 0 (50, 300)", "began 1 (240, 160)"}));
+}
+
 TEST_F(EventPump, FingersAreTouchesAndTwoOfThemPinch) {
     std::vector<Pinch::Kind> pinches;
     Ref<PinchRecognizer> recogniser =

@@ -21,11 +21,11 @@ constexpr int kWheelTouchIds[2] = {1000, 1001};
 
 enum class Phase { Began, Moved, Ended };
 
-// Touches arrive in window pixels; the director takes design points.
-void deliverTouch(Phase phase, int id, float x, float y) {
+// Touches arrive in frame pixels; the director takes design points.
+void deliverTouch(Phase phase, int id, Vec2 frame) {
     Director& director = Director::instance();
     const int ids[1] = {id};
-    const Vec2 positions[1] = {director.frameToDesign({x, y})};
+    const Vec2 positions[1] = {director.frameToDesign(frame)};
     switch (phase) {
     case Phase::Began:
         director.touchesBegan(ids, positions);
@@ -53,8 +53,13 @@ SdlEventPump::SdlEventPump(Application* application, SdlHost* host)
     : _application(application), _host(host) {}
 
 void SdlEventPump::setWindowSize(int width, int height) {
-    _windowWidth = width > 0 ? width : 1;
-    _windowHeight = height > 0 ? height : 1;
+    _windowWidth = _shownWidth = width > 0 ? width : 1;
+    _windowHeight = _shownHeight = height > 0 ? height : 1;
+}
+
+Vec2 SdlEventPump::windowToFrame(float x, float y) const {
+    float unstretch = static_cast<float>(_windowWidth) / static_cast<float>(_shownWidth);
+    return {x * unstretch, y * unstretch};
 }
 
 bool SdlEventPump::pump() {
@@ -89,8 +94,8 @@ void SdlEventPump::handle(const SDL_Event& event) {
         _mouseDown = true;
         _mouseX = event.button.x;
         _mouseY = event.button.y;
-        deliverTouch(Phase::Began, kMouseTouchId, static_cast<float>(event.button.x),
-                     static_cast<float>(event.button.y));
+        deliverTouch(Phase::Began, kMouseTouchId,
+                     windowToFrame(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
         break;
     case SDL_MOUSEMOTION:
         if (event.motion.which == SDL_TOUCH_MOUSEID)
@@ -99,15 +104,15 @@ void SdlEventPump::handle(const SDL_Event& event) {
         _mouseY = event.motion.y;
         if (!_mouseDown)
             break;
-        deliverTouch(Phase::Moved, kMouseTouchId, static_cast<float>(event.motion.x),
-                     static_cast<float>(event.motion.y));
+        deliverTouch(Phase::Moved, kMouseTouchId,
+                     windowToFrame(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !_mouseDown)
             break;
         _mouseDown = false;
-        deliverTouch(Phase::Ended, kMouseTouchId, static_cast<float>(event.button.x),
-                     static_cast<float>(event.button.y));
+        deliverTouch(Phase::Ended, kMouseTouchId,
+                     windowToFrame(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
         break;
     case SDL_MOUSEWHEEL:
         // Ctrl + wheel is the desktop's pinch: rolling away from the player opens, towards closes.
@@ -140,6 +145,12 @@ void SdlEventPump::_onWindowEvent(const SDL_WindowEvent& event) {
         // Restoring also ends a maximise; only a window that was away comes back.
         if (_background && !_quit)
             _enterForeground();
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (event.data1 > 0 && event.data2 > 0) {
+            _shownWidth = event.data1;
+            _shownHeight = event.data2;
+        }
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         if (_host)
@@ -196,8 +207,8 @@ int SdlEventPump::_fingerSlot(SDL_FingerID id) const {
 
 void SdlEventPump::_onFinger(const SDL_TouchFingerEvent& event) {
     // SDL gives finger positions normalised to the window.
-    float x = event.x * static_cast<float>(_windowWidth);
-    float y = event.y * static_cast<float>(_windowHeight);
+    Vec2 frame =
+        windowToFrame(event.x * static_cast<float>(_shownWidth), event.y * static_cast<float>(_shownHeight));
     int slot = _fingerSlot(event.fingerId);
     if (event.type == SDL_FINGERDOWN) {
         if (slot >= 0)
@@ -206,19 +217,19 @@ void SdlEventPump::_onFinger(const SDL_TouchFingerEvent& event) {
         }
         if (slot == kMaxFingers)
             return;
-        _fingers[slot] = {event.fingerId, true, x, y};
-        deliverTouch(Phase::Began, slot + 1, x, y);
+        _fingers[slot] = {event.fingerId, true, frame.x, frame.y};
+        deliverTouch(Phase::Began, slot + 1, frame);
         return;
     }
     if (slot < 0)
         return;
-    _fingers[slot].x = x;
-    _fingers[slot].y = y;
+    _fingers[slot].x = frame.x;
+    _fingers[slot].y = frame.y;
     if (event.type == SDL_FINGERMOTION) {
-        deliverTouch(Phase::Moved, slot + 1, x, y);
+        deliverTouch(Phase::Moved, slot + 1, frame);
     } else {
         _fingers[slot].live = false;
-        deliverTouch(Phase::Ended, slot + 1, x, y);
+        deliverTouch(Phase::Ended, slot + 1, frame);
     }
 }
 
@@ -235,7 +246,8 @@ void SdlEventPump::_wheelPinch(float scale) {
     if (recognisers.empty())
         return;
     constexpr float kHalfSpan = 50; // design units between each finger and the centre
-    Vec2 centre = director.frameToDesign({static_cast<float>(_mouseX), static_cast<float>(_mouseY)});
+    Vec2 centre =
+        director.frameToDesign(windowToFrame(static_cast<float>(_mouseX), static_cast<float>(_mouseY)));
     Ref<Touch> first = make<Touch>(kWheelTouchIds[0], Vec2{centre.x - kHalfSpan, centre.y});
     Ref<Touch> second = make<Touch>(kWheelTouchIds[1], Vec2{centre.x + kHalfSpan, centre.y});
     std::vector<Touch*> both{first.get(), second.get()};

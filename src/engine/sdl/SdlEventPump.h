@@ -4,6 +4,8 @@
 // minimise / restore / close / focus drive the app's lifecycle.
 #pragma once
 
+#include "engine/Types.h"
+
 #include <SDL.h>
 
 #include <array>
@@ -30,6 +32,10 @@ public:
 
     // The window size in pixels that touches are measured in (the director's frame size).
     void setWindowSize(int width, int height);
+    // Where a window point lands in the frame. A window manager may give the window another size
+    // than the one asked for; the renderer then stretches the frame by the width to fill it, and
+    // pointer positions are mapped back the same way.
+    Vec2 windowToFrame(float x, float y) const;
 
     // One wheel notch with ctrl held is a pinch to this scale (closing) or its inverse (opening).
     static constexpr float kWheelPinchScale = 0.75f;
@@ -51,8 +57,10 @@ private:
 
     Application* _application;
     SdlHost* _host;
-    int _windowWidth = 1;
+    int _windowWidth = 1; // the frame size
     int _windowHeight = 1;
+    int _shownWidth = 1; // the size the window really has
+    int _shownHeight = 1;
     bool _quit = false;
     bool _background = false;
     bool _mouseDown = false;

@@ -20,6 +20,7 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #ifndef FENCELINE_VERSION
@@ -43,6 +44,19 @@ void openSettings(const DesktopOptions& options) {
     std::string folder = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
     engine::Services::setSettings(
         engine::SettingsStore::open(folder + "/" + engine::SettingsStore::kFileName));
+}
+
+// With no display SDL quietly falls back to a video driver that shows nothing: a window there
+// would run for ever unseen. Only a driver the player chose (SDL_VIDEODRIVER) may do that.
+bool windowCanBeSeen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string_view name = driver ? driver : "";
+    if ((name != "offscreen" && name != "dummy") || SDL_GetHint(SDL_HINT_VIDEODRIVER))
+        return true;
+    engine::log("Desktop: no display to open a window on (only SDL's %s video driver started); "
+                "use --offscreen or --headless, or run under xvfb-run",
+                name.empty() ? "no" : driver);
+    return false;
 }
 
 } // namespace
@@ -92,6 +106,8 @@ bool DesktopGame::start() {
         return false;
     }
     _sdlStarted = true;
+    if (_options.mode == DesktopMode::Window && !windowCanBeSeen())
+        return false;
     if (_options.mode == DesktopMode::Window)
         _display = SdlDisplay::createWindow("Fenceline", _options.width, _options.height);
     else if (_options.mode == DesktopMode::Offscreen)

@@ -201,6 +201,14 @@ void SceneSheetViewer::touchesEnded(const std::vector<Touch*>& touches) {
     }
 }
 
+// A press cut short (the app went away) turns no page, and the next finger counts again.
+void SceneSheetViewer::touchesCancelled(const std::vector<Touch*>& touches) {
+    for (Touch* touch : touches) {
+        if (touch->id() == _touchId)
+            _touchId = -1;
+    }
+}
+
 void SceneSheetViewer::keyBackClicked() {
     if (_page > 0)
         showPage(_page - 1);

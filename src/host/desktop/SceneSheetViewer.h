@@ -27,6 +27,7 @@ public:
 
     void touchesBegan(const std::vector<engine::Touch*>& touches) override;
     void touchesEnded(const std::vector<engine::Touch*>& touches) override;
+    void touchesCancelled(const std::vector<engine::Touch*>& touches) override;
     void keyBackClicked() override;
 
     // A swipe is a touch that travelled this far (design units of the 480 x 320 layout) sideways.
