@@ -53,7 +53,8 @@ Texture* LabelTTF::texture() {
         _texture = nullptr;
         return nullptr;
     }
-    _font->renderText(_codePoints(), textBox(), horizontalAlignment(), verticalAlignment(), _canvas);
+    _origin =
+        _font->renderText(_codePoints(), textBox(), horizontalAlignment(), verticalAlignment(), _canvas);
     if (_canvas.rgba.empty()) {
         _texture = nullptr;
         return nullptr;
@@ -73,16 +74,19 @@ void LabelTTF::draw(Renderer& renderer, const DrawState& state) {
     Texture* rasterised = texture();
     if (!rasterised)
         return;
-    // The texture is whole texels; the quad covers it exactly, from the content's top-left,
-    // reaching below the content where glyphs hang under the last line.
+    // The texture is whole texels; the quad covers it exactly with the content's top-left corner
+    // on the texel the text box starts at, so ink past the box (an underscore's bar below the
+    // last line) shows outside the measured content.
     const Size size = contentSize();
-    const float width = static_cast<float>(rasterised->width());
-    const float height = static_cast<float>(rasterised->height());
+    const float left = -static_cast<float>(_origin.x);
+    const float top = size.height + static_cast<float>(_origin.y);
+    const float right = left + static_cast<float>(rasterised->width());
+    const float bottom = top - static_cast<float>(rasterised->height());
     Quad quad;
-    quad.corners[0] = state.world.apply({0, size.height - height});
-    quad.corners[1] = state.world.apply({width, size.height - height});
-    quad.corners[2] = state.world.apply({width, size.height});
-    quad.corners[3] = state.world.apply({0, size.height});
+    quad.corners[0] = state.world.apply({left, bottom});
+    quad.corners[1] = state.world.apply({right, bottom});
+    quad.corners[2] = state.world.apply({right, top});
+    quad.corners[3] = state.world.apply({left, top});
     quad.texCoords[0] = {0, 1};
     quad.texCoords[1] = {1, 1};
     quad.texCoords[2] = {1, 0};

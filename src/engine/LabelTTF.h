@@ -45,6 +45,7 @@ private:
     Ref<TrueTypeFont> _font;
     Ref<Texture> _texture;
     Image _canvas;
+    TextOrigin _origin; // the content's top-left texel in the texture
     std::string _fontName;
     float _fontSize;
     Size _boxSize;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace engine {
 namespace {
@@ -54,11 +55,15 @@ Ref<TrueTypeFont> TrueTypeFont::open(const std::string& path, float sizeInPoints
     font->_lineHeight = fromFixed(face->size->metrics.height);
     font->_ascender = fromFixed(face->size->metrics.ascender);
     font->_hasKerning = FT_HAS_KERNING(face);
-    // The deepest any glyph may reach below a line's bottom (the face's box, plus a texel for
-    // the antialiased edge), so a last line is never cut.
-    const float depth = -fromFixed(FT_MulFix(face->bbox.yMin, face->size->metrics.y_scale));
-    const float belowLine = depth - (font->_lineHeight - font->_ascender);
-    font->_overhang = belowLine > 0 ? static_cast<int>(std::ceil(belowLine)) + 1 : 0;
+    // How far glyphs may reach past a line's box: below its descent (DejaVu's underscore), above
+    // its ascent, and beyond the pen at either end (the tail of a "j", the bar of a "T"). The
+    // face's box bounds the vertical; half an em bounds the sides. A texel more for antialiasing.
+    const FT_Size_Metrics& metrics = face->size->metrics;
+    const float above = fromFixed(FT_MulFix(face->bbox.yMax, metrics.y_scale)) - font->_ascender;
+    const float below =
+        -fromFixed(FT_MulFix(face->bbox.yMin, metrics.y_scale)) - (font->_lineHeight - font->_ascender);
+    auto margin = [](float reach) { return reach > 0 ? static_cast<int>(std::ceil(reach)) + 1 : 0; };
+    font->_margins = {margin(sizeInPoints / 2), margin(above), margin(sizeInPoints / 2), margin(below)};
     return font;
 }
 
@@ -124,41 +129,60 @@ void TrueTypeFont::drawLine(std::u32string_view text, const TextLine& line, floa
     }
 }
 
-void TrueTypeFont::renderText(std::u32string_view text, const TextBox& box, TextAlignment alignment,
-                              VerticalAlignment verticalAlignment, Image& canvas) const {
+TextOrigin TrueTypeFont::renderText(std::u32string_view text, const TextBox& box, TextAlignment alignment,
+                                    VerticalAlignment verticalAlignment, Image& canvas) const {
+    const int boxWidth = static_cast<int>(std::ceil(std::clamp(box.size.width, 0.0f, float(kMaxImageSide))));
     const int boxHeight =
         static_cast<int>(std::ceil(std::clamp(box.size.height, 0.0f, float(kMaxImageSide))));
-    canvas.width = static_cast<int>(std::ceil(std::clamp(box.size.width, 0.0f, float(kMaxImageSide))));
-    // Some glyphs (DejaVu's underscore) reach below the descent line the box ends at: draw into
-    // extra rows below the box, then keep only those that received ink.
-    canvas.height = std::min(boxHeight + _overhang, kMaxImageSide);
-    if (static_cast<long>(canvas.width) * static_cast<long>(canvas.height) > kMaxImagePixels) {
-        log("Text too large to draw: %ix%i", canvas.width, boxHeight);
+    if (static_cast<long>(boxWidth) * static_cast<long>(boxHeight) > kMaxImagePixels) {
+        log("Text too large to draw: %ix%i", boxWidth, boxHeight);
         canvas = Image{};
-        return;
+        return {};
     }
+    // Glyphs may ink past the box: draw with a margin on every side, then keep only the margin
+    // rows and columns that received ink.
+    const Margins& m = _margins;
+    canvas.width = boxWidth + m.left + m.right;
+    canvas.height = boxHeight + m.top + m.bottom;
     canvas.rgba.assign(static_cast<size_t>(canvas.width) * static_cast<size_t>(canvas.height) * 4, 0);
     // Transparent texels are white too, so filtering at glyph edges never darkens the tint.
     for (size_t i = 0; i < canvas.rgba.size(); i += 4)
         canvas.rgba[i] = canvas.rgba[i + 1] = canvas.rgba[i + 2] = 255;
-    float top = alignedTextTop(verticalAlignment, box.size.height, box.textHeight);
+    const float top =
+        static_cast<float>(m.top) + alignedTextTop(verticalAlignment, box.size.height, box.textHeight);
     for (size_t i = 0; i < box.lines.size(); ++i) {
         const TextLine& line = box.lines[i];
-        float baseline = top + static_cast<float>(i) * box.lineHeight + _ascender;
-        drawLine(text, line, alignedLineX(alignment, box.size.width, line.width), baseline, canvas);
+        const float baseline = top + static_cast<float>(i) * box.lineHeight + _ascender;
+        const float penX = static_cast<float>(m.left) + alignedLineX(alignment, box.size.width, line.width);
+        drawLine(text, line, penX, baseline, canvas);
     }
-    auto rowHasInk = [&canvas](int y) {
-        const uint8_t* row = &canvas.rgba[static_cast<size_t>(y) * canvas.width * 4];
-        for (int x = 0; x < canvas.width; ++x)
-            if (row[x * 4 + 3] != 0)
-                return true;
-        return false;
-    };
-    int height = canvas.height;
-    while (height > boxHeight && !rowHasInk(height - 1))
-        --height;
+
+    // The kept area: the box, grown to the ink.
+    int left = m.left, right = m.left + boxWidth, upper = m.top, lower = m.top + boxHeight;
+    for (int y = 0; y < canvas.height; ++y) {
+        const uint8_t* row = &canvas.rgba[static_cast<size_t>(y) * static_cast<size_t>(canvas.width) * 4];
+        for (int x = 0; x < canvas.width; ++x) {
+            if (row[x * 4 + 3] == 0)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x + 1);
+            upper = std::min(upper, y);
+            lower = std::max(lower, y + 1);
+        }
+    }
+    // Rows move towards the front only, so the crop can run in place.
+    const int width = right - left;
+    const int height = lower - upper;
+    for (int y = 0; y < height; ++y)
+        std::memmove(&canvas.rgba[static_cast<size_t>(y) * static_cast<size_t>(width) * 4],
+                     &canvas.rgba[(static_cast<size_t>(y + upper) * static_cast<size_t>(canvas.width) +
+                                   static_cast<size_t>(left)) *
+                                  4],
+                     static_cast<size_t>(width) * 4);
+    canvas.width = width;
     canvas.height = height;
-    canvas.rgba.resize(static_cast<size_t>(canvas.width) * static_cast<size_t>(height) * 4);
+    canvas.rgba.resize(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+    return {m.left - left, m.top - upper};
 }
 
 } // namespace engine

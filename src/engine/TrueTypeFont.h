@@ -11,6 +11,12 @@
 
 namespace engine {
 
+// Texel position of a text box's top-left corner in the canvas it was rendered into.
+struct TextOrigin {
+    int x = 0;
+    int y = 0;
+};
+
 class TrueTypeFont : public Font {
 public:
     // Null (and a log line) when the file is not a readable font or the size is not positive.
@@ -30,12 +36,13 @@ public:
     void drawLine(std::u32string_view text, const TextLine& line, float penX, float baselineY,
                   Image& canvas) const;
 
-    // Renders a measured text box into canvas (the box rounded up to whole texels, plus the
-    // rows below it that glyphs reaching under the last line's descent ink): white glyphs with
-    // alpha coverage, lines aligned inside the box. A box larger than an image may be is
-    // logged and leaves the canvas empty.
-    void renderText(std::u32string_view text, const TextBox& box, TextAlignment alignment,
-                    VerticalAlignment verticalAlignment, Image& canvas) const;
+    // Renders a measured text box into canvas: the box rounded up to whole texels, grown by the
+    // rows and columns that glyphs reaching past it ink (an underscore below the descent line,
+    // the tail of a "j" before the pen); white glyphs with alpha coverage, lines aligned inside
+    // the box. Returns where the box's top-left corner lies in the canvas. A box larger than an
+    // image may be is logged and leaves the canvas empty.
+    TextOrigin renderText(std::u32string_view text, const TextBox& box, TextAlignment alignment,
+                          VerticalAlignment verticalAlignment, Image& canvas) const;
 
 private:
     TrueTypeFont() = default;
@@ -46,7 +53,11 @@ private:
     float _size = 0;
     float _lineHeight = 0;
     float _ascender = 0;
-    int _overhang = 0; // texel rows a glyph may reach below a line's bottom
+    // Texels a glyph may reach past a line's box on each side.
+    struct Margins {
+        int left = 0, top = 0, right = 0, bottom = 0;
+    };
+    Margins _margins;
     bool _hasKerning = false;
 };
 

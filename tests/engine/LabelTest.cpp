@@ -98,9 +98,11 @@ TEST(LabelTTF, RasterisesOnlyWhenTheTextChangesAndDrawsOneTintedQuad) {
     ASSERT_EQ(first.size(), 1u);
     const Texture* texture = first[0].texture;
     ASSERT_NE(texture, nullptr);
-    EXPECT_EQ(texture->width(), static_cast<int>(std::ceil(label->contentSize().width)));
+    // The box, plus the columns and rows glyphs ink past it ("y" reaches below the baseline's line).
+    EXPECT_GE(texture->width(), static_cast<int>(std::ceil(label->contentSize().width)));
+    EXPECT_GE(texture->height(), static_cast<int>(std::ceil(label->contentSize().height)));
     EXPECT_EQ(first[0].quad.color, (Color4{176, 191, 135, 255}));
-    EXPECT_NEAR(first[0].quad.corners[3].y, label->contentSize().height, 1e-4);
+    EXPECT_GE(first[0].quad.corners[3].y, label->contentSize().height - 1e-4);
     uint64_t version = texture->version();
 
     drawFrame(renderer, *label);
@@ -221,58 +223,62 @@ std::vector<int> inkRows(const Texture& texture) {
     return rows;
 }
 
-// Coverage in the columns of the given pixel row from column begin to end (exclusive).
-int inkInRow(const Texture& texture, int row, int begin, int end) {
-    int ink = 0;
-    for (int x = std::max(begin, 0); x < std::min(end, texture.width()); ++x)
-        ink += texture.pixels()[(static_cast<size_t>(row) * texture.width() + x) * 4 + 3];
+long totalInk(const Texture& texture) {
+    long ink = 0;
+    for (size_t i = 3; i < texture.pixelData().size(); i += 4)
+        ink += texture.pixelData()[i];
     return ink;
 }
 
 } // namespace
 
-// DejaVu's underscore sits below the font's descent line, where a canvas the size of the
-// measured box ends ("l3_game" showed as "l3 game"): the whole bar must still be drawn, while
-// the box stays as measured.
-TEST(LabelTTF, GlyphsBelowTheDescentLineAreDrawnWholeOutsideTheMeasuredBox) {
-    for (const char* fontName : {"Arial", "HelveticaNeue-Bold"}) {
-        for (float size : {12.0f, 20.0f, 36.0f}) {
-            SCOPED_TRACE(std::string(fontName) + " " + std::to_string(size));
-            auto label = LabelTTF::create("l3_game", fontName, size);
-            ASSERT_NE(label->font(), nullptr);
-            const Size box = label->contentSize();
-            EXPECT_NEAR(box.height, label->font()->lineHeight(), 1e-4);
-            Texture* texture = label->texture();
-            ASSERT_NE(texture, nullptr);
+// Glyphs ink past the box a label measures: DejaVu's underscore below the descent line
+// ("l3_game" showed as "l3 game"), the tail of a "j" before the pen, the bar of a "T" past
+// its advance. All of it must be drawn, while the box stays as measured.
+TEST(LabelTTF, GlyphsReachingPastTheMeasuredBoxAreDrawnWhole) {
+    enum Side { Left, Right, Bottom };
+    struct Case {
+        const char* text;
+        Side side; // where Arial at 20 points inks past the box
+    };
+    for (const Case c : {Case{"l3_game", Bottom}, Case{"jump", Left}, Case{"T", Right}}) {
+        for (const char* fontName : {"Arial", "HelveticaNeue-Bold"}) {
+            for (float size : {12.0f, 20.0f, 36.0f}) {
+                SCOPED_TRACE(std::string(c.text) + " " + fontName + " " + std::to_string(size));
+                auto label = LabelTTF::create(c.text, fontName, size);
+                ASSERT_NE(label->font(), nullptr);
+                const Size box = label->contentSize();
+                EXPECT_NEAR(box.height, label->font()->lineHeight(), 1e-4);
+                Texture* texture = label->texture();
+                ASSERT_NE(texture, nullptr);
 
-            // The bar shows in the underscore's own columns (after "l3", inside its advance).
-            const Font& font = *label->font();
-            const float barStart = font.advance(U'l') + font.advance(U'3');
-            const int begin = static_cast<int>(std::ceil(barStart)) + 1;
-            const int end = static_cast<int>(barStart + font.advance(U'_')) - 1;
-            int barRows = 0;
-            for (int y = 0; y < texture->height(); ++y)
-                barRows += inkInRow(*texture, y, begin, end) > 0 ? 1 : 0;
-            EXPECT_GE(barRows, 1);
+                // A box with room all round, the text in its middle, shows the same ink.
+                auto roomy = LabelTTF::create(c.text, fontName, size, {box.width + 40, 3 * box.height},
+                                              TextAlignment::Center, VerticalAlignment::Center);
+                EXPECT_EQ(totalInk(*texture), totalInk(*roomy->texture()));
+                EXPECT_EQ(inkRows(*texture).size(), inkRows(*roomy->texture()).size());
 
-            // Nothing is cut: a box three lines tall, where everything has room, shows the same
-            // rows; the texture is the box, or down to the last inked row when that is lower.
-            auto roomy = LabelTTF::create("l3_game", fontName, size, {0, 3 * box.height});
-            const std::vector<int> roomyRows = inkRows(*roomy->texture());
-            ASSERT_FALSE(roomyRows.empty());
-            EXPECT_EQ(inkRows(*texture), roomyRows);
-            EXPECT_EQ(texture->height(),
-                      std::max(static_cast<int>(std::ceil(box.height)), roomyRows.back() + 1));
-
-            // The quad starts at the content's top and reaches below it by the extra rows.
-            label->setAnchorPoint({0, 0});
-            RecordingRenderer renderer;
-            const auto& draws = drawFrame(renderer, *label);
-            ASSERT_EQ(draws.size(), 1u);
-            EXPECT_NEAR(draws[0].quad.corners[3].y, box.height, 1e-4);
-            EXPECT_NEAR(draws[0].quad.corners[3].y - draws[0].quad.corners[0].y,
-                        static_cast<float>(texture->height()), 1e-4);
-            EXPECT_EQ(label->contentSize(), box);
+                // The quad is the texture, texel for texel, around the content box.
+                label->setAnchorPoint({0, 0});
+                RecordingRenderer renderer;
+                const auto& draws = drawFrame(renderer, *label);
+                ASSERT_EQ(draws.size(), 1u);
+                const Quad& quad = draws[0].quad;
+                EXPECT_NEAR(quad.corners[1].x - quad.corners[0].x, static_cast<float>(texture->width()),
+                            1e-4);
+                EXPECT_NEAR(quad.corners[3].y - quad.corners[0].y, static_cast<float>(texture->height()),
+                            1e-4);
+                EXPECT_LE(quad.corners[0].x, 0);
+                EXPECT_LE(quad.corners[0].y, 0);
+                EXPECT_GE(quad.corners[2].x, std::ceil(box.width) - 1e-4);
+                EXPECT_GE(quad.corners[2].y, box.height - 1e-4);
+                if (std::string_view(fontName) == "Arial" && size == 20) {
+                    EXPECT_LT(quad.corners[0].x, c.side == Left ? 0 : 1);
+                    EXPECT_GT(quad.corners[2].x, c.side == Right ? std::ceil(box.width) : -1);
+                    EXPECT_LT(quad.corners[0].y, c.side == Bottom ? 0 : 1);
+                }
+                EXPECT_EQ(label->contentSize(), box);
+            }
         }
     }
 }
