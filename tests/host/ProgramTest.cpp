@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -56,6 +57,37 @@ TEST(Program, AScreenshotThatCannotBeWrittenFailsTheRun) {
                   &output),
               1);
     EXPECT_NE(output.find("cannot write"), std::string::npos) << output;
+}
+
+// The window path itself, on a virtual X display when the machine has one: SDL's own window
+// renderer (not the offscreen software one) shows the first sheet's pictures, read back before
+// the frame is presented.
+TEST(Program, AWindowOnAVirtualDisplayShowsTheSheetsPictures) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed";
+    testfiles::TemporaryFolder folder("program-window");
+    std::string shot = (folder.path() / "window.png").string();
+    std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a " + kProgram +
+                          " --size 480x320 --frames 5 --screenshot " + shot + " --data " +
+                          folder.path().string() + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_TRUE(pipe);
+    std::string output;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        output.append(buffer, n);
+    int status = pclose(pipe);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    int width = 0, height = 0;
+    std::vector<testfiles::Rgba> pixels;
+    ASSERT_TRUE(testfiles::readPng(shot, width, height, pixels)) << output;
+    EXPECT_EQ(width, 480);
+    EXPECT_EQ(height, 320);
+    // The first page shows the effects sheet, whose pictures are orange (230, 140, 40).
+    size_t orange = 0;
+    for (const testfiles::Rgba& p : pixels)
+        orange += std::abs(p.r - 230) < 12 && std::abs(p.g - 140) < 12 && std::abs(p.b - 40) < 12;
+    EXPECT_GT(orange, pixels.size() / 20) << output;
 }
 
 TEST(Program, HeadlessRunExitsCleanly) {
