@@ -7,6 +7,9 @@
 
 namespace engine {
 
+// Where a touch is in its life; one vocabulary for the director, the pump and scripts.
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
 class Touch : public Object {
 public:
     Touch(int id, Vec2 location) : _id(id), _location(location), _previous(location), _start(location) {}

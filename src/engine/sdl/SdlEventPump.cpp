@@ -19,26 +19,6 @@ constexpr int kMouseTouchId = 0;
 // Touch ids of the two fingers a wheel pinch plays; far from the ids of real fingers.
 constexpr int kWheelTouchIds[2] = {1000, 1001};
 
-enum class Phase { Began, Moved, Ended };
-
-// Touches arrive in frame pixels; the director takes design points.
-void deliverTouch(Phase phase, int id, Vec2 frame) {
-    Director& director = Director::instance();
-    const int ids[1] = {id};
-    const Vec2 positions[1] = {director.frameToDesign(frame)};
-    switch (phase) {
-    case Phase::Began:
-        director.touchesBegan(ids, positions);
-        break;
-    case Phase::Moved:
-        director.touchesMoved(ids, positions);
-        break;
-    case Phase::Ended:
-        director.touchesEnded(ids, positions);
-        break;
-    }
-}
-
 // Every pinch recogniser under node, in drawing order.
 void collectRecognisers(Node& node, std::vector<PinchRecognizer*>& out) {
     if (auto* recogniser = dynamic_cast<PinchRecognizer*>(&node))
@@ -49,8 +29,18 @@ void collectRecognisers(Node& node, std::vector<PinchRecognizer*>& out) {
 
 } // namespace
 
-SdlEventPump::SdlEventPump(Application* application, SdlHost* host)
-    : _application(application), _host(host) {}
+SdlEventPump::SdlEventPump(Application* application, SdlHost* host) : _host(host), _input(application) {
+    _input.setOnTopHandler([this](bool onTop) {
+        if (_host)
+            _host->setAppOnTop(onTop);
+        // A finger or the mouse held while the app leaves never lifts as far as the game can tell.
+        if (!onTop) {
+            _mouseDown = false;
+            for (Finger& finger : _fingers)
+                finger.live = false;
+        }
+    });
+}
 
 void SdlEventPump::setWindowSize(int width, int height) {
     _windowWidth = _shownWidth = width > 0 ? width : 1;
@@ -67,9 +57,9 @@ bool SdlEventPump::pump() {
     while (SDL_PollEvent(&event))
         handle(event);
     // The desktop has no movie player: the movie's trip to the background is made at once.
-    if (_host && _host->takeMovieRequest() && !_background) {
-        _enterBackground();
-        _enterForeground();
+    if (_host && _host->takeMovieRequest() && !_input.inBackground()) {
+        _input.enterBackground();
+        _input.enterForeground();
     }
     return !_quit;
 }
@@ -79,8 +69,7 @@ void SdlEventPump::handle(const SDL_Event& event) {
     case SDL_QUIT:
         // Closing the last window also arrives as SDL_QUIT: save first, then go.
         if (!_quit) {
-            if (!_background)
-                _enterBackground();
+            _input.enterBackground();
             _quit = true;
         }
         break;
@@ -94,7 +83,7 @@ void SdlEventPump::handle(const SDL_Event& event) {
         _mouseDown = true;
         _mouseX = event.button.x;
         _mouseY = event.button.y;
-        deliverTouch(Phase::Began, kMouseTouchId,
+        _input.touch(TouchPhase::Began, kMouseTouchId,
                      windowToFrame(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
         break;
     case SDL_MOUSEMOTION:
@@ -104,14 +93,14 @@ void SdlEventPump::handle(const SDL_Event& event) {
         _mouseY = event.motion.y;
         if (!_mouseDown)
             break;
-        deliverTouch(Phase::Moved, kMouseTouchId,
+        _input.touch(TouchPhase::Moved, kMouseTouchId,
                      windowToFrame(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !_mouseDown)
             break;
         _mouseDown = false;
-        deliverTouch(Phase::Ended, kMouseTouchId,
+        _input.touch(TouchPhase::Ended, kMouseTouchId,
                      windowToFrame(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
         break;
     case SDL_MOUSEWHEEL:
@@ -127,7 +116,7 @@ void SdlEventPump::handle(const SDL_Event& event) {
     case SDL_KEYDOWN:
         if (event.key.repeat == 0 &&
             (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
-            Director::instance().keyBack();
+            _input.back();
         break;
     default:
         break;
@@ -138,13 +127,12 @@ void SdlEventPump::_onWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
     // Only minimise and restore: windows are also hidden and shown while they are being mapped.
     case SDL_WINDOWEVENT_MINIMIZED:
-        if (!_background)
-            _enterBackground();
+        _input.enterBackground();
         break;
     case SDL_WINDOWEVENT_RESTORED:
         // Restoring also ends a maximise; only a window that was away comes back.
-        if (_background && !_quit)
-            _enterForeground();
+        if (!_quit)
+            _input.enterForeground();
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         if (event.data1 > 0 && event.data2 > 0) {
@@ -162,38 +150,12 @@ void SdlEventPump::_onWindowEvent(const SDL_WindowEvent& event) {
         break;
     case SDL_WINDOWEVENT_CLOSE:
         if (!_quit) {
-            if (!_background)
-                _enterBackground();
+            _input.enterBackground();
             _quit = true;
         }
         break;
     default:
         break;
-    }
-}
-
-void SdlEventPump::_enterBackground() {
-    _background = true;
-    if (_host)
-        _host->setAppOnTop(false);
-    // A finger or the mouse held while the app leaves never lifts as far as the game can tell.
-    _mouseDown = false;
-    for (Finger& finger : _fingers)
-        finger.live = false;
-    Director::instance().cancelAllTouches();
-    if (_application) {
-        _application->applicationWillResignActive();
-        _application->applicationDidEnterBackground();
-    }
-}
-
-void SdlEventPump::_enterForeground() {
-    _background = false;
-    if (_host)
-        _host->setAppOnTop(true);
-    if (_application) {
-        _application->applicationWillEnterForeground();
-        _application->applicationDidBecomeActive();
     }
 }
 
@@ -218,7 +180,7 @@ void SdlEventPump::_onFinger(const SDL_TouchFingerEvent& event) {
         if (slot == kMaxFingers)
             return;
         _fingers[slot] = {event.fingerId, true, frame.x, frame.y};
-        deliverTouch(Phase::Began, slot + 1, frame);
+        _input.touch(TouchPhase::Began, slot + 1, frame);
         return;
     }
     if (slot < 0)
@@ -226,10 +188,10 @@ void SdlEventPump::_onFinger(const SDL_TouchFingerEvent& event) {
     _fingers[slot].x = frame.x;
     _fingers[slot].y = frame.y;
     if (event.type == SDL_FINGERMOTION) {
-        deliverTouch(Phase::Moved, slot + 1, frame);
+        _input.touch(TouchPhase::Moved, slot + 1, frame);
     } else {
         _fingers[slot].live = false;
-        deliverTouch(Phase::Ended, slot + 1, frame);
+        _input.touch(TouchPhase::Ended, slot + 1, frame);
     }
 }
 

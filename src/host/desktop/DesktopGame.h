@@ -4,8 +4,10 @@
 #pragma once
 
 #include "host/desktop/DesktopOptions.h"
+#include "host/desktop/TouchScript.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class AppDelegate;
@@ -24,10 +26,11 @@ public:
     DesktopGame& operator=(const DesktopGame&) = delete;
 
     // Services, display and the application's start-up; false (logged) when the display or
-    // SDL cannot start.
+    // SDL cannot start, or the --touches script cannot be read.
     bool start();
-    // One frame: SDL events, the director's fixed step, the --screenshot after frame --frames,
-    // presenting (a window is paced to 60 frames a second). False once the game has been closed.
+    // One frame: SDL events, the touch script's events of this frame, the director's fixed step, the
+    // --screenshot after frame --frames, presenting (a window is paced to 60 frames a second). False once the
+    // game has been closed.
     bool step();
     // The frame just drawn as a PNG; false without a display or when it cannot be written.
     bool saveScreenshot(const std::string& path);
@@ -51,6 +54,7 @@ private:
     bool _finished = false;
     bool _screenshotSaved = false;
     int _frames = 0;
+    std::optional<TouchScript> _touches;
     unsigned long long _nextFrameTicks = 0;
 };
 
