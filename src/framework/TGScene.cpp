@@ -337,26 +337,26 @@ void TGScene::_handleInput() {
     input->clean();
 }
 
-void TGScene::_deliverTouches(const std::vector<engine::Touch*>& touches, int phase) {
+void TGScene::_deliverTouches(const std::vector<engine::Touch*>& touches, engine::TouchPhase phase) {
     for (engine::Touch* touch : touches)
         touch->phase = phase;
     TGCloud::instance()->inputManager()->setTouches(touches, camera, cameraOffsetsTouches());
 }
 
 void TGScene::touchesBegan(const std::vector<engine::Touch*>& touches) {
-    _deliverTouches(touches, TGInputTracker::PHASE_BEGAN);
+    _deliverTouches(touches, engine::TouchPhase::Began);
 }
 
 void TGScene::touchesMoved(const std::vector<engine::Touch*>& touches) {
-    _deliverTouches(touches, TGInputTracker::PHASE_MOVED);
+    _deliverTouches(touches, engine::TouchPhase::Moved);
 }
 
 void TGScene::touchesEnded(const std::vector<engine::Touch*>& touches) {
-    _deliverTouches(touches, TGInputTracker::PHASE_ENDED);
+    _deliverTouches(touches, engine::TouchPhase::Ended);
 }
 
 void TGScene::touchesCancelled(const std::vector<engine::Touch*>& touches) {
-    _deliverTouches(touches, TGInputTracker::PHASE_CANCELLED);
+    _deliverTouches(touches, engine::TouchPhase::Cancelled);
 }
 
 void TGScene::keyBackClicked() {

@@ -115,7 +115,7 @@ protected:
     void _update(float dt);
     void _handleInput();
     void _onCallQVXLogAppBackground(engine::Dictionary* payload);
-    void _deliverTouches(const std::vector<engine::Touch*>& touches, int phase);
+    void _deliverTouches(const std::vector<engine::Touch*>& touches, engine::TouchPhase phase);
 
     bool _entered = false;
     std::vector<engine::Ref<TGElement>> _elements;

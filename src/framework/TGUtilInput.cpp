@@ -26,7 +26,7 @@ TGPoint TGUtilInput::convertTouch(const engine::Touch* touch, TGPoint camera) {
 TGInputTracker::TGInputTracker(engine::Touch* touch, int index, TGPoint camera) : fingerIndex(index) {
     start = previous = current = TGUtilInput::convertTouch(touch, camera);
     delta = TGPointMath::zero();
-    phase = touch->phase;
+    phase = phaseNumber(touch->phase);
     TGCloud* cloud = TGCloud::instance();
     char text[48];
     std::snprintf(text, sizeof text, "%d%1.0f", touch->id(),
@@ -37,7 +37,7 @@ TGInputTracker::TGInputTracker(engine::Touch* touch, int index, TGPoint camera) 
 }
 
 void TGInputTracker::updateWithTouch(engine::Touch* touch, TGPoint camera) {
-    phase = touch->phase;
+    phase = phaseNumber(touch->phase);
     previous = current;
     current = TGUtilInput::convertTouch(touch, camera);
     delta = current;

@@ -13,7 +13,22 @@
 
 class TGInputTracker : public engine::Object {
 public:
+    // The tracker's phase numbers, which game code compares and stores.
     enum Phase { PHASE_BEGAN = 0, PHASE_MOVED = 1, PHASE_ENDED = 2, PHASE_CANCELLED = 3 };
+    // The one mapping from the engine's touch phase to the tracker's numbers.
+    static constexpr int phaseNumber(engine::TouchPhase phase) {
+        switch (phase) {
+        case engine::TouchPhase::Began:
+            return PHASE_BEGAN;
+        case engine::TouchPhase::Moved:
+            return PHASE_MOVED;
+        case engine::TouchPhase::Ended:
+            return PHASE_ENDED;
+        case engine::TouchPhase::Cancelled:
+            return PHASE_CANCELLED;
+        }
+        return PHASE_CANCELLED;
+    }
 
     TGInputTracker(engine::Touch* touch, int fingerIndex, TGPoint camera);
 
