@@ -1,6 +1,6 @@
 // Touch tracking: the touch manager TGUtilInput turns the engine's multi-touch deliveries into one
 // TGInputTracker per finger. Scenes and entities never get touch callbacks: after every delivery
-// the manager posts "event_input" and readers walk its trackers.
+// the manager posts ConstantsEvent::EVENT_INPUT and readers walk its trackers.
 #pragma once
 
 #include "engine/Object.h"
@@ -55,7 +55,7 @@ public:
 
     // One multi-touch delivery, each touch already stamped with its phase. useCamera: positions
     // become world positions through the camera (otherwise camera is the screen centre).
-    // Posts "event_input" once at the end.
+    // Posts ConstantsEvent::EVENT_INPUT once at the end.
     void setTouches(const std::vector<engine::Touch*>& touches, TGPoint camera, bool useCamera);
     // The tracker of a touch the manager holds, or null.
     TGInputTracker* getTrackerForValue(const engine::Touch* touch) const;
