@@ -55,26 +55,17 @@ void AndroidGame::step() {
 void AndroidGame::touch(int phase, int id, float x, float y) {
     if (!_started || _paused)
         return;
+    static constexpr engine::TouchPhase kPhases[] = {engine::TouchPhase::Began, engine::TouchPhase::Moved,
+                                                     engine::TouchPhase::Ended,
+                                                     engine::TouchPhase::Cancelled};
+    if (phase < 0 || phase > 3) {
+        engine::log("Android: touch phase %i is not one of 0-3; dropped", phase);
+        return;
+    }
     engine::Director& director = engine::Director::instance();
     const int ids[1] = {id};
     const engine::Vec2 positions[1] = {director.frameToDesign({x, y})};
-    switch (phase) {
-    case 0:
-        director.touchesBegan(ids, positions);
-        break;
-    case 1:
-        director.touchesMoved(ids, positions);
-        break;
-    case 2:
-        director.touchesEnded(ids, positions);
-        break;
-    case 3:
-        director.touchesCancelled(ids, positions);
-        break;
-    default:
-        engine::log("Android: touch phase %i is not one of 0-3; dropped", phase);
-        break;
-    }
+    director.handleTouches(kPhases[phase], ids, positions);
 }
 
 void AndroidGame::back() {
