@@ -11,20 +11,7 @@ void DeviceInput::touch(TouchPhase phase, int id, Vec2 framePixel) {
     Director& director = Director::instance();
     const int ids[1] = {id};
     const Vec2 positions[1] = {director.frameToDesign(framePixel)};
-    switch (phase) {
-    case TouchPhase::Began:
-        director.touchesBegan(ids, positions);
-        break;
-    case TouchPhase::Moved:
-        director.touchesMoved(ids, positions);
-        break;
-    case TouchPhase::Ended:
-        director.touchesEnded(ids, positions);
-        break;
-    case TouchPhase::Cancelled:
-        director.touchesCancelled(ids, positions);
-        break;
-    }
+    director.handleTouches(phase, ids, positions);
 }
 
 void DeviceInput::back() {

@@ -5,8 +5,6 @@
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "engine/PinchRecognizer.h"
-#include "engine/Scene.h"
 #include "engine/sdl/SdlHost.h"
 
 #include <vector>
@@ -16,16 +14,8 @@ namespace {
 
 // The mouse is always the first finger.
 constexpr int kMouseTouchId = 0;
-// Touch ids of the two fingers a wheel pinch plays; far from the ids of real fingers.
-constexpr int kWheelTouchIds[2] = {1000, 1001};
-
-// Every pinch recogniser under node, in drawing order.
-void collectRecognisers(Node& node, std::vector<PinchRecognizer*>& out) {
-    if (auto* recogniser = dynamic_cast<PinchRecognizer*>(&node))
-        out.push_back(recogniser);
-    for (const Ref<Node>& child : node.children())
-        collectRecognisers(*child, out);
-}
+// Touch ids of the two fingers a wheel pinch plays.
+constexpr int kWheelTouchIds[2] = {kPlayedTouchIdFirst, kPlayedTouchIdFirst + 1};
 
 } // namespace
 
@@ -195,38 +185,19 @@ void SdlEventPump::_onFinger(const SDL_TouchFingerEvent& event) {
     }
 }
 
-// The wheel pinch is played to the pinch recognisers alone as two fingers around the mouse
-// pointer that move apart or together: the game's other layers see no touch, so a zoom with
-// the wheel never counts as a tap.
+// The wheel pinch is played as two fingers around the mouse pointer that move apart or
+// together. Their ids are played ids, which reach the gesture layers alone: a zoom with the
+// wheel never counts as a tap.
 void SdlEventPump::_wheelPinch(float scale) {
     Director& director = Director::instance();
-    Scene* scene = director.runningScene();
-    if (!scene)
-        return;
-    std::vector<PinchRecognizer*> recognisers;
-    collectRecognisers(*scene, recognisers);
-    if (recognisers.empty())
-        return;
     constexpr float kHalfSpan = 50; // design units between each finger and the centre
-    Vec2 centre =
+    const Vec2 centre =
         director.frameToDesign(windowToFrame(static_cast<float>(_mouseX), static_cast<float>(_mouseY)));
-    Ref<Touch> first = make<Touch>(kWheelTouchIds[0], Vec2{centre.x - kHalfSpan, centre.y});
-    Ref<Touch> second = make<Touch>(kWheelTouchIds[1], Vec2{centre.x + kHalfSpan, centre.y});
-    std::vector<Touch*> both{first.get(), second.get()};
-    // Retained: a handler may end the scene that holds them.
-    std::vector<Ref<PinchRecognizer>> targets(recognisers.begin(), recognisers.end());
-    for (const Ref<PinchRecognizer>& recogniser : targets) {
-        first->moveTo({centre.x - kHalfSpan, centre.y});
-        second->moveTo({centre.x + kHalfSpan, centre.y});
-        first->phase = second->phase = 0;
-        recogniser->touchesBegan(both);
-        first->moveTo({centre.x - kHalfSpan * scale, centre.y});
-        second->moveTo({centre.x + kHalfSpan * scale, centre.y});
-        first->phase = second->phase = 1;
-        recogniser->touchesMoved(both);
-        first->phase = second->phase = 2;
-        recogniser->touchesEnded(both);
-    }
+    const Vec2 start[2] = {{centre.x - kHalfSpan, centre.y}, {centre.x + kHalfSpan, centre.y}};
+    const Vec2 end[2] = {{centre.x - kHalfSpan * scale, centre.y}, {centre.x + kHalfSpan * scale, centre.y}};
+    director.handleTouches(TouchPhase::Began, kWheelTouchIds, start);
+    director.handleTouches(TouchPhase::Moved, kWheelTouchIds, end);
+    director.handleTouches(TouchPhase::Ended, kWheelTouchIds, end);
 }
 
 } // namespace engine
