@@ -15,7 +15,7 @@ public:
     enum State { STATE_SLIDING_IN = 0, STATE_HOLDING = 1, STATE_SLIDING_OUT = 2 };
     using Callback = std::function<void()>;
 
-    // Observes "event_dismiss_message" (dismiss).
+    // Observes EVENT_DISMISS_MESSAGE (dismiss).
     DisplayLoading(TGSpriteBatch* batch, engine::Rect sheetRect, float hold);
 
     void update(float dt) override;

@@ -1,5 +1,5 @@
 // EntityPOI: a point-of-interest marker of the world map. It reads the touch manager's trackers
-// itself: a finger that comes down within its radius selects the point once ("event_poi_select");
+// itself: a finger that comes down within its radius selects the point once (EVENT_POI_SELECT);
 // a locked point answers nothing.
 #pragma once
 

@@ -1,5 +1,5 @@
 // The summon meter of the battle HUD and the icon the player taps to summon. The meter shows the
-// charge in eight steps while "number_game_time_summon" counts down (the battle scene counts it);
+// charge in eight steps while CloudKey::NUMBER_GAME_TIME_SUMMON counts down (the battle scene counts it);
 // full, it shows its last picture and the icon pulses; used, the icon turns grey.
 #pragma once
 

@@ -8,7 +8,7 @@
 class TGSpriteBatch;
 
 // Lives 4 s, switching between hidden and shown every 0.5 s; gone as soon as the player pans to
-// another quadrant ("event_change_quadrant").
+// another quadrant (EVENT_CHANGE_QUADRANT).
 class EntityWaveArrow : public TGElement {
 public:
     EntityWaveArrow(TGSpriteBatch* batch, engine::Rect sheetRect);

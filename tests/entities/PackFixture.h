@@ -7,6 +7,7 @@
 
 #include "engine/Scene.h"
 #include "engine/TextureCache.h"
+#include "framework/TGCloudKeys.h"
 #include "framework/TGScene.h"
 #include "framework/TGSpriteBatch.h"
 #include "framework/TGSpriteBatchDefinition.h"
@@ -42,7 +43,7 @@ protected:
             ASSERT_TRUE(text) << "the placeholder pack has no " << sheet << " sheet";
             TGCloud::instance()->assetManager()->addImageAssetsFromSheetText(*text);
         }
-        TGCloud::instance()->setNumber("number_game_scale_mod", 1);
+        TGCloud::instance()->setNumber(CloudKey::NUMBER_GAME_SCALE_MOD, 1);
     }
 
     void TearDown() override {
