@@ -64,8 +64,9 @@ TEST(BitmapFont, MalformedFilesAreLoggedAndNeverCrash) {
         LogRecorder log;
         auto font = BitmapFont::parse(c.text, "broken.fnt");
         EXPECT_EQ(static_cast<bool>(font), c.usable) << c.name;
-        if (!c.usable)
+        if (!c.usable) {
             EXPECT_TRUE(log.contains("Malformed font file broken.fnt")) << c.name;
+        }
     }
     auto partial = BitmapFont::parse(cases[5].text, "broken.fnt");
     ASSERT_TRUE(partial);
