@@ -14,8 +14,10 @@
 #include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
 #include "framework/TGFormulas.h"
+#include "framework/TGScene.h"
 #include "framework/TGUtilSound.h"
 #include "host/desktop/DesktopGame.h"
+#include "host/desktop/SceneSheetViewer.h"
 #include "scenes/AppDelegate.h"
 
 #include <SDL.h>
@@ -47,9 +49,10 @@ protected:
         AppDelegate::resetForTesting();
         Services::reset();
     }
-    void startGame(int width, int height, std::optional<uint64_t> seed = std::nullopt) {
+    void startGame(int width, int height, std::optional<uint64_t> seed = std::nullopt, bool sheets = false) {
         DesktopOptions options;
         options.seed = seed;
+        options.sheets = sheets;
         options.mode = DesktopMode::Offscreen;
         options.width = width;
         options.height = height;
@@ -174,4 +177,28 @@ TEST_F(DesktopLifecycle, ASeedFixesTheGamesRandomGeneratorForTheWholeRun) {
     TGFormulas::seedFromClock(1700000000); // what the loading scene does at start
     EXPECT_EQ(TGFormulas::randomDouble(), expected[0]);
     EXPECT_EQ(TGFormulas::randomDouble(), expected[1]);
+}
+
+// The game's first scene, once registered, is what the desktop starts; --sheets and a game without
+// one show the sheet viewer.
+TEST_F(DesktopLifecycle, TheGamesFirstSceneRunsOnceRegisteredElseTheSheetViewer) {
+    class SceneProbe : public TGScene {};
+    const struct {
+        bool registered;
+        bool sheets;
+        bool viewer;
+    } cases[] = {{false, false, true}, {true, false, false}, {true, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "registered " << c.registered << ", --sheets " << c.sheets);
+        if (c.registered)
+            AppDelegate::setFirstSceneFactory([] { return TGScene::scene<SceneProbe>(); });
+        startGame(1280, 720, std::nullopt, c.sheets);
+        Scene* running = Director::instance().runningScene();
+        ASSERT_TRUE(running && !running->children().empty());
+        Node* first = running->children()[0].get();
+        EXPECT_EQ(dynamic_cast<SceneSheetViewer*>(first) != nullptr, c.viewer);
+        EXPECT_EQ(dynamic_cast<SceneProbe*>(first) != nullptr, !c.viewer);
+        game.reset();
+        AppDelegate::resetForTesting();
+    }
 }
