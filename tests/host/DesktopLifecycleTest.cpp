@@ -1,6 +1,7 @@
 // The desktop game's lifecycle through SDL's own event queue: minimising, restoring and closing
 // the window run the application object's steps (events posted, settings flushed, director paused
 // and resumed, quit after close), and the window size goes through the phone's start-up rules.
+#include "CapturedLog.h"
 #include "TestFiles.h"
 
 #include "bridge/NativeBridge.h"
@@ -162,10 +163,10 @@ TEST_F(DesktopLifecycle, MessagesFromTheHostArriveOnTheNextFrame) {
 
 TEST_F(DesktopLifecycle, MessagesToTheHostAreJsonLinesInTheLog) {
     startGame(1280, 720);
-    std::vector<std::string> lines;
-    LogSink previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
+    CapturedLog log;
+    const std::vector<std::string>& lines = log.lines;
     NativeBridge::instance().send("QVXLogAppBackground", {{"id", "game_action"}});
-    setLogSink(previous);
+    log.stop();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], R"({"message":"QVXLogAppBackground","parameters":{"id":"game_action"}})");
 }
