@@ -1,7 +1,7 @@
 // Files under the asset root: refused paths, whole-file reads of real files.
 #include "engine/Files.h"
 
-#include "engine/CapturedLog.h"
+#include "CapturedLog.h"
 
 #include <gtest/gtest.h>
 
