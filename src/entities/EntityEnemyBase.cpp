@@ -7,6 +7,7 @@
 #include "definitions/TileDef.h"
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
+#include "entities/EntityRecord.h"
 #include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
 #include "framework/TGCloudKeys.h"
@@ -17,7 +18,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 
 namespace {
@@ -40,31 +40,6 @@ struct DropWeight {
 constexpr DropWeight kDropTable[] = {
     {DROP_COIN, 93}, {DROP_HASTE, 2}, {DROP_POWER, 2}, {DROP_HEALTH, 1}, {DROP_SUMMON, 1},
 };
-
-// A record field as a finite number: a boxed number, or the text of one (a record split from a
-// save). False for anything else.
-bool readField(const engine::Value& value, float& out) {
-    switch (value.kind()) {
-    case engine::Value::Kind::Int:
-    case engine::Value::Kind::Float:
-        out = value.asFloat();
-        break;
-    case engine::Value::Kind::String: {
-        const std::string& text = value.asString();
-        const char* begin = text.data();
-        const char* end = begin + text.size();
-        while (begin != end && *begin == ' ')
-            ++begin;
-        auto [next, error] = std::from_chars(begin, end, out);
-        if (error != std::errc() || next != end)
-            return false;
-        break;
-    }
-    default:
-        return false;
-    }
-    return std::isfinite(out);
-}
 
 TileDef* tileFor(int quadrant, int lane, int index) {
     QuadrantDef* def = Database::instance()->getQuadrant(quadrant);
@@ -346,10 +321,7 @@ void EntityEnemyBase::restoreState(const engine::Array* record, const EntityEnem
     int dropType = -1, state = -1;
     if (record) {
         std::array<float, kRecordFields> f{};
-        bool readable = record->size() >= kRecordFields;
-        for (size_t i = 0; readable && i < kRecordFields; ++i)
-            readable = readField(record->at(i), f[i]);
-        if (!readable) {
+        if (!EntityRecord::readNumbers(*record, f)) {
             engine::log("restoreState: unreadable record of %zu fields", record->size());
             return;
         }

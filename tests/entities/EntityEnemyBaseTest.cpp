@@ -359,25 +359,6 @@ TEST_F(EntityEnemyBaseTest, HealthStatesRoundTheHealthFractionUp) {
     }
 }
 
-namespace {
-
-// The text of a record as a save splits it: every field a string.
-engine::Ref<engine::Array> textRecord(std::initializer_list<const char*> fields) {
-    auto record = engine::Array::create();
-    for (const char* field : fields)
-        record->add(field);
-    return record;
-}
-
-std::vector<float> numbers(const engine::Array& record) {
-    std::vector<float> out;
-    for (const auto& value : record.items())
-        out.push_back(value.asFloat());
-    return out;
-}
-
-} // namespace
-
 TEST_F(EntityEnemyBaseTest, RestoreFromARecordReproducesEveryStoredField) {
     struct Case {
         const char* scale;

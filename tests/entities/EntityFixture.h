@@ -23,6 +23,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <span>
 #include <sstream>
 #include <string>
@@ -31,6 +32,22 @@
 namespace entitytest {
 
 inline const std::filesystem::path kPackRoot = std::filesystem::path(FENCELINE_BINARY_DIR) / "assets";
+
+// A snapshot record as a save splits it: every field its text.
+inline engine::Ref<engine::Array> textRecord(std::initializer_list<const char*> fields) {
+    auto record = engine::Array::create();
+    for (const char* field : fields)
+        record->add(field);
+    return record;
+}
+
+// A record's fields as numbers, to compare records.
+inline std::vector<float> numbers(const engine::Array& record) {
+    std::vector<float> out;
+    for (const auto& value : record.items())
+        out.push_back(value.asFloat());
+    return out;
+}
 
 // A scene with the battle's game, effects and HUD sheets, and nothing else.
 class EntityTestScene : public TGScene {
