@@ -25,7 +25,7 @@ public:
     // A new drop of the type at the position (record null), or one rebuilt from a snapshot record
     // (type, touch delay, position x y z, amount, state, target x y z; numbers or their text), in
     // which case type and position are taken from the record. factor scales a coin's spread:
-    // "number_game_wave" / 10 × the drop event's quality. A drop whose type is not 1–6 (or whose
+    // CloudKey::NUMBER_GAME_WAVE / 10 × the drop event's quality. A drop whose type is not 1–6 (or whose
     // record cannot be read) is logged and removes itself at once.
     EntityDropBase(TGSpriteBatch* batch, LEVEL_TYPE level, GAME_MODE mode, const engine::Array* record,
                    DROP_TYPE type, TGPoint position, float factor);

@@ -65,7 +65,7 @@ public:
     virtual bool doesDrop() const;            // false
     virtual float statAttackCooldown() const; // 2.0
     virtual float statBaseDamage() const;     // 2.0
-    virtual float statDamageMod() const;      // "number_game_sword"
+    virtual float statDamageMod() const;      // CloudKey::NUMBER_GAME_SWORD
     virtual float statBaseHP() const;         // 1.0
     virtual float statBaseSpeed() const;      // 25·s units per second
     // Sound files; "" plays nothing (all "").
@@ -76,7 +76,7 @@ public:
     virtual std::string sfxDestroyed() const;
     // Added (× s by the caller) to y for the point projectiles are tested against (0).
     virtual float hitTestOffSetY() const;
-    // The sprite's scale at set-up (the scale modifier "number_game_scale_mod").
+    // The sprite's scale at set-up (the scale modifier CloudKey::NUMBER_GAME_SCALE_MOD).
     virtual float scaleBase() const;
     virtual int weaponID() const;  // 0
     virtual int enemyType() const; // -1: not a creature
@@ -116,7 +116,7 @@ public:
     // The only way health changes; negative is damage. A dead entity ignores it, so it dies once.
     // The flash always uses the entity's own damage tint, whatever tint is passed.
     void doModifyHP(float delta, engine::Color3 tint);
-    // Rolls the drop (or takes the forced dropType) and posts "event_spawn_drop".
+    // Rolls the drop (or takes the forced dropType) and posts ConstantsEvent::EVENT_SPAWN_DROP.
     void doDrop();
     // Copies a saved entity into this freshly built one: from a record of kRecordFields values (as
     // snapshotRecord writes them, numbers or their text) or, without one, from another entity. The

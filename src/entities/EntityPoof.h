@@ -1,6 +1,6 @@
 // EntityPoof: a one-shot effect animation (a hit, a swirl, a sparkle, a cloud) that entities ask
-// for with "event_spawn_poof". A puff never deletes itself: when its animation has played it hides
-// and waits to be reset with another kind, so the battle's pool of puffs allocates none per effect.
+// for with ConstantsEvent::EVENT_SPAWN_POOF. A puff never deletes itself: when its animation has played it
+// hides and waits to be reset with another kind, so the battle's pool of puffs allocates none per effect.
 #pragma once
 
 #include "entities/EntityTypes.h"

@@ -14,8 +14,8 @@ public:
     static EntityWorld* current() { return _current; }
 
     // --- Combat base, drops and effects ---------------------------------------------------------
-    // The mode and location the battle was started with (its "number_game_mode_type" and
-    // "number_game_world_type" at start; the stored numbers may change under a running battle).
+    // The mode and location the battle was started with (its CloudKey::NUMBER_GAME_MODE_TYPE and
+    // CloudKey::NUMBER_GAME_WORLD_TYPE at start; the stored numbers may change under a running battle).
     virtual GAME_MODE battleMode() const = 0;
     virtual LEVEL_TYPE battleLocation() const = 0;
     // The battle state machine's state, -1 before the first one is entered.

@@ -13,7 +13,7 @@ namespace {
 class EntityDropBaseTest : public EntityFixture {
 protected:
     engine::Ref<EntityDropBase> drop(DROP_TYPE type, float x, float y, float factor = 0, int level = 0) {
-        auto d = engine::make<EntityDropBase>(scene->game(), static_cast<LEVEL_TYPE>(level), GAME_MODE_STORY,
+        auto d = engine::make<EntityDropBase>(game(), static_cast<LEVEL_TYPE>(level), GAME_MODE_STORY,
                                               nullptr, type, TGPointMath::makeX(x, y, 0), factor);
         scene->addElement(d, 0);
         return d;
@@ -203,8 +203,8 @@ TEST_F(EntityDropBaseTest, ACoinIsWorthTheLocationsBasePlusItsSpreadTimesTheWave
                      << "type " << c.type << " location " << c.level << " wave " << c.wave);
         int lowest = 1 << 30, highest = -1;
         for (int i = 0; i < 300; ++i) {
-            EntityDropBase d(scene->game(), static_cast<LEVEL_TYPE>(c.level), GAME_MODE_STORY, nullptr,
-                             c.type, TGPointMath::makeX(100, 100, 0), c.wave / 10);
+            EntityDropBase d(game(), static_cast<LEVEL_TYPE>(c.level), GAME_MODE_STORY, nullptr, c.type,
+                             TGPointMath::makeX(100, 100, 0), c.wave / 10);
             lowest = std::min(lowest, static_cast<int>(d.amount()));
             highest = std::max(highest, static_cast<int>(d.amount()));
         }
@@ -239,8 +239,8 @@ TEST_F(EntityDropBaseTest, EachTypeShowsItsPictureAndAnUnknownTypeRemovesItself)
 
 TEST_F(EntityDropBaseTest, ADropIsRebuiltFromItsRecordOrCopiedFromALiveOne) {
     auto record = textRecord({"5", "-1.5", "320.5", "210.25", "4", "0", "1", "300", "200", "0"});
-    auto rebuilt = engine::make<EntityDropBase>(scene->game(), LEVEL_TYPE_ARCADE, GAME_MODE_STORY,
-                                                record.get(), DROP_NONE, TGPointMath::zero(), 1.0f);
+    auto rebuilt = engine::make<EntityDropBase>(game(), LEVEL_TYPE_ARCADE, GAME_MODE_STORY, record.get(),
+                                                DROP_NONE, TGPointMath::zero(), 1.0f);
     EXPECT_EQ(numbers(*rebuilt->snapshotRecord()),
               (std::vector<float>{5, -1.5f, 320.5f, 210.25f, 4, 0, 1, 300, 200, 0}));
     EXPECT_EQ(rebuilt->sprite()->textureRect(),
@@ -249,8 +249,7 @@ TEST_F(EntityDropBaseTest, ADropIsRebuiltFromItsRecordOrCopiedFromALiveOne) {
 
     auto live = drop(DROP_COIN, 150, 120, 1.0f);
     frames(7);
-    auto copy =
-        engine::make<EntityDropBase>(scene->game(), LEVEL_TYPE_ODDITY_BARN, GAME_MODE_STORY, live.get());
+    auto copy = engine::make<EntityDropBase>(game(), LEVEL_TYPE_ODDITY_BARN, GAME_MODE_STORY, live.get());
     EXPECT_EQ(numbers(*copy->snapshotRecord()), numbers(*live->snapshotRecord()));
 
     // A drop flying to its target (state 1) is not collectable.
@@ -262,8 +261,8 @@ TEST_F(EntityDropBaseTest, ADropIsRebuiltFromItsRecordOrCopiedFromALiveOne) {
     for (const auto& bad : {textRecord({"1", "0.2", "1", "2"}),
                             textRecord({"1", "0.2", "x", "2", "0", "3", "0", "1", "2", "0"})}) {
         logLines.clear();
-        auto broken = engine::make<EntityDropBase>(scene->game(), LEVEL_TYPE_ODDITY_BARN, GAME_MODE_STORY,
-                                                   bad.get(), DROP_NONE, TGPointMath::zero(), 1.0f);
+        auto broken = engine::make<EntityDropBase>(game(), LEVEL_TYPE_ODDITY_BARN, GAME_MODE_STORY, bad.get(),
+                                                   DROP_NONE, TGPointMath::zero(), 1.0f);
         EXPECT_TRUE(broken->removeFlag());
         EXPECT_EQ(logsContaining("Drop: unreadable record"), 1u);
     }

@@ -86,8 +86,8 @@ class EntityEnemyBaseTest : public EntityFixture {
 protected:
     template <typename T = TestCreature, typename... Args>
     engine::Ref<T> spawn(TileDef* tile, Args&&... args) {
-        auto entity = EntityEnemyBase::createOnTile<T>(scene->game(), GAME_MODE_STORY, tile,
-                                                       std::forward<Args>(args)...);
+        auto entity =
+            EntityEnemyBase::createOnTile<T>(game(), GAME_MODE_STORY, tile, std::forward<Args>(args)...);
         scene->addElement(entity, 0);
         return entity;
     }
@@ -178,7 +178,7 @@ TEST_F(EntityEnemyBaseTest, FacingIsMirroredInQuadrantsOneAndTwoUnlessTheClassLo
     }
     // Built by points there is no quadrant to face.
     auto shot = EntityEnemyBase::createAtPoint<TestCreature>(
-        scene->game(), GAME_MODE_STORY, TGPointMath::makeX(100, 50, 0), TGPointMath::makeX(-30, 0, 0));
+        game(), GAME_MODE_STORY, TGPointMath::makeX(100, 50, 0), TGPointMath::makeX(-30, 0, 0));
     EXPECT_FLOAT_EQ(shot->scaleX(), 1.2f);
     EXPECT_EQ(shot->tile(), nullptr);
     EXPECT_FLOAT_EQ(shot->velocity().x, -30);
@@ -191,7 +191,7 @@ TEST_F(EntityEnemyBaseTest, IdleNoiseComesFirstWithinTwentySecondsThenEveryTenTo
         audio->clear();
         auto creature = engine::make<TestCreature>(1000.0f);
         creature->idle = true;
-        creature->construct(scene->game(), GAME_MODE_STORY, tileAt(0, 0, 0));
+        creature->construct(game(), GAME_MODE_STORY, tileAt(0, 0, 0));
         scene->addElement(creature, 0);
         const float first = creature->idleNoiseTimer();
         EXPECT_GE(first, 0.1f);
@@ -257,8 +257,7 @@ TEST_F(EntityEnemyBaseTest, AnEntityBeyondSevenHundredFiftyFromTheStageCentreIsR
         };
         for (const Case& c : {Case{749, false}, Case{-749, false}, Case{751, true}, Case{-751, true}}) {
             auto shot = EntityEnemyBase::createAtPoint<TestCreature>(
-                scene->game(), GAME_MODE_STORY, TGPointMath::makeX(cx + c.dx * s(), 100, 0),
-                TGPointMath::zero());
+                game(), GAME_MODE_STORY, TGPointMath::makeX(cx + c.dx * s(), 100, 0), TGPointMath::zero());
             scene->addElement(shot, 0);
             frames();
             EXPECT_EQ(shot->removeFlag(), c.removed) << c.dx;

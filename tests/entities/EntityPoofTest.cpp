@@ -12,8 +12,7 @@ namespace {
 class EntityPoofTest : public EntityFixture {
 protected:
     engine::Ref<EntityPoof> puff(POOF_TYPE type, TGSpriteBatch* batch = nullptr) {
-        auto p =
-            engine::make<EntityPoof>(batch ? batch : scene->effects(), TGPointMath::makeX(200, 150, 0), type);
+        auto p = engine::make<EntityPoof>(batch ? batch : effects(), TGPointMath::makeX(200, 150, 0), type);
         scene->addElement(p, 0);
         return p;
     }
@@ -74,7 +73,7 @@ TEST_F(EntityPoofTest, EachKindTakesItsScaleAndExtrasWhileOthersKeepTheLastAncho
     p->setScale(1.2f); // as the pool scales its puffs by the scale modifier
     for (const Case& c : cases) {
         SCOPED_TRACE(c.animation);
-        p->resetData(scene->effects(), TGPointMath::makeX(120, 80, 0), c.type);
+        p->resetData(effects(), TGPointMath::makeX(120, 80, 0), c.type);
         EXPECT_EQ(p->type(), c.type);
         EXPECT_EQ(p->animationName(), c.animation);
         EXPECT_FLOAT_EQ(p->sprite()->scaleX(), c.scale);
@@ -96,7 +95,7 @@ TEST_F(EntityPoofTest, TheTrapPuffFallsWithASoundAndAnUnknownKindStaysHidden) {
     puff(POOF_TRAP);
     EXPECT_EQ(audio->count("playEffect", "sounds/hm_fall.mp3"), 1u);
     auto p = puff(POOF_SMACK);
-    p->resetData(scene->effects(), TGPointMath::makeX(10, 10, 0), static_cast<POOF_TYPE>(16));
+    p->resetData(effects(), TGPointMath::makeX(10, 10, 0), static_cast<POOF_TYPE>(16));
     EXPECT_FALSE(p->active());
     EXPECT_FALSE(p->sprite()->isVisible());
     EXPECT_EQ(logsContaining("Poof: unknown type 16"), 1u);
@@ -106,7 +105,7 @@ TEST_F(EntityPoofTest, TheTrapPuffFallsWithASoundAndAnUnknownKindStaysHidden) {
 
 TEST_F(EntityPoofTest, ThePoolHandsOutItsPuffsInTurnAndTheHundredAndFirstReusesTheFirst) {
     EntityPoofPool pool;
-    pool.create(scene->effects(), 1.2f);
+    pool.create(effects(), 1.2f);
     ASSERT_EQ(pool.puffs().size(), EntityPoofPool::kSize);
     for (const auto& p : pool.puffs()) {
         EXPECT_FALSE(p->sprite()->isVisible());

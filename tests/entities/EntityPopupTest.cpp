@@ -37,7 +37,7 @@ TEST_F(EntityPopupTest, EachKindShowsItsTextStartsRisesAndFadesOnTime) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << c.text << " at graphics type " << graphics);
             const TGPoint at = TGPointMath::makeX(200, 150, 0);
-            auto popup = engine::make<EntityPopup>(scene->hud(), c.amount, at, c.type);
+            auto popup = engine::make<EntityPopup>(hud(), c.amount, at, c.type);
             scene->addElement(popup, 6);
             EXPECT_EQ(popup->mainLabel()->string(), c.text);
             EXPECT_EQ(popup->mainLabel()->color(), (engine::Color3{255, 220, 0}));

@@ -23,7 +23,7 @@ TEST_F(TileElementTest, FrameAnchorRadiusAndDepthFollowTheScaleConstant) {
             startScene(3, 1280, 720);
         SCOPED_TRACE(graphics);
         const float k = s();
-        auto element = TGElement::createWithBatch<TileElement>(scene->game(), engine::Rect{});
+        auto element = TGElement::createWithBatch<TileElement>(game(), engine::Rect{});
         const engine::Rect frame = element->spriteSheetRectangle();
         EXPECT_EQ(frame, engine::makeRect(-1, -1, 64 * k, 64 * k));
         // Origin (-1, -1) means no frame of the sheet: the sprite shows nothing until animated.
@@ -36,7 +36,7 @@ TEST_F(TileElementTest, FrameAnchorRadiusAndDepthFollowTheScaleConstant) {
         element->setSortOffset(-5);
         EXPECT_FLOAT_EQ(element->zSort(), 95 + 12 * k);
 
-        auto raised = TGElement::createWithBatch<RaisedElement>(scene->game(), engine::Rect{});
+        auto raised = TGElement::createWithBatch<RaisedElement>(game(), engine::Rect{});
         raised->setPosition(TGPointMath::makeX(10, 100, 0));
         EXPECT_FLOAT_EQ(raised->zSort(), 100 + 132 * k);
     }
