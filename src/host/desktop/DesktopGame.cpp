@@ -19,6 +19,7 @@
 
 #include <SDL.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -59,6 +60,15 @@ bool windowCanBeSeen() {
     return false;
 }
 
+// SDL turns SIGINT and SIGTERM into SDL_QUIT, so they save and quit; a closed terminal sends
+// SIGHUP, which would kill the game unsaved. Its handler only raises this flag (nothing else is
+// safe in a handler); the next frame quits through the same path as SDL_QUIT.
+volatile std::sig_atomic_t hangUpReceived = 0;
+
+extern "C" void onHangUp(int) {
+    hangUpReceived = 1;
+}
+
 } // namespace
 
 std::string resolveAssetsDir(const DesktopOptions& options) {
@@ -76,6 +86,8 @@ DesktopGame::~DesktopGame() {
     engine::Director& director = engine::Director::instance();
     director.setRenderer(nullptr);
     director.purge();
+    if (_hangUpHandled)
+        ::sigaction(SIGHUP, &_previousHangUp, nullptr);
     _application.reset();
     _pump.reset();
     engine::Services::setAudio(nullptr);
@@ -106,6 +118,11 @@ bool DesktopGame::start() {
         return false;
     }
     _sdlStarted = true;
+    hangUpReceived = 0;
+    struct sigaction hangUp {};
+    hangUp.sa_handler = onHangUp;
+    sigemptyset(&hangUp.sa_mask);
+    _hangUpHandled = ::sigaction(SIGHUP, &hangUp, &_previousHangUp) == 0;
     if (_options.mode == DesktopMode::Window && !windowCanBeSeen())
         return false;
     if (_options.mode == DesktopMode::Window)
@@ -138,7 +155,15 @@ bool DesktopGame::start() {
 }
 
 bool DesktopGame::step() {
-    if (!_pump || !_pump->pump())
+    if (!_pump)
+        return false;
+    if (hangUpReceived && !_pump->quitRequested()) {
+        engine::log("Desktop: hang-up signal; saving and quitting");
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        _pump->handle(quit);
+    }
+    if (!_pump->pump())
         return false;
     // Messages from the Java side are handed over on the main loop, once a frame.
     NativeBridge::instance().deliverPending();
