@@ -14,7 +14,7 @@
 //                        7 leaving ──► the world map (0.25 s fade)
 //
 // States 6 and 7 only go forward; the pause menu never changes the state (it freezes the frame
-// time through "bool_paused"). Frame time is also frozen in state 7 and while summoning.
+// time through the stored paused flag). Frame time is also frozen in state 7 and while summoning.
 #include "world/AppWorld.h"
 
 #include "bridge/NativeBridge.h"

@@ -54,8 +54,8 @@ public:
 
     // A battle scene for the values the stored numbers already hold.
     static engine::Ref<engine::Scene> scene();
-    // Stores the point, its location and the mode ("number_game_poi_id", "number_game_world_type",
-    // "number_game_mode_type") and a new game, then builds the scene. A mode of 0 takes the point's
+    // Stores the point, its location and the mode (CloudKey::NUMBER_GAME_POI_ID, _WORLD_TYPE,
+    // _MODE_TYPE) and a new game, then builds the scene. A mode of 0 takes the point's
     // own (story on a hub, challenge elsewhere); an unknown point is logged and taken as 0.
     static engine::Ref<engine::Scene> sceneForBattle(int poi, int mode = 0);
     // Registers the battle's sheet pictures when no sheet has been registered yet (a battle

@@ -1,6 +1,6 @@
 // AppWorld: the heads-up display built in initUI and the pause menu. HUD pictures sit on the HUD
 // batch and move with the camera (positions are screen positions, y downwards). The pause is the
-// stored "bool_paused", which freezes the frame time; it never changes the game state.
+// stored paused flag, which freezes the frame time; it never changes the game state.
 #include "world/AppWorld.h"
 
 #include "bridge/NativeBridge.h"
