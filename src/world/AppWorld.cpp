@@ -281,7 +281,7 @@ void AppWorld::generate() {
     engine::Rect source = type <= 2   ? engine::makeRect(0, 0, 1024, 576)
                           : type == 3 ? engine::makeRect(0, 0, 2048, 1152)
                                       : engine::makeRect(0, 0, 4096, 2305);
-    _background = engine::make<TGElement>(spriteBatch(0), source, true);
+    _background = engine::make<EntityBG>(spriteBatch(0), source);
     _background->setAnchorPoint({0.5f, 0.5f});
     _background->setPosition(TGPointMath::makeX(stage.x, stage.y + 25 * s, 0));
     _background->setScale(1.3f * m);
@@ -635,11 +635,9 @@ void AppWorld::_stepFight(float dt) {
     float summon = store->getNumber(CloudKey::NUMBER_GAME_TIME_SUMMON);
     if (summon > 0) {
         summon -= dt;
-        if (summon <= 0) {
-            summon = 0;
-            engine::log("Summon ready");
-        }
         store->setNumber(CloudKey::NUMBER_GAME_TIME_SUMMON, summon);
+        if (summon <= 0 && _summonMeter)
+            _summonMeter->doCooldownCompleteAndFlash(true);
     }
     _stepHealthBar(dt);
     _stepBuildingFade(dt);

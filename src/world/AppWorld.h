@@ -105,7 +105,7 @@ public:
     TGButtonObject* pauseButton() const { return _pauseButton.get(); }
     TGButtonObject* zoomButton() const { return _zoomButton.get(); }
     TGElement* building() const { return _building.get(); }
-    TGElement* background() const { return _background.get(); }
+    EntityBG* background() const { return _background.get(); }
     const std::vector<engine::Ref<TGElement>>& healthBar() const { return _healthBar; }
     const std::vector<int>& itemSlots() const { return _itemSlots; }
     bool isDragTracking() const { return _dragTracking; }
@@ -264,12 +264,12 @@ private:
     std::vector<engine::Ref<TGButtonObject>> _pauseButtons;
 
     // Scenery and HUD.
-    engine::Ref<TGElement> _background;
+    engine::Ref<EntityBG> _background;
     engine::Ref<TGElement> _building;
     engine::Ref<engine::PinchRecognizer> _pinch;
     engine::Ref<TGElement> _iconHaste;
     engine::Ref<TGElement> _iconPower;
-    engine::Ref<TGElement> _summonMeter;
+    engine::Ref<EntitySummonTimer> _summonMeter;
     engine::Ref<TGButtonObject> _summonIcon;
     engine::Ref<TGButtonObject> _pauseButton;
     engine::Ref<TGButtonObject> _zoomButton;

@@ -330,11 +330,15 @@ void AppWorld::_stepAmbient(float dt) {
         break;
     }
     engine::Rect rect = TGCloud::instance()->assetManager()->getScaledRectByAssetId(asset);
-    auto element = engine::make<AmbientStandIn>(spriteBatch(4), rect);
+    engine::Ref<TGElement> element;
+    if (_levelType == 1)
+        element = engine::make<EntityRain>(spriteBatch(4), rect);
+    else if (_levelType == 4)
+        element = engine::make<EntityDandelion>(spriteBatch(4), rect, drift);
+    else
+        element = engine::make<EntityFirefly>(spriteBatch(4), rect);
     element->setAnchorPoint({0.5f, 0.5f});
     element->setPosition(point);
-    element->setVelocity(drift);
-    element->setLifeTimer(2);
     addElement(element, 0);
 }
 

@@ -5,6 +5,11 @@
 
 #include "definitions/GameTypes.h"
 #include "definitions/TileDef.h"
+#include "entities/DisplayHealth.h"
+#include "entities/EntityAmbient.h"
+#include "entities/EntityBG.h"
+#include "entities/EntitySummonTimer.h"
+#include "entities/EntityWaveArrow.h"
 #include "framework/TGElement.h"
 #include "framework/TGGeometry.h"
 
@@ -79,43 +84,6 @@ private:
     int _poofType = 11;
 };
 #endif
-
-// Stand-in for the ambient scenery (fireflies, rain, dandelions): drifts and goes when its life ends.
-class AmbientStandIn : public TGElement {
-public:
-    using TGElement::TGElement;
-    void update(float dt) override {
-        updatePosFromVelocity(dt);
-        TGElement::update(dt);
-    }
-    void doDeath() override { setRemoveFlag(true); }
-};
-
-// Stand-in for the off-screen wave arrow: blinks for 4 s, gone at once when the camera changes
-// quadrant.
-class WaveArrowStandIn : public TGElement {
-public:
-    WaveArrowStandIn(TGSpriteBatch* batch, engine::Rect rect);
-    ~WaveArrowStandIn() override;
-    void update(float dt) override;
-    void doDeath() override { setRemoveFlag(true); }
-
-private:
-    float _blinkTimer = 0.5f;
-};
-
-// Stand-in for the wave banner: shows for 3 s and slides out for its last second.
-class WaveIndicatorStandIn : public TGElement {
-public:
-    WaveIndicatorStandIn(TGSpriteBatch* batch, engine::Rect rect, int wave, float scale);
-    void update(float dt) override;
-    void doDeath() override { setRemoveFlag(true); }
-    int wave() const { return _wave; }
-
-private:
-    int _wave;
-    bool _leaving = false;
-};
 
 class AppWorld;
 // The game's creature of a type on a tile; null while the creature classes are not there.

@@ -84,10 +84,18 @@ void AppWorld::initUI() {
 
     float y0 = std::trunc(4 * s);
     _healthBar.push_back(_addPicture(hud, "AssetUIHealthContainer1", at(c.x + 3 * s, y0), {0.5f, 1}, true));
-    _healthBar.push_back(
-        _addPicture(hud, "AssetUIHealthBar1", at(c.x - 10 * s, y0 + 21 * s), {1, 0.5f}, true));
-    _healthBar.push_back(
-        _addPicture(hud, "AssetUIHealthBar1", at(c.x + 10 * s, y0 + 21 * s), {0, 0.5f}, true));
+    // The two halves of the bar grow from the middle outward.
+    float healthMax = store->getNumber(CloudKey::NUMBER_GAME_HEALTH_MAX);
+    engine::Rect barRect = store->assetManager()->getScaledRectByAssetId("AssetUIHealthBar1");
+    const std::pair<float, engine::Vec2> halves[] = {{c.x - 10 * s, {1, 0.5f}}, {c.x + 10 * s, {0, 0.5f}}};
+    for (const auto& [x, anchor] : halves) {
+        auto bar = engine::make<DisplayHealth>(hud, barRect, CloudKey::NUMBER_GAME_HEALTH, healthMax);
+        bar->setAnchorPoint(anchor);
+        bar->setMovesWithCamera(true);
+        bar->setPosition(at(x, y0 + 21 * s));
+        addElement(bar, 0);
+        _healthBar.push_back(bar);
+    }
     _healthBar.push_back(
         _addPicture(hud, "AssetUIHealthContainerCover1", at(c.x + 3 * s, y0), {0.5f, 1}, true));
     _healthOpacity = _healthOpacityTarget = 0;
@@ -112,9 +120,13 @@ void AppWorld::initUI() {
         _slotIcons.push_back(icon);
     }
 
-    _summonMeter =
-        _addPicture(hud, "AssetUISummonCharge1", at(items.x, items.y + 220 * s * a), {0.5f, 0.5f}, true);
+    _summonMeter = engine::make<EntitySummonTimer>(
+        hud, store->assetManager()->getScaledRectByAssetId("AssetUISummonCharge1"));
+    _summonMeter->setAnchorPoint({0.5f, 0.5f});
+    _summonMeter->setMovesWithCamera(true);
+    _summonMeter->setPosition(at(items.x, items.y + 220 * s * a));
     _summonMeter->setScale(a);
+    addElement(_summonMeter, 0);
     _hudList.push_back(_summonMeter);
 
     engine::Rect grow = engine::makeRect(-5 * s, -5 * s, 10 * s, 10 * s);
@@ -136,11 +148,19 @@ void AppWorld::initUI() {
     _hudList.push_back(panel);
 
     float ga = s * a;
-    _summonIcon = _addPictureButton(
-        "AssetUISummonIcon1", at(items.x, items.y + 220 * s * a), [this] { _buttonSummon(); },
-        engine::makeRect(-5 * ga, -5 * ga, 10 * ga, 10 * ga), true);
-    _summonIcon->element()->setScale(0.5f * a);
+    auto summonIcon = engine::make<EntitySummonIcon>(
+        hud, store->assetManager()->getScaledRectByAssetId("AssetUISummonIcon1"));
+    summonIcon->setAnchorPoint({0.5f, 0.5f});
+    summonIcon->setScale(0.5f * a);
+    summonIcon->setPosition(at(items.x, items.y + 220 * s * a));
+    _summonIcon = engine::make<TGButtonObject>(summonIcon, this, [this] { _buttonSummon(); });
+    _summonIcon->setCallbackOnDown(true);
     _summonIcon->setActiveOnPause(false);
+    engine::Size iconSize = summonIcon->currentBounds().size;
+    _summonIcon->setHitRect(
+        engine::makeRect(-5 * ga, -5 * ga, iconSize.width + 10 * ga, iconSize.height + 10 * ga));
+    addUIElement(_summonIcon, 0);
+    _summonMeter->setSymbol(summonIcon.get());
     _hudList.push_back(engine::Ref<TGElement>(_summonIcon->element()));
 
     auto scoreOptions = labelOptions({11, 0}, "{255,220,0}", {-1, 1}, true);
@@ -159,12 +179,14 @@ void AppWorld::initUI() {
     _slotHighlight->setScale(a);
 
     int overlays = QuadrantDef::lanesTotal() * 6;
+    engine::Rect tileRect = store->assetManager()->getScaledRectByAssetId("AssetPreviewTile1");
     for (int i = 0; i < overlays; ++i) {
-        auto tile =
-            _addPicture(spriteBatch(1), "AssetPreviewTile1", TGPointMath::zero(), {0.5f, 0.5f}, false);
+        auto tile = engine::make<EntityTile>(spriteBatch(1), tileRect);
+        tile->setAnchorPoint({0.5f, 0.5f});
         tile->setSortOffset(-500);
         tile->setVisible(false);
         tile->setScale(m);
+        addElement(tile, 0);
         _tileOverlays.push_back(tile);
     }
 
@@ -176,8 +198,7 @@ void AppWorld::initUI() {
     _showRemoveButton(false);
 
     if (store->getBoolean(CloudKey::BOOL_NEW_GAME)) {
-        // The summon meter starts charging.
-        store->setNumber(CloudKey::NUMBER_GAME_TIME_SUMMON, ConstantsGame::summonCooldownTime());
+        _summonMeter->doCooldown(ConstantsGame::summonCooldownTime());
     } else {
         engine::log("No stored battle to restore; starting it afresh");
         setGameState(STATE_SETUP);

@@ -211,7 +211,7 @@ void AppWorld::_offscreenNotice(int quadrant, float seconds) {
     if (quadrant == _currentQuadrant)
         return;
     engine::Rect rect = cloud()->assetManager()->getScaledRectByAssetId("AssetArrow1");
-    auto arrow = engine::make<WaveArrowStandIn>(spriteBatch(5), rect);
+    auto arrow = engine::make<EntityWaveArrow>(spriteBatch(5), rect);
     arrow->setMovesWithCamera(true);
     arrow->setAnchorPoint({0.5f, -1});
     engine::Vec2 centre = ConstantsApp::_screenCenter;
@@ -227,7 +227,7 @@ void AppWorld::_showWaveIndicator() {
     _waveIndicatorScale = ConstantsApp::androidScaleConstant(false, false, false);
     engine::Rect rect = cloud()->assetManager()->getScaledRectByAssetId("AssetWaveIndicator1");
     int wave = storedInt(cloud()->getNumber(CloudKey::NUMBER_GAME_WAVE)) + 1;
-    auto banner = engine::make<WaveIndicatorStandIn>(spriteBatch(5), rect, wave, _waveIndicatorScale);
+    auto banner = engine::make<DisplayWaveIndicator>(spriteBatch(5), rect, wave, _waveIndicatorScale);
     banner->setMovesWithCamera(true);
     banner->setSlideOffset(TGPointMath::makeX(0, -200 * s, 0), true, ConstantsEvent::EVENT_SLIDE_IN_WAVE,
                            ConstantsEvent::EVENT_SLIDE_OUT_WAVE);
