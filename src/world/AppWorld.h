@@ -74,20 +74,22 @@ public:
     AppWorld();
     ~AppWorld() override;
 
-    // Read-only state for tools, traces and tests.
-    int gameState() const { return _gameState; }
+    // Read-only state for tools, traces and tests (and, through EntityWorld, for entities).
+    int gameState() const override { return _gameState; }
     const std::vector<engine::Ref<EntityEnemyBase>>& enemies() const { return _enemies; }
     const std::vector<engine::Ref<EntityEnemyBase>>& weapons() const { return _weapons; }
     const std::vector<engine::Ref<EntityDropBase>>& drops() const { return _drops; }
     int enemiesSpawned() const { return _enemiesSpawned; }
     // Creatures removed after their health ran out.
     int enemiesKilled() const { return _enemiesKilled; }
-    TGPoint cameraPosition() const { return camera; }
+    TGPoint cameraPosition() const override { return camera; }
     TGPoint cameraTarget() const { return _cameraTarget; }
     bool isCameraMoving() const { return _cameraMoving; }
     float zoomScale() const { return _zoom; }
     float zoomTarget() const { return _zoomTarget; }
-    int currentQuadrant() const { return _currentQuadrant; }
+    int currentQuadrant() const override { return _currentQuadrant; }
+    GAME_MODE battleMode() const override { return _mode; }
+    LEVEL_TYPE battleLocation() const override { return static_cast<LEVEL_TYPE>(_levelType); }
     GAME_MODE mode() const { return _mode; }
     int levelType() const { return _levelType; }
     int poi() const { return _poi; }

@@ -6,7 +6,3 @@
 engine::Ref<EntityEnemyBase> createGameEnemy(int, TGSpriteBatch*, GAME_MODE, TileDef*) {
     return nullptr;
 }
-
-void attachWorld(EntityEnemyBase* enemy, AppWorld* world) {
-    enemy->setWorld(world);
-}

@@ -17,38 +17,59 @@
 #include "entities/EntityEnemyBase.h"
 #include "entities/EntityWorld.h"
 #else
-class EntityEnemyBase;
-// What entities ask of the battle scene.
+// Stand-in for what entities ask of the battle scene.
 class EntityWorld {
 public:
-    virtual ~EntityWorld() = default;
+    static EntityWorld* current() { return _current; }
+    virtual GAME_MODE battleMode() const = 0;
+    virtual LEVEL_TYPE battleLocation() const = 0;
+    virtual int gameState() const = 0;
+    virtual int currentQuadrant() const = 0;
+    virtual TGPoint cameraPosition() const = 0;
+
+protected:
+    EntityWorld() { _current = this; }
+    virtual ~EntityWorld() {
+        if (_current == this)
+            _current = nullptr;
+    }
+
+private:
+    static inline EntityWorld* _current = nullptr;
 };
 // Stand-in for the combat entity base.
 class EntityEnemyBase : public TGElement {
 public:
-    EntityEnemyBase(TGSpriteBatch* batch, engine::Rect rect, TileDef* tile)
-        : TGElement(batch, rect), _tile(tile) {}
-    TileDef* tile() const { return _tile; }
+    template <typename T, typename... Args>
+    static engine::Ref<T> createOnTile(TGSpriteBatch* batch, GAME_MODE mode, TileDef* tile, Args&&... args) {
+        engine::Ref<T> entity = engine::make<T>(std::forward<Args>(args)...);
+        entity->construct(batch, mode, tile);
+        return entity;
+    }
+    using TGElement::construct;
+    virtual void construct(TGSpriteBatch* batch, GAME_MODE mode, TileDef* tile) {
+        TGElement::construct(batch, engine::makeRect(0, 0, 8, 8));
+        _mode = mode;
+        _tile = tile;
+        if (tile)
+            setPosition(tile->position());
+    }
     virtual int enemyType() const { return -1; }
-    void setWorld(EntityWorld* world) { _world = world; }
-    EntityWorld* world() const { return _world; }
+    float currentHP() const { return _hp; }
+    TileDef* tile() const { return _tile; }
+    GAME_MODE gameMode() const { return _mode; }
 
 protected:
+    float _hp = 1;
     TileDef* _tile = nullptr;
-    EntityWorld* _world = nullptr;
+    GAME_MODE _mode = GAME_MODE_STORY;
 };
 #endif
 
 // Whether a creature leaving the battle was killed (not puffed away or gone into the building).
-#if __has_include("entities/EntityEnemyBase.h")
 inline bool enemyWasKilled(const EntityEnemyBase* enemy) {
     return enemy->currentHP() <= 0;
 }
-#else
-inline bool enemyWasKilled(const EntityEnemyBase*) {
-    return false;
-}
-#endif
 
 #if __has_include("entities/EntityDropBase.h")
 #include "entities/EntityDropBase.h"
@@ -88,5 +109,3 @@ private:
 class AppWorld;
 // The game's creature of a type on a tile; null while the creature classes are not there.
 engine::Ref<EntityEnemyBase> createGameEnemy(int type, TGSpriteBatch* batch, GAME_MODE mode, TileDef* tile);
-// Tells a new creature the world it walks in.
-void attachWorld(EntityEnemyBase* enemy, AppWorld* world);

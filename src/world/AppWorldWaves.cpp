@@ -181,7 +181,6 @@ EntityEnemyBase* AppWorld::_addEnemyOfType(int type, TileDef* tile) {
     if (QuadrantDef* quadrant = Database::instance()->getQuadrant(tile->quadrant()))
         if (LaneDef* lane = quadrant->getLaneOfIndex(tile->lane()))
             lane->increaseEnemyNum();
-    attachWorld(enemy.get(), this);
     addElement(enemy, 0);
     _enemies.push_back(enemy);
     ++_enemiesSpawned;

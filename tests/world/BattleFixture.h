@@ -20,10 +20,7 @@
 // A creature that stands where it enters: enough for the scene's lists, counts and timers.
 class TestCreature : public EntityEnemyBase {
 public:
-    TestCreature(TGSpriteBatch* batch, TileDef* tile, int type)
-        : EntityEnemyBase(batch, engine::makeRect(0, 0, 8, 8), tile), _type(type) {
-        setPosition(tile->position());
-    }
+    explicit TestCreature(int type) : _type(type) {}
     int enemyType() const override { return _type; }
 
 private:
@@ -38,8 +35,9 @@ protected:
         engine::TextureCache::shared().setAssetRoot(assets);
         engine::Services::files().setAssetRoot(assets);
         TGFormulas::fixSeed(7);
-        AppWorld::setEnemyFactory([](int type, TGSpriteBatch* batch, GAME_MODE, TileDef* tile) {
-            return engine::Ref<EntityEnemyBase>(engine::make<TestCreature>(batch, tile, type));
+        AppWorld::setEnemyFactory([](int type, TGSpriteBatch* batch, GAME_MODE mode, TileDef* tile) {
+            return engine::Ref<EntityEnemyBase>(
+                EntityEnemyBase::createOnTile<TestCreature>(batch, mode, tile, type));
         });
         TGCloud::instance()->setBoolean(CloudKey::BOOL_TUTORIAL_COMPLETED, true);
         // The registry stores the scale modifier once per process; the store is fresh per test.
