@@ -722,6 +722,13 @@ void AppWorld::_removeDead() {
         engine::log("remove enemies");
         _enemies.erase(_enemies.begin() + static_cast<std::ptrdiff_t>(i));
     }
+    // Arrows end themselves (life, a pan); the HUD list lets them go with them.
+    for (size_t i = _arrows.size(); i-- > 0;) {
+        if (!_arrows[i]->removeFlag())
+            continue;
+        std::erase(_hudList, _arrows[i]);
+        _arrows.erase(_arrows.begin() + static_cast<std::ptrdiff_t>(i));
+    }
     for (size_t i = _weapons.size(); i-- > 0;) {
         if (!_weapons[i]->removeFlag())
             continue;
