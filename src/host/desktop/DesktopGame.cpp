@@ -14,6 +14,7 @@
 #include "engine/sdl/SdlEventPump.h"
 #include "engine/sdl/SdlHost.h"
 #include "framework/TGFormulas.h"
+#include "host/desktop/SceneEntitiesDemo.h"
 #include "host/desktop/SceneSheetViewer.h"
 #include "scenes/AppDelegate.h"
 
@@ -126,7 +127,9 @@ bool DesktopGame::start() {
     director.setFrameSize({static_cast<float>(_options.width), static_cast<float>(_options.height)});
     if (_display)
         director.setRenderer(&_display->renderer());
-    if (_options.sheets || !kGameHasLoadingScene)
+    if (_options.entities)
+        AppDelegate::setFirstSceneFactory([] { return SceneEntitiesDemo::scene(); });
+    else if (_options.sheets || !kGameHasLoadingScene)
         AppDelegate::setFirstSceneFactory([] { return SceneSheetViewer::scene(); });
     _application = std::make_unique<AppDelegate>();
     _pump = std::make_unique<SdlEventPump>(_application.get(), _host);
