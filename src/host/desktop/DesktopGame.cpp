@@ -13,6 +13,7 @@
 #include "engine/sdl/SdlEventPump.h"
 #include "engine/sdl/SdlHost.h"
 #include "framework/TGFormulas.h"
+#include "host/desktop/SceneEntitiesDemo.h"
 #include "host/desktop/SceneSheetViewer.h"
 #include "scenes/AppDelegate.h"
 #include "scenes/GameScenes.h"
@@ -119,7 +120,9 @@ bool DesktopGame::start() {
         director.setRenderer(&_display->renderer());
     // A game without its scenes yet has nothing to show but its sheets.
     registerGameScenes();
-    if (_options.sheets || !AppDelegate::hasFirstSceneFactory())
+    if (_options.entities)
+        AppDelegate::setFirstSceneFactory([] { return SceneEntitiesDemo::scene(); });
+    else if (_options.sheets || !AppDelegate::hasFirstSceneFactory())
         AppDelegate::setFirstSceneFactory([] { return SceneSheetViewer::scene(); });
     _application = std::make_unique<AppDelegate>();
     _pump = std::make_unique<SdlEventPump>(_application.get(), _host);
