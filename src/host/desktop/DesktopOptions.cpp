@@ -94,6 +94,8 @@ std::optional<DesktopOptions> parseDesktopOptions(std::span<const char* const> a
             options.assetsDir = text;
         } else if (option == "--sheets") {
             options.sheets = true;
+        } else if (option == "--entities") {
+            options.entities = true;
         } else if (option == "--touches") {
             if (!value(text))
                 return std::nullopt;
@@ -156,6 +158,7 @@ std::string desktopUsage() {
            "  --data DIR          where progress is stored (default $XDG_DATA_HOME/fenceline)\n"
            "  --assets DIR        asset root with images/, fonts/ and sounds/ (default: the build's assets)\n"
            "  --sheets            open the sheet viewer: every sheet's pictures with their ids\n"
+           "  --entities          open the entities demo: builders, drops to tap, puffs, the HUD's meters\n"
            "  --touches FILE      play the touch script FILE (see README.md) as input\n"
            "  -h, --help          this list\n";
 }
