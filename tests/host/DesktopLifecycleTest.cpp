@@ -1,6 +1,7 @@
 // The desktop game's lifecycle through SDL's own event queue: minimising, restoring and closing
 // the window run the application object's steps (events posted, settings flushed, director paused
-// and resumed, quit after close), and the window size goes through the phone's start-up rules.
+// and resumed, quit after close), a signal that ends the game saves first, and the window size
+// goes through the phone's start-up rules.
 #include "CapturedLog.h"
 #include "TestFiles.h"
 
@@ -24,8 +25,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <optional>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace engine;
@@ -201,5 +205,47 @@ TEST_F(DesktopLifecycle, TheGamesFirstSceneRunsOnceRegisteredElseTheSheetViewer)
         EXPECT_EQ(dynamic_cast<SceneProbe*>(first) != nullptr, !c.viewer);
         game.reset();
         AppDelegate::resetForTesting();
+
+// A game ended by a signal saves first and exits cleanly: SIGTERM and SIGINT (through SDL) and
+// SIGHUP, which a closed terminal sends. The game runs in a child process; what it saved is read
+// back from the store file.
+TEST_F(DesktopLifecycle, EverySignalThatEndsTheGameSavesFirst) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            AppDelegate::setSaveRoutine([signal] {
+                Services::settings().setInt("probe", signal);
+                Services::settings().flush();
+            });
+            DesktopOptions options;
+            options.mode = DesktopMode::Offscreen;
+            options.width = 480;
+            options.height = 320;
+            options.dataDir = folder.path().string();
+            options.assetsDir = std::string(FENCELINE_BINARY_DIR) + "/assets";
+            DesktopGame running(options);
+            if (!running.start())
+                ::_exit(3);
+            running.step();
+            (void)!::write(ready[1], "r", 1);
+            while (running.step()) {
+            }
+            running.finish();
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the game did not start";
+        ::close(ready[0]);
+        ASSERT_EQ(::kill(child, signal), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "signal " << signal << ", status " << status;
+        EXPECT_EQ(storedProbe(), signal) << "signal " << signal;
     }
 }

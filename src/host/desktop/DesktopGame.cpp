@@ -13,12 +13,14 @@
 #include "engine/sdl/SdlEventPump.h"
 #include "engine/sdl/SdlHost.h"
 #include "framework/TGFormulas.h"
+#include "host/desktop/SceneEntitiesDemo.h"
 #include "host/desktop/SceneSheetViewer.h"
 #include "scenes/AppDelegate.h"
 #include "scenes/GameScenes.h"
 
 #include <SDL.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -52,6 +54,15 @@ bool windowCanBeSeen() {
     return false;
 }
 
+// SDL turns SIGINT and SIGTERM into SDL_QUIT, so they save and quit; a closed terminal sends
+// SIGHUP, which would kill the game unsaved. Its handler only raises this flag (nothing else is
+// safe in a handler); the next frame quits through the same path as SDL_QUIT.
+volatile std::sig_atomic_t hangUpReceived = 0;
+
+extern "C" void onHangUp(int) {
+    hangUpReceived = 1;
+}
+
 } // namespace
 
 std::string resolveAssetsDir(const DesktopOptions& options) {
@@ -69,6 +80,8 @@ DesktopGame::~DesktopGame() {
     engine::Director& director = engine::Director::instance();
     director.setRenderer(nullptr);
     director.purge();
+    if (_hangUpHandled)
+        ::sigaction(SIGHUP, &_previousHangUp, nullptr);
     _application.reset();
     _pump.reset();
     engine::Services::setAudio(nullptr);
@@ -91,6 +104,11 @@ bool DesktopGame::start() {
         TGFormulas::fixSeed(*_options.seed); // the start-up seeding from the clock must not undo it
     if (!_startDisplay())
         return false;
+    hangUpReceived = 0;
+    struct sigaction hangUp {};
+    hangUp.sa_handler = onHangUp;
+    sigemptyset(&hangUp.sa_mask);
+    _hangUpHandled = ::sigaction(SIGHUP, &hangUp, &_previousHangUp) == 0;
     Ref<SdlHost> host = make<SdlHost>(FENCELINE_VERSION);
     _host = host.get();
     Services::setHost(host);
@@ -102,7 +120,9 @@ bool DesktopGame::start() {
         director.setRenderer(&_display->renderer());
     // A game without its scenes yet has nothing to show but its sheets.
     registerGameScenes();
-    if (_options.sheets || !AppDelegate::hasFirstSceneFactory())
+    if (_options.entities)
+        AppDelegate::setFirstSceneFactory([] { return SceneEntitiesDemo::scene(); });
+    else if (_options.sheets || !AppDelegate::hasFirstSceneFactory())
         AppDelegate::setFirstSceneFactory([] { return SceneSheetViewer::scene(); });
     _application = std::make_unique<AppDelegate>();
     _pump = std::make_unique<SdlEventPump>(_application.get(), _host);
@@ -150,7 +170,15 @@ bool DesktopGame::_startSdl(unsigned subsystems) {
 }
 
 bool DesktopGame::step() {
-    if (!_pump || !_pump->pump())
+    if (!_pump)
+        return false;
+    if (hangUpReceived && !_pump->quitRequested()) {
+        engine::log("Desktop: hang-up signal; saving and quitting");
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        _pump->handle(quit);
+    }
+    if (!_pump->pump())
         return false;
     // Messages from the Java side are handed over on the main loop, once a frame.
     NativeBridge::instance().deliverPending();
