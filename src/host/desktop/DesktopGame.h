@@ -5,6 +5,7 @@
 
 #include "host/desktop/DesktopOptions.h"
 
+#include <csignal>
 #include <memory>
 #include <string>
 
@@ -26,7 +27,8 @@ public:
     // Services, display and the application's start-up; false (logged) when the display or
     // SDL cannot start.
     bool start();
-    // One frame: SDL events, the director's fixed step, the --screenshot after frame --frames,
+    // One frame: a hang-up signal (SIGHUP) received since the last one quits as closing the window
+    // does, saving first; SDL events, the director's fixed step, the --screenshot after frame --frames,
     // presenting (a window is paced to 60 frames a second). False once the game has been closed.
     bool step();
     // The frame just drawn as a PNG; false without a display or when it cannot be written.
@@ -42,14 +44,20 @@ public:
     int framesRun() const { return _frames; }
 
 private:
+    bool _startDisplay();
+    bool _startSdl(unsigned subsystems);
+
     DesktopOptions _options;
     std::unique_ptr<AppDelegate> _application;
     std::unique_ptr<engine::SdlDisplay> _display;
     std::unique_ptr<engine::SdlEventPump> _pump;
     engine::SdlHost* _host = nullptr; // owned by the services
+    struct sigaction _previousHangUp {};
+    bool _hangUpHandled = false;
     bool _sdlStarted = false;
     bool _finished = false;
     bool _screenshotSaved = false;
+    bool _paced = false; // a window: 60 frames a second
     int _frames = 0;
     unsigned long long _nextFrameTicks = 0;
 };

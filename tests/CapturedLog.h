@@ -1,4 +1,5 @@
-// Test helper: records every log line while it lives, then puts the previous sink back.
+// Test helper: records every log line while it lives, then puts the previous sink back, also when
+// an assertion ends the test early. The one way tests read or silence the log.
 #pragma once
 
 #include "engine/Log.h"
@@ -12,9 +13,16 @@ public:
     CapturedLog() {
         _previous = engine::setLogSink([this](const std::string& line) { lines.push_back(line); });
     }
-    ~CapturedLog() { engine::setLogSink(std::move(_previous)); }
+    ~CapturedLog() { stop(); }
     CapturedLog(const CapturedLog&) = delete;
     CapturedLog& operator=(const CapturedLog&) = delete;
+
+    // Puts the previous sink back now; the lines recorded so far stay.
+    void stop() {
+        if (_recording)
+            engine::setLogSink(std::move(_previous));
+        _recording = false;
+    }
 
     // True when some line contains `text`.
     bool contains(std::string_view text) const {
@@ -28,4 +36,5 @@ public:
 
 private:
     engine::LogSink _previous;
+    bool _recording = true;
 };
