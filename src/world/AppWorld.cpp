@@ -136,7 +136,6 @@ AppWorld::~AppWorld() {
     _enemies.clear();
     _weapons.clear();
     _drops.clear();
-    _poofs.clear();
     _arrows.clear();
     _hudList.clear();
     _healthBar.clear();
@@ -298,8 +297,11 @@ void AppWorld::generate() {
     _zoom = _zoomTarget = ConstantsGame::zoomDefault();
     _zoomTo(ConstantsGame::zoomIn());
 
-    std::string buildingAsset = "AssetBuilding" + std::to_string(_levelType + 1);
-    _building = _addPicture(spriteBatch(1), buildingAsset.c_str(),
+    // The first frame of each location's building; the sheets do not follow the location order.
+    static constexpr const char* kBuildings[] = {"AssetBuilding11", "AssetBuilding41", "AssetBuilding31",
+                                                 "AssetBuilding21", "AssetBuilding51"};
+    const char* buildingAsset = kBuildings[_levelType >= 0 && _levelType < 5 ? _levelType : 0];
+    _building = _addPicture(spriteBatch(1), buildingAsset,
                             TGPointMath::makeX(stage.x, stage.y - (_levelType == 2 ? 20 * s : 0), 0),
                             {0.5f, 0.5f}, false);
     _building->setScale(m);
@@ -321,16 +323,9 @@ void AppWorld::generate() {
 }
 
 void AppWorld::_createPools() {
-    float m = cloud()->getNumber(CloudKey::NUMBER_GAME_SCALE_MOD);
-    _poofs.reserve(kPoofPoolSize);
-    for (int i = 0; i < kPoofPoolSize; ++i) {
-        auto poof = engine::make<EntityPoof>(spriteBatch(4), TGPointMath::zero(), POOF_POWDER);
-        poof->setVisible(false);
-        poof->setScale(m);
-        addElement(poof, 0);
-        _poofs.push_back(poof);
-    }
-    _poofCursor = 0;
+    _poofPool.create(spriteBatch(4), cloud()->getNumber(CloudKey::NUMBER_GAME_SCALE_MOD));
+    for (const auto& puff : _poofPool.puffs())
+        addElement(puff, 0);
 }
 
 void AppWorld::_newGameInitState() {
