@@ -2,8 +2,8 @@
 // outside files against what may stand in a file's place.
 #include "engine/Files.h"
 
+#include "CapturedLog.h"
 #include "engine/BitmapFont.h"
-#include "engine/CapturedLog.h"
 #include "engine/HostileFiles.h"
 #include "engine/Image.h"
 #include "engine/TextureCache.h"

@@ -2,7 +2,7 @@
 // all-or-nothing flush (checked across a killed child process), tampered and damaged files.
 #include "engine/SettingsStore.h"
 
-#include "engine/CapturedLog.h"
+#include "CapturedLog.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -2,6 +2,7 @@
 // the window run the application object's steps (events posted, settings flushed, director paused
 // and resumed, quit after close), a signal that ends the game saves first, and the window size
 // goes through the phone's start-up rules.
+#include "CapturedLog.h"
 #include "TestFiles.h"
 
 #include "bridge/NativeBridge.h"
@@ -15,8 +16,10 @@
 #include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
 #include "framework/TGFormulas.h"
+#include "framework/TGScene.h"
 #include "framework/TGUtilSound.h"
 #include "host/desktop/DesktopGame.h"
+#include "host/desktop/SceneSheetViewer.h"
 #include "scenes/AppDelegate.h"
 
 #include <SDL.h>
@@ -51,9 +54,10 @@ protected:
         AppDelegate::resetForTesting();
         Services::reset();
     }
-    void startGame(int width, int height, std::optional<uint64_t> seed = std::nullopt) {
+    void startGame(int width, int height, std::optional<uint64_t> seed = std::nullopt, bool sheets = false) {
         DesktopOptions options;
         options.seed = seed;
+        options.sheets = sheets;
         options.mode = DesktopMode::Offscreen;
         options.width = width;
         options.height = height;
@@ -163,10 +167,10 @@ TEST_F(DesktopLifecycle, MessagesFromTheHostArriveOnTheNextFrame) {
 
 TEST_F(DesktopLifecycle, MessagesToTheHostAreJsonLinesInTheLog) {
     startGame(1280, 720);
-    std::vector<std::string> lines;
-    LogSink previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
+    CapturedLog log;
+    const std::vector<std::string>& lines = log.lines;
     NativeBridge::instance().send("QVXLogAppBackground", {{"id", "game_action"}});
-    setLogSink(previous);
+    log.stop();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], R"({"message":"QVXLogAppBackground","parameters":{"id":"game_action"}})");
 }
@@ -179,6 +183,28 @@ TEST_F(DesktopLifecycle, ASeedFixesTheGamesRandomGeneratorForTheWholeRun) {
     EXPECT_EQ(TGFormulas::randomDouble(), expected[0]);
     EXPECT_EQ(TGFormulas::randomDouble(), expected[1]);
 }
+
+// The game's first scene, once registered, is what the desktop starts; --sheets and a game without
+// one show the sheet viewer.
+TEST_F(DesktopLifecycle, TheGamesFirstSceneRunsOnceRegisteredElseTheSheetViewer) {
+    class SceneProbe : public TGScene {};
+    const struct {
+        bool registered;
+        bool sheets;
+        bool viewer;
+    } cases[] = {{false, false, true}, {true, false, false}, {true, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "registered " << c.registered << ", --sheets " << c.sheets);
+        if (c.registered)
+            AppDelegate::setFirstSceneFactory([] { return TGScene::scene<SceneProbe>(); });
+        startGame(1280, 720, std::nullopt, c.sheets);
+        Scene* running = Director::instance().runningScene();
+        ASSERT_TRUE(running && !running->children().empty());
+        Node* first = running->children()[0].get();
+        EXPECT_EQ(dynamic_cast<SceneSheetViewer*>(first) != nullptr, c.viewer);
+        EXPECT_EQ(dynamic_cast<SceneProbe*>(first) != nullptr, !c.viewer);
+        game.reset();
+        AppDelegate::resetForTesting();
 
 // A game ended by a signal saves first and exits cleanly: SIGTERM and SIGINT (through SDL) and
 // SIGHUP, which a closed terminal sends. The game runs in a child process; what it saved is read

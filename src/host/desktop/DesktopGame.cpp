@@ -5,7 +5,6 @@
 
 #include "bridge/NativeBridge.h"
 #include "engine/Director.h"
-#include "engine/FontRegistry.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/SettingsStore.h"
@@ -14,8 +13,10 @@
 #include "engine/sdl/SdlEventPump.h"
 #include "engine/sdl/SdlHost.h"
 #include "framework/TGFormulas.h"
+#include "host/desktop/SceneEntitiesDemo.h"
 #include "host/desktop/SceneSheetViewer.h"
 #include "scenes/AppDelegate.h"
+#include "scenes/GameScenes.h"
 
 #include <SDL.h>
 
@@ -32,13 +33,6 @@
 #endif
 
 namespace {
-
-// Until the loading scene exists the game has nothing to show but its sheets.
-#if __has_include("scenes/SceneLoading.h")
-constexpr bool kGameHasLoadingScene = true;
-#else
-constexpr bool kGameHasLoadingScene = false;
-#endif
 
 // The store creates its folder; one it cannot use is logged and the store runs in memory.
 void openSettings(const DesktopOptions& options) {
@@ -104,36 +98,17 @@ bool DesktopGame::start() {
     if (!std::filesystem::is_directory(assets, error))
         log("Desktop: the asset root %s is not a folder; pictures, fonts and sounds will be missing",
             assets.c_str());
-    Services::files().setAssetRoot(assets);
-    Director::instance().textureCache().setAssetRoot(assets);
-    FontRegistry::instance().setAssetRoot(assets);
+    Services::setAssetRoot(assets);
     openSettings(_options);
     if (_options.seed)
         TGFormulas::fixSeed(*_options.seed); // the start-up seeding from the clock must not undo it
-
-    // Offscreen and headless runs need no display at all: only the event queue.
-    Uint32 subsystems = _options.mode == DesktopMode::Window ? SDL_INIT_VIDEO : SDL_INIT_EVENTS;
-    if (SDL_Init(subsystems) != 0) {
-        log("Desktop: SDL cannot start: %s", SDL_GetError());
+    if (!_startDisplay())
         return false;
-    }
-    _sdlStarted = true;
     hangUpReceived = 0;
     struct sigaction hangUp {};
     hangUp.sa_handler = onHangUp;
     sigemptyset(&hangUp.sa_mask);
     _hangUpHandled = ::sigaction(SIGHUP, &hangUp, &_previousHangUp) == 0;
-    if (_options.mode == DesktopMode::Window && !windowCanBeSeen())
-        return false;
-    if (_options.mode == DesktopMode::Window)
-        _display = SdlDisplay::createWindow("Fenceline", _options.width, _options.height);
-    else if (_options.mode == DesktopMode::Offscreen)
-        _display = SdlDisplay::createOffscreen(_options.width, _options.height);
-    if (_options.mode != DesktopMode::Headless && !_display)
-        return false;
-    // Only a window makes sound; offscreen and headless runs keep the silent player.
-    if (_options.mode == DesktopMode::Window)
-        Services::setAudio(SdlAudioPlayer::create());
     Ref<SdlHost> host = make<SdlHost>(FENCELINE_VERSION);
     _host = host.get();
     Services::setHost(host);
@@ -143,7 +118,11 @@ bool DesktopGame::start() {
     director.setFrameSize({static_cast<float>(_options.width), static_cast<float>(_options.height)});
     if (_display)
         director.setRenderer(&_display->renderer());
-    if (_options.sheets || !kGameHasLoadingScene)
+    // A game without its scenes yet has nothing to show but its sheets.
+    registerGameScenes();
+    if (_options.entities)
+        AppDelegate::setFirstSceneFactory([] { return SceneEntitiesDemo::scene(); });
+    else if (_options.sheets || !AppDelegate::hasFirstSceneFactory())
         AppDelegate::setFirstSceneFactory([] { return SceneSheetViewer::scene(); });
     _application = std::make_unique<AppDelegate>();
     _pump = std::make_unique<SdlEventPump>(_application.get(), _host);
@@ -151,6 +130,42 @@ bool DesktopGame::start() {
     if (!_application->applicationDidFinishLaunching())
         return false;
     _nextFrameTicks = SDL_GetPerformanceCounter();
+    return true;
+}
+
+// The one place the mode is decided: what SDL starts, what shows the frames, whether there is
+// sound and whether frames are paced.
+bool DesktopGame::_startDisplay() {
+    using namespace engine;
+    switch (_options.mode) {
+    case DesktopMode::Window:
+        if (!_startSdl(SDL_INIT_VIDEO) || !windowCanBeSeen())
+            return false;
+        _display = SdlDisplay::createWindow("Fenceline", _options.width, _options.height);
+        if (!_display)
+            return false;
+        Services::setAudio(SdlAudioPlayer::create());
+        _paced = true;
+        return true;
+    // Offscreen and headless runs need only the event queue, keep the silent player and run as
+    // fast as they can.
+    case DesktopMode::Offscreen:
+        if (!_startSdl(SDL_INIT_EVENTS))
+            return false;
+        _display = SdlDisplay::createOffscreen(_options.width, _options.height);
+        return _display != nullptr;
+    case DesktopMode::Headless:
+        return _startSdl(SDL_INIT_EVENTS);
+    }
+    return false;
+}
+
+bool DesktopGame::_startSdl(unsigned subsystems) {
+    if (SDL_Init(subsystems) != 0) {
+        engine::log("Desktop: SDL cannot start: %s", SDL_GetError());
+        return false;
+    }
+    _sdlStarted = true;
     return true;
 }
 
@@ -175,7 +190,7 @@ bool DesktopGame::step() {
             _screenshotSaved = _display->saveScreenshot(_options.screenshot);
         _display->present();
     }
-    if (_options.mode == DesktopMode::Window) {
+    if (_paced) {
         const Uint64 frequency = SDL_GetPerformanceFrequency();
         _nextFrameTicks += frequency / 60;
         Uint64 now = SDL_GetPerformanceCounter();

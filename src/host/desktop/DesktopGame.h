@@ -44,6 +44,9 @@ public:
     int framesRun() const { return _frames; }
 
 private:
+    bool _startDisplay();
+    bool _startSdl(unsigned subsystems);
+
     DesktopOptions _options;
     std::unique_ptr<AppDelegate> _application;
     std::unique_ptr<engine::SdlDisplay> _display;
@@ -54,6 +57,7 @@ private:
     bool _sdlStarted = false;
     bool _finished = false;
     bool _screenshotSaved = false;
+    bool _paced = false; // a window: 60 frames a second
     int _frames = 0;
     unsigned long long _nextFrameTicks = 0;
 };
