@@ -322,10 +322,9 @@ void AppWorld::generate() {
 
 void AppWorld::_createPools() {
     float m = cloud()->getNumber(CloudKey::NUMBER_GAME_SCALE_MOD);
-    engine::Rect rect = cloud()->assetManager()->getScaledRectByAssetId("AssetPoof");
     _poofs.reserve(kPoofPoolSize);
     for (int i = 0; i < kPoofPoolSize; ++i) {
-        auto poof = engine::make<EntityPoof>(spriteBatch(4), rect);
+        auto poof = engine::make<EntityPoof>(spriteBatch(4), TGPointMath::zero(), POOF_POWDER);
         poof->setVisible(false);
         poof->setScale(m);
         addElement(poof, 0);

@@ -368,7 +368,7 @@ void AppWorld::_addPoof(int poofType, TGPoint position, engine::Color3 color) {
         return;
     EntityPoof* poof = _poofs[static_cast<size_t>(_poofCursor)].get();
     _poofCursor = (_poofCursor + 1) % static_cast<int>(_poofs.size());
-    poof->reset(poofType, position);
+    poof->resetData(spriteBatch(4), position, static_cast<POOF_TYPE>(poofType));
     poof->setColorToR(color.r, color.g, color.b);
 }
 
