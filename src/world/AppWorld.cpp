@@ -136,7 +136,6 @@ AppWorld::~AppWorld() {
     _enemies.clear();
     _weapons.clear();
     _drops.clear();
-    _poofs.clear();
     _arrows.clear();
     _hudList.clear();
     _healthBar.clear();
@@ -321,16 +320,9 @@ void AppWorld::generate() {
 }
 
 void AppWorld::_createPools() {
-    float m = cloud()->getNumber(CloudKey::NUMBER_GAME_SCALE_MOD);
-    _poofs.reserve(kPoofPoolSize);
-    for (int i = 0; i < kPoofPoolSize; ++i) {
-        auto poof = engine::make<EntityPoof>(spriteBatch(4), TGPointMath::zero(), POOF_POWDER);
-        poof->setVisible(false);
-        poof->setScale(m);
-        addElement(poof, 0);
-        _poofs.push_back(poof);
-    }
-    _poofCursor = 0;
+    _poofPool.create(spriteBatch(4), cloud()->getNumber(CloudKey::NUMBER_GAME_SCALE_MOD));
+    for (const auto& puff : _poofPool.puffs())
+        addElement(puff, 0);
 }
 
 void AppWorld::_newGameInitState() {

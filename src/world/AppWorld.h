@@ -99,8 +99,8 @@ public:
     float spawnTimer() const { return _spawnTimer; }
     float quadrantNotificationTimer(int quadrant) const;
     const std::vector<engine::Ref<TGElement>>& hudList() const { return _hudList; }
-    const std::vector<engine::Ref<EntityPoof>>& poofPool() const { return _poofs; }
-    int poofCursor() const { return _poofCursor; }
+    const std::vector<engine::Ref<EntityPoof>>& poofPool() const { return _poofPool.puffs(); }
+    int poofCursor() const { return static_cast<int>(_poofPool.cursor()); }
     const std::vector<engine::Ref<TGElement>>& arrows() const { return _arrows; }
     const std::vector<engine::Ref<TGElement>>& pauseElements() const { return _pauseElements; }
     const std::vector<engine::Ref<TGButtonObject>>& pauseButtons() const { return _pauseButtons; }
@@ -258,8 +258,7 @@ private:
     std::vector<engine::Ref<TGElement>> _healthBar;
     std::vector<engine::Ref<TGElement>> _tileOverlays;
     std::vector<engine::Ref<TGElement>> _arrows;
-    std::vector<engine::Ref<EntityPoof>> _poofs;
-    int _poofCursor = 0;
+    EntityPoofPool _poofPool;
     std::vector<engine::Ref<TGButtonObject>> _slotButtons;
     std::vector<engine::Ref<TGElement>> _slotIcons;
     std::vector<engine::Ref<TGElement>> _pauseElements;

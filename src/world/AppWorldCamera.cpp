@@ -364,12 +364,7 @@ void AppWorld::_spawnRandomPoof(int poofType) {
 }
 
 void AppWorld::_addPoof(int poofType, TGPoint position, engine::Color3 color) {
-    if (_poofs.empty())
-        return;
-    EntityPoof* poof = _poofs[static_cast<size_t>(_poofCursor)].get();
-    _poofCursor = (_poofCursor + 1) % static_cast<int>(_poofs.size());
-    poof->resetData(spriteBatch(4), position, static_cast<POOF_TYPE>(poofType));
-    poof->setColorToR(color.r, color.g, color.b);
+    _poofPool.addPoof(poofType, position, color);
 }
 
 void AppWorld::_onSpawnPoof(engine::Dictionary* payload) {

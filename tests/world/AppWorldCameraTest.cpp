@@ -235,7 +235,7 @@ TEST_F(BattleCamera, The101stPuffReusesTheFirst) {
     EXPECT_FLOAT_EQ(world->poofPool()[0]->position().x, 100);
     EXPECT_FLOAT_EQ(world->poofPool()[1]->position().x, 1);
     EXPECT_FLOAT_EQ(world->poofPool()[99]->position().x, 99);
-    EXPECT_EQ(world->poofPool()[0]->color().g, 20);
+    EXPECT_EQ(world->poofPool()[0]->sprite()->color().g, 20);
 }
 
 TEST_F(BattleCamera, APuffEventWithABadColourIsWhite) {
@@ -243,6 +243,6 @@ TEST_F(BattleCamera, APuffEventWithABadColourIsWhite) {
     auto payload = ConstantsEvent::dictForEventSpawnPoof(3, TGPointMath::makeX(5, 5, 0), {1, 2, 3});
     payload->set(ConstantsEvent::KEY_COLOR, engine::Value(std::string("{red}")));
     engine::NotificationCenter::instance().post(ConstantsEvent::EVENT_SPAWN_POOF, payload.get());
-    EXPECT_EQ(world->poofPool()[0]->color().r, 255);
-    EXPECT_EQ(world->poofPool()[0]->color().b, 255);
+    EXPECT_EQ(world->poofPool()[0]->sprite()->color().r, 255);
+    EXPECT_EQ(world->poofPool()[0]->sprite()->color().b, 255);
 }
