@@ -10,7 +10,9 @@
 
 class CapturedLog {
 public:
-    CapturedLog() {
+    CapturedLog() : CapturedLog(_own) {}
+    // Records into a vector of the caller's (a fixture's member that tests read).
+    explicit CapturedLog(std::vector<std::string>& into) : lines(into) {
         _previous = engine::setLogSink([this](const std::string& line) { lines.push_back(line); });
     }
     ~CapturedLog() { stop(); }
@@ -32,7 +34,11 @@ public:
         return false;
     }
 
-    std::vector<std::string> lines;
+private:
+    std::vector<std::string> _own; // before lines, which may refer to it
+
+public:
+    std::vector<std::string>& lines;
 
 private:
     engine::LogSink _previous;

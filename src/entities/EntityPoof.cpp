@@ -120,6 +120,12 @@ void EntityPoof::_reInitAnim(TGSpriteBatch* batch, bool start) {
     setVisible(true);
 }
 
+void EntityPoof::setTint(engine::Color3 color) {
+    setColorToR(color.r, color.g, color.b);
+    if (_type == POOF_BUILD_PINK && _active)
+        setColorDestinationToR(kPink.r, kPink.g, kPink.b, 1);
+}
+
 void EntityPoof::update(float dt) {
     if (_active)
         TGElement::update(dt);

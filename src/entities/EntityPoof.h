@@ -21,6 +21,9 @@ public:
     // unknown kind is logged and leaves the puff hidden.
     void _reInitAnim(TGSpriteBatch* batch, bool start);
 
+    // Tints the puff at once; the pink soda hit then still eases on to pink.
+    void setTint(engine::Color3 color);
+
     // The element step, only while playing.
     void update(float dt) override;
     // Played out: hidden and inactive, ready for reuse.

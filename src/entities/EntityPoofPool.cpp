@@ -20,8 +20,6 @@ EntityPoof* EntityPoofPool::addPoof(int type, const TGPoint& position, engine::C
     EntityPoof* puff = _puffs[_cursor].get();
     _cursor = (_cursor + 1) % _puffs.size();
     puff->resetData(_batch, position, static_cast<POOF_TYPE>(type));
-    // The sprite, not the element: a pink soda hit keeps easing to pink from this tint.
-    if (engine::Sprite* sprite = puff->sprite())
-        sprite->setColor(color);
+    puff->setTint(color);
     return puff;
 }

@@ -73,10 +73,10 @@ EntityPopup::EntityPopup(TGSpriteBatch* batch, int amount, TGPoint position, POP
     if (batch)
         setBatchNode(batch, engine::Rect{});
     char text[32];
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
     std::snprintf(text, sizeof text, row.text, amount);
-#pragma clang diagnostic pop
+#pragma GCC diagnostic pop
     setLabelText(text);
     setAnchorPoint({0.5f, 0.5f});
 

@@ -230,7 +230,7 @@ TEST_F(EntityDropBaseTest, EachTypeShowsItsPictureAndAnUnknownTypeRemovesItself)
         EXPECT_FLOAT_EQ(d->zSort(), 100 + 12 * s()) << "sorted by its foot among creatures and items";
     }
     for (int type : {0, 7, -3}) {
-        logLines.clear();
+        capturedLog->lines.clear();
         auto d = drop(static_cast<DROP_TYPE>(type), 100, 100);
         EXPECT_TRUE(d->removeFlag()) << type;
         EXPECT_EQ(logsContaining("Drop: no drop of type"), 1u);
@@ -260,7 +260,7 @@ TEST_F(EntityDropBaseTest, ADropIsRebuiltFromItsRecordOrCopiedFromALiveOne) {
 
     for (const auto& bad : {textRecord({"1", "0.2", "1", "2"}),
                             textRecord({"1", "0.2", "x", "2", "0", "3", "0", "1", "2", "0"})}) {
-        logLines.clear();
+        capturedLog->lines.clear();
         auto broken = engine::make<EntityDropBase>(game(), LEVEL_TYPE_ODDITY_BARN, GAME_MODE_STORY, bad.get(),
                                                    DROP_NONE, TGPointMath::zero(), 1.0f);
         EXPECT_TRUE(broken->removeFlag());

@@ -413,7 +413,7 @@ TEST_F(EntityEnemyBaseTest, AnUnreadableRecordIsLoggedAndChangesNothing) {
         engine::Array::create(),
     };
     for (const auto& record : bad) {
-        logLines.clear();
+        capturedLog->lines.clear();
         entity->restoreState(record.get(), nullptr);
         EXPECT_EQ(numbers(*entity->snapshotRecord()), before);
         EXPECT_EQ(logsContaining("restoreState: unreadable record"), 1u);

@@ -99,7 +99,7 @@ protected:
 
     size_t logsContaining(const std::string& part) const {
         size_t n = 0;
-        for (const auto& line : logLines)
+        for (const auto& line : capturedLog->lines)
             n += line.find(part) != std::string::npos;
         return n;
     }

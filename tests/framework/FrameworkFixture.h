@@ -36,7 +36,7 @@ protected:
                      "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(assetRoot / "images" / "sheet");
         writeSheetImage("images/sheet/sheet_1x.png", 256, 256);
-        capturedLog.emplace();
+        capturedLog.emplace(logLines);
     }
 
     void TearDown() override {
@@ -101,7 +101,7 @@ protected:
 
     size_t logCount(const std::string& line) const {
         size_t count = 0;
-        for (const auto& logged : capturedLog->lines)
+        for (const auto& logged : logLines)
             count += logged == line;
         return count;
     }
@@ -109,5 +109,6 @@ protected:
     engine::Ref<engine::RecordingAudioPlayer> audio;
     engine::Ref<engine::RecordingHost> host;
     std::filesystem::path assetRoot;
+    std::vector<std::string> logLines; // from the end of SetUp to TearDown
     std::optional<CapturedLog> capturedLog;
 };
