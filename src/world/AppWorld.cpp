@@ -389,8 +389,8 @@ void AppWorld::setGameState(int state) {
     TGCloud* store = cloud();
     _showRemoveButton(false);
     _setFightButtons(state == STATE_FIGHT);
-    // Entry actions may move the state on (item choice straight to the intro), so the state is
-    // stored before them and each entry is told whether it is still current.
+    // Stored before the entry actions: an entry that moves straight on (the item choice to the
+    // intro) must not be overwritten afterwards, and the fight's first wave must see the fight.
     _gameState = state;
     ConstantsApp::setGameState(state);
     switch (state) {
