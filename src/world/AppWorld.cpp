@@ -325,8 +325,11 @@ void AppWorld::generate() {
     _zoom = _zoomTarget = ConstantsGame::zoomDefault();
     _zoomTo(ConstantsGame::zoomIn());
 
-    std::string buildingAsset = "AssetBuilding" + std::to_string(_levelType + 1);
-    _building = _addPicture(spriteBatch(1), buildingAsset.c_str(),
+    // The first frame of each location's building; the sheets do not follow the location order.
+    static constexpr const char* kBuildings[] = {"AssetBuilding11", "AssetBuilding41", "AssetBuilding31",
+                                                 "AssetBuilding21", "AssetBuilding51"};
+    const char* buildingAsset = kBuildings[_levelType >= 0 && _levelType < 5 ? _levelType : 0];
+    _building = _addPicture(spriteBatch(1), buildingAsset,
                             TGPointMath::makeX(stage.x, stage.y - (_levelType == 2 ? 20 * s : 0), 0),
                             {0.5f, 0.5f}, false);
     _building->setScale(m);

@@ -5,6 +5,7 @@
 
 #include "PackFixture.h"
 
+#include "definitions/Database.h"
 #include "engine/NotificationCenter.h"
 #include "framework/TGFormulas.h"
 
@@ -59,6 +60,10 @@ class EntityFixture : public PackFixture {
 protected:
     void SetUp() override {
         PackFixture::SetUp();
+        // The registry's first use sets the scale modifier for the screen: have it happen before
+        // a test sets its own.
+        Database::instance();
+        TGCloud::instance()->setNumber(CloudKey::NUMBER_GAME_SCALE_MOD, 1);
         TGFormulas::seed(20261223);
         scene = runPackScene();
     }

@@ -205,6 +205,8 @@ TEST_F(DesktopLifecycle, TheGamesFirstSceneRunsOnceRegisteredElseTheSheetViewer)
         EXPECT_EQ(dynamic_cast<SceneProbe*>(first) != nullptr, !c.viewer);
         game.reset();
         AppDelegate::resetForTesting();
+    }
+}
 
 // A game ended by a signal saves first and exits cleanly: SIGTERM and SIGINT (through SDL) and
 // SIGHUP, which a closed terminal sends. The game runs in a child process; what it saved is read

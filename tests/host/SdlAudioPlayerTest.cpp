@@ -2,7 +2,7 @@
 // fallback when no device opens.
 #include "TestFiles.h"
 
-#include "engine/CapturedLog.h"
+#include "CapturedLog.h"
 #include "engine/HostileFiles.h"
 
 #include "engine/Services.h"
