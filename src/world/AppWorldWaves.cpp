@@ -9,6 +9,7 @@
 #include "definitions/QuadrantDef.h"
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
+#include "entities/EntityEnemyPercivalsPal.h"
 #include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
 #include "framework/TGCloudKeys.h"
@@ -150,8 +151,9 @@ void AppWorld::_addRandomEnemy() {
     QuadrantDef* quadrant = Database::instance()->getQuadrant(q);
     if (!quadrant)
         return;
-    TileDef* tile = type == ENEMY_PERCIVALS_PAL ? quadrant->getTileWithLaneAndIndex(3, 0)
-                                                : quadrant->getRandomEnemyTile();
+    TileDef* tile = type == ENEMY_PERCIVALS_PAL
+                        ? quadrant->getTileWithLaneAndIndex(EntityEnemyPercivalsPal::kEntryLane, 0)
+                        : quadrant->getRandomEnemyTile();
     _addEnemyOfType(type, tile);
 }
 
