@@ -8,6 +8,8 @@
 #include "engine/SettingsStore.h"
 #include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
+#include "framework/TGCloudKeys.h"
+#include "framework/TGEvents.h"
 #include "framework/TGScene.h"
 #include "framework/TGUtilSound.h"
 #include "progress/ManagerUnlocks.h"
@@ -71,8 +73,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
         ConstantsApp::setGraphicsType(3, 1280, 720);
 
     TGCloud* cloud = TGCloud::instance();
-    cloud->setNumber("WIDTH_ORI", screen.width);
-    cloud->setNumber("HEIGHT_ORI", screen.height);
+    cloud->setNumber(CloudKey::WIDTH_ORI, screen.width);
+    cloud->setNumber(CloudKey::HEIGHT_ORI, screen.height);
     engine::Size pixels = director.frameSize();
     engine::log("Window size %f x %f, in pixels %f x %f", static_cast<double>(screen.width),
                 static_cast<double>(screen.height), static_cast<double>(pixels.width),
@@ -84,9 +86,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
     else
         director.setDesignResolution(1280, 720);
 
-    cloud->setBoolean("bool_first_run", true);
-    cloud->setBoolean("bool_new_game", true);
-    cloud->setBoolean("bool_attempt_load", true);
+    cloud->setBoolean(CloudKey::BOOL_FIRST_RUN, true);
+    cloud->setBoolean(CloudKey::BOOL_NEW_GAME, true);
+    cloud->setBoolean(CloudKey::BOOL_ATTEMPT_LOAD, true);
     ConstantsApp::makeScreenSize(true);
     // The unlock manager exists before any scene.
     ManagerUnlocks::instance();
@@ -97,12 +99,12 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::applicationDidEnterBackground() {
     engine::log("applicationDidEnterBackground");
-    post("event_call_qvx_logapp_background");
-    if (TGCloud::instance()->getBoolean("bool_has_active_game"))
-        post("event_temp_pause");
-    post("event_resign_active");
+    post(ConstantsEvent::EVENT_CALL_QVX_LOGAPP_BACKGROUND);
+    if (TGCloud::instance()->getBoolean(CloudKey::BOOL_HAS_ACTIVE_GAME))
+        post(ConstantsEvent::EVENT_TEMP_PAUSE);
+    post(ConstantsEvent::EVENT_RESIGN_ACTIVE);
     // The battle stores its snapshot on this event, so it must come before the save.
-    post("event_save_data");
+    post(ConstantsEvent::EVENT_SAVE_DATA);
     _onSave();
     TGCloud::instance()->soundManager()->temporaryMute();
     engine::Director::instance().pause();
@@ -110,17 +112,17 @@ void AppDelegate::applicationDidEnterBackground() {
 
 void AppDelegate::applicationWillEnterForeground() {
     engine::log("applicationWillEnterForeground");
-    post("event_call_qvx_logapp_foreground");
+    post(ConstantsEvent::EVENT_CALL_QVX_LOGAPP_FOREGROUND);
     engine::Director::instance().resume();
-    post("event_resume_active");
+    post(ConstantsEvent::EVENT_RESUME_ACTIVE);
     TGCloud* cloud = TGCloud::instance();
     // While paused the sound stays silent until the pause ends.
-    if (!cloud->getBoolean("bool_paused"))
+    if (!cloud->getBoolean(CloudKey::BOOL_PAUSED))
         cloud->soundManager()->restoreSoundSettings(std::nullopt, false);
     // The intro's movie took the app to the background; coming back means it is over.
-    if (cloud->getBoolean("bool_play_intro")) {
-        cloud->setBoolean("bool_play_intro", false);
-        post("event_start_game_gtom_intro");
+    if (cloud->getBoolean(CloudKey::BOOL_PLAY_INTRO)) {
+        cloud->setBoolean(CloudKey::BOOL_PLAY_INTRO, false);
+        post(ConstantsEvent::EVENT_START_GAME_GTOM_INTRO);
     }
 }
 

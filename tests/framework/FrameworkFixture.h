@@ -79,18 +79,18 @@ protected:
     static engine::Vec2 design(float x, float y) { return {x, ConstantsApp::_screenSize.height - y}; }
     static void touchDown(int id, float x, float y) {
         engine::Vec2 p = design(x, y);
-        engine::Director::instance().touchesBegan(std::span<const int>(&id, 1),
-                                                  std::span<const engine::Vec2>(&p, 1));
+        engine::Director::instance().handleTouches(engine::TouchPhase::Began, std::span<const int>(&id, 1),
+                                                   std::span<const engine::Vec2>(&p, 1));
     }
     static void touchMove(int id, float x, float y) {
         engine::Vec2 p = design(x, y);
-        engine::Director::instance().touchesMoved(std::span<const int>(&id, 1),
-                                                  std::span<const engine::Vec2>(&p, 1));
+        engine::Director::instance().handleTouches(engine::TouchPhase::Moved, std::span<const int>(&id, 1),
+                                                   std::span<const engine::Vec2>(&p, 1));
     }
     static void touchUp(int id, float x, float y) {
         engine::Vec2 p = design(x, y);
-        engine::Director::instance().touchesEnded(std::span<const int>(&id, 1),
-                                                  std::span<const engine::Vec2>(&p, 1));
+        engine::Director::instance().handleTouches(engine::TouchPhase::Ended, std::span<const int>(&id, 1),
+                                                   std::span<const engine::Vec2>(&p, 1));
     }
     static void tap(int id, float x, float y) {
         touchDown(id, x, y);
