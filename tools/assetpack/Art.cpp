@@ -23,11 +23,14 @@ Pose poseOf(std::span<const Segment> segments, int frame) {
         const double progress = static_cast<double>(i + 1) / count; // the last frame completes the motion
         const double turn = 2 * std::numbers::pi * pose.phase;
         switch (s.motion) {
-        case Motion::Walk:
-            pose.swing = std::sin(turn);
-            pose.bob = -2.5 * std::fabs(std::sin(turn));
+        case Motion::Walk: {
+            // A quarter frame off the cycle's symmetry, so that no two neighbouring frames match.
+            const double step = turn + 0.5 * std::numbers::pi / count;
+            pose.swing = std::cos(step);
+            pose.bob = -2.5 * std::fabs(std::sin(step));
             pose.lean = 0.06;
             break;
+        }
         case Motion::WindUp:
             pose.reach = progress;
             pose.lean = -0.18 * progress;
@@ -38,9 +41,9 @@ Pose poseOf(std::span<const Segment> segments, int frame) {
             pose.lean = 0.3 * (1 - 0.5 * i / std::max(1, count - 1));
             pose.lunge = 7 * (1 - 0.5 * i / std::max(1, count - 1));
             break;
-        case Motion::Idle:
-            pose.bob = -1.2 * std::sin(turn);
-            pose.swing = 0.15 * std::sin(turn);
+        case Motion::Idle: // breathing: two frames are the two ends of a breath
+            pose.bob = -1.2 * std::cos(turn);
+            pose.swing = 0.15 * std::cos(turn);
             break;
         case Motion::Crouch:
             pose.squash = 0.78;

@@ -351,8 +351,8 @@ void summonedAlly(cairo_t* cr, std::string_view n, int frame, double w, double h
     const double s = std::min(w, h);
     const double raise = frame == 2 ? 1 : 0;
     cairo_save(cr);
-    cairo_translate(cr, w / 2, h);
-    cairo_scale(cr, s / 100, s / 100);
+    cairo_translate(cr, w / 2, h - 2);
+    cairo_scale(cr, s / 130, s / 130);
     auto body = [&](Colour c, double width, double height) {
         roundRect(cr, -width / 2, -height, width, height * 0.75, width * 0.3);
         fillAndEdge(cr, c, 2);

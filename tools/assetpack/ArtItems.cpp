@@ -186,10 +186,10 @@ void leafBlower(cairo_t* cr, int frame) {
 void cherryBomb(cairo_t* cr, int frame) {
     groundShadow(cr, 12);
     cairo_move_to(cr, -5, -10);
-    cairo_curve_to(cr, -4, -20, 2, -24, 4, -26);
+    cairo_curve_to(cr, -4, -16, 2, -18, 4, -20);
     strokeOnly(cr, {80, 120, 40}, 1.3);
     cairo_move_to(cr, 5, -9);
-    cairo_curve_to(cr, 5, -18, 4, -22, 4, -26);
+    cairo_curve_to(cr, 5, -14, 4, -17, 4, -20);
     strokeOnly(cr, {80, 120, 40}, 1.3);
     ellipse(cr, -5, -6, 7, 6.5);
     fillAndEdge(cr, {210, 30, 50}, 1);
@@ -199,9 +199,9 @@ void cherryBomb(cairo_t* cr, int frame) {
     fillOnly(cr, {255, 255, 255}, 0.6);
     if (frame >= 2) {
         const double r = 2.5 + (frame % 3);
-        star(cr, 4, -27, r + 1.5, r * 0.45, 6, frame * 0.4);
+        star(cr, 4, -20, r + 1.5, r * 0.45, 6, frame * 0.4);
         fillOnly(cr, {255, 210, 60});
-        star(cr, 4, -27, r * 0.6, r * 0.25, 6, frame * 0.4);
+        star(cr, 4, -20, r * 0.6, r * 0.25, 6, frame * 0.4);
         fillOnly(cr, {255, 255, 220});
     }
 }
@@ -316,6 +316,9 @@ void copier(cairo_t* cr, int frame) {
 
 void horn(cairo_t* cr, int frame) {
     groundShadow(cr, 12);
+    cairo_translate(cr, -3, 5); // low and to the left, so the sound reaches out to the right
+    if (frame >= 2)
+        cairo_rotate(cr, -0.04 * frame); // blowing rocks the horn back
     line(cr, -6, 0, -2, -12, {110, 80, 50}, 2);
     line(cr, 6, 0, 2, -12, {110, 80, 50}, 2);
     cairo_move_to(cr, -13, -22);
@@ -329,7 +332,7 @@ void horn(cairo_t* cr, int frame) {
     fillOnly(cr, {160, 90, 50});
     if (frame >= 2) {
         for (int i = 0; i < frame - 1; ++i) {
-            cairo_arc(cr, 14, -28, 4 + i * 3.5, -kPi * 0.45, kPi * 0.05);
+            cairo_arc(cr, 14, -26, 3 + i * 2.2, -kPi * 0.3, kPi * 0.2);
             strokeOnly(cr, {255, 240, 160}, 1.2, 1 - i * 0.15);
         }
     }
