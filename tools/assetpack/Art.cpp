@@ -38,8 +38,8 @@ Pose poseOf(std::span<const Segment> segments, int frame) {
             break;
         case Motion::Strike:
             pose.reach = 1 - 0.5 * i / std::max(1, count - 1);
-            pose.lean = 0.3 * (1 - 0.5 * i / std::max(1, count - 1));
-            pose.lunge = 7 * (1 - 0.5 * i / std::max(1, count - 1));
+            pose.lean = 0.22 * (1 - 0.5 * i / std::max(1, count - 1));
+            pose.lunge = 4 * (1 - 0.5 * i / std::max(1, count - 1));
             break;
         case Motion::Idle: // breathing: two frames are the two ends of a breath
             pose.bob = -1.2 * std::cos(turn);
@@ -49,14 +49,14 @@ Pose poseOf(std::span<const Segment> segments, int frame) {
             pose.squash = 0.78;
             break;
         case Motion::Leap:
-            pose.squash = 0.85 + 0.35 * progress;
-            pose.bob = -6 * progress;
+            pose.squash = 0.85 + 0.25 * progress;
+            pose.bob = -5 * progress;
             pose.lean = 0.15;
             pose.reach = progress;
             break;
         case Motion::Air:
-            pose.bob = -10;
-            pose.squash = 1.05;
+            pose.bob = -6;
+            pose.squash = 1.0;
             pose.reach = 1;
             break;
         case Motion::Land:

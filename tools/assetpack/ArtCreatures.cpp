@@ -447,7 +447,7 @@ constexpr Figure kFigures[] = {
     {"YetiMonster", kYeti, yeti, 52},
     {"Merfolk", kMerfolk, merfolk, 48},
     {"MonsterGrimlurk", kGrimlurk, grimlurk, 50},
-    {"MonsterPercivalsPal", kBoss, boss, 56},
+    {"MonsterPercivalsPal", kBoss, boss, 66},
     {"Tobin", kBuilder, tobin, 44},
     {"Nessa", kBuilder, nessa, 44},
     {"SCHornbeastWarHorn", kGallop, hornbeast, 50},
