@@ -175,11 +175,13 @@ void ambient(cairo_t* cr, std::string_view name, double w, double h, bool& known
         cairo_fill(cr);
         cairo_pattern_destroy(beam);
     } else if (name == "Preview") {
-        // The placement highlight: a glowing ring on the ground.
-        ellipse(cr, w / 2, h / 2, w / 2 - 2, h / 2 - 2);
-        fillOnly(cr, {120, 255, 140}, 0.3);
-        ellipse(cr, w / 2, h / 2, w / 2 - 2, h / 2 - 2);
-        strokeOnly(cr, {200, 255, 200}, 2);
+        // The placement highlight, drawn 1.75 times its size over a tile: a diamond of the tile's
+        // proportions (half as high as wide) glowing on the ground.
+        const double dh = w * 0.265;
+        polygon(cr, {{w / 2, h / 2 - dh}, {w - 1, h / 2}, {w / 2, h / 2 + dh}, {1, h / 2}});
+        fillOnly(cr, {120, 255, 140}, 0.35);
+        polygon(cr, {{w / 2, h / 2 - dh}, {w - 1, h / 2}, {w / 2, h / 2 + dh}, {1, h / 2}});
+        strokeOnly(cr, {210, 255, 210}, 1.5);
     } else if (name == "PreviewTile1") {
         polygon(cr, {{w / 2, 1}, {w - 1, h / 2}, {w / 2, h - 1}, {1, h / 2}});
         fillOnly(cr, {255, 255, 255}, 0.3);
