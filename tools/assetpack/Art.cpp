@@ -91,7 +91,8 @@ double stripProgress(std::string_view name, std::string_view group, int frame) {
         if (t >= 0)
             return std::clamp(t, 0.0, 1.0);
     }
-    return 0;
+    // Not in the tables: still move, through a cycle of eight.
+    return frame > 0 ? ((frame - 1) % 8) / 7.0 : 0;
 }
 
 namespace {

@@ -489,7 +489,7 @@ void mapMarker(cairo_t* cr, std::string_view n, double w, double h) {
         fillAndEdge(cr, {200, 60, 50}, 1.5);
         cairo_rectangle(cr, -8, -16, 16, 16);
         fillOnly(cr, {170, 220, 240});
-    } else {
+    } else { // the hall of echoes
         polygon(cr, {{-26, -30}, {0, -44}, {26, -30}});
         fillAndEdge(cr, {170, 190, 185}, 1.5);
         for (int i = 0; i < 4; ++i) {
@@ -651,7 +651,9 @@ bool drawInterfaceArt(cairo_t* cr, const ArtRequest& r) {
                      {w * 0.15, h * 0.5}});
         fillAndEdge(cr, closed ? Colour{120, 120, 125} : Colour{200, 60, 60}, 1.5);
         drawGlyph(cr, closed ? Glyph::Cross : Glyph::Star, w / 2, h * 0.45, h * 0.45, false);
-    } else if (n.starts_with("Map") && !contains(n, "Button") && !contains(n, "Backplate")) {
+    } else if (n.starts_with("Map") &&
+               (contains(n, "OddityBarn") || contains(n, "TheArcade") || contains(n, "Lateshift") ||
+                contains(n, "Harvestide") || contains(n, "HallOfEchoes"))) {
         mapMarker(cr, n, w, h);
     } else if (contains(n, "Bar") && !contains(n, "Button")) {
         bar(cr, n, w, h);
