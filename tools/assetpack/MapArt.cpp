@@ -9,9 +9,11 @@
 #include "framework/TGCloud.h"
 #include "framework/TGCloudKeys.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace assetpack {
 namespace {
@@ -160,6 +162,95 @@ void drawGround(cairo_t* cr, const Scheme& s, int location, double left, double 
     }
 }
 
+// One piece of scenery of a location, standing on the ground at p, about r world units across.
+void drawProp(cairo_t* cr, int location, Point p, double u, int variant) {
+    ellipse(cr, p.x, p.y, 12 * u, 4 * u);
+    fillOnly(cr, {0, 0, 0}, 0.25);
+    switch (location) {
+    case 0:
+        if (variant % 3) { // a tree
+            cairo_rectangle(cr, p.x - 2 * u, p.y - 14 * u, 4 * u, 14 * u);
+            fillAndEdge(cr, {110, 75, 45}, u);
+            ellipse(cr, p.x, p.y - 22 * u, 12 * u, 11 * u);
+            fillAndEdge(cr, variant % 2 ? Colour{60, 120, 50} : Colour{80, 140, 55}, u);
+        } else { // a hay bale
+            roundRect(cr, p.x - 10 * u, p.y - 10 * u, 20 * u, 10 * u, 3 * u);
+            fillAndEdge(cr, {225, 190, 90}, u);
+            line(cr, p.x - 4 * u, p.y - 10 * u, p.x - 4 * u, p.y, {180, 140, 60}, u);
+            line(cr, p.x + 4 * u, p.y - 10 * u, p.x + 4 * u, p.y, {180, 140, 60}, u);
+        }
+        break;
+    case 1: // a stack of crates
+        for (int i = 0; i < 1 + variant % 3; ++i) {
+            cairo_rectangle(cr, p.x - 9 * u + (i % 2) * 3 * u, p.y - 10 * u * (i + 1), 18 * u, 10 * u);
+            fillAndEdge(cr, hsv(30 + 40 * ((variant + i) % 4), 0.5, 0.85), u);
+        }
+        break;
+    case 2:
+        if (variant % 2) { // a lamp post and its pool of light
+            ellipse(cr, p.x, p.y, 20 * u, 7 * u);
+            fillOnly(cr, {250, 230, 140}, 0.18);
+            line(cr, p.x, p.y, p.x, p.y - 30 * u, {60, 60, 70}, 2 * u);
+            ellipse(cr, p.x, p.y - 31 * u, 4 * u, 3 * u);
+            fillOnly(cr, {255, 240, 170});
+        } else { // a parked car
+            roundRect(cr, p.x - 14 * u, p.y - 9 * u, 28 * u, 8 * u, 3 * u);
+            fillAndEdge(cr, hsv(200 + 60 * (variant % 3), 0.5, 0.6), u);
+            roundRect(cr, p.x - 8 * u, p.y - 14 * u, 16 * u, 6 * u, 2 * u);
+            fillAndEdge(cr, {140, 170, 210}, u);
+        }
+        break;
+    case 3: // an arcade cabinet
+        polygon(cr, {{p.x - 7 * u, p.y},
+                     {p.x - 8 * u, p.y - 26 * u},
+                     {p.x + 8 * u, p.y - 26 * u},
+                     {p.x + 7 * u, p.y}});
+        fillAndEdge(cr, hsv(270 + 40 * (variant % 3), 0.6, 0.6), u);
+        cairo_rectangle(cr, p.x - 5 * u, p.y - 23 * u, 10 * u, 8 * u);
+        fillOnly(cr, variant % 2 ? Colour{90, 240, 250} : Colour{250, 120, 220});
+        break;
+    default: // a stone column
+        cairo_rectangle(cr, p.x - 5 * u, p.y - 30 * u, 10 * u, 30 * u);
+        fillAndEdge(cr, {190, 200, 195}, u);
+        cairo_rectangle(cr, p.x - 7 * u, p.y - 33 * u, 14 * u, 4 * u);
+        fillAndEdge(cr, {170, 180, 175}, u);
+        break;
+    }
+}
+
+// Scenery in the ground left between the quadrants, kept clear of every tile, burrow and the
+// building's place, so that nothing covers where the game puts things.
+void drawProps(cairo_t* cr, int location, const Geometry& g, Point home, double left, double top,
+               double right, double bottom, double unit) {
+    Scatter scatter(static_cast<uint32_t>(location * 7 + 3));
+    const double clearTile = 54 * unit, clearSelf = 40 * unit;
+    std::vector<Point> placed;
+    for (int attempt = 0; attempt < 600 && placed.size() < 26; ++attempt) {
+        const Point p{scatter.between(left + 20 * unit, right - 20 * unit),
+                      scatter.between(top + 40 * unit, bottom - 10 * unit)};
+        bool clear = std::hypot(p.x - home.x, p.y - home.y) > 110 * unit;
+        for (const Point& other : placed)
+            clear = clear && std::hypot(p.x - other.x, p.y - other.y) > clearSelf;
+        for (int q = 0; q < QUADRANT_COUNT && clear; ++q)
+            for (int lane = 0; lane < 5 && clear; ++lane) {
+                const Point mouth = add(g.centres[q][lane][0], g.tileStep[q], -0.95);
+                clear = std::hypot(p.x - mouth.x, p.y - mouth.y) > 48 * unit;
+                for (int tile = 0; tile < 9 && clear; ++tile) {
+                    const Point c = g.centres[q][lane][tile];
+                    // Props stand up from p: keep their whole height clear too.
+                    clear = std::hypot(p.x - c.x, p.y - c.y) > clearTile &&
+                            std::hypot(p.x - c.x, p.y - 45 * unit - c.y) > clearTile;
+                }
+            }
+        if (clear)
+            placed.push_back(p);
+    }
+    // Farther up first, so that nearer props stand in front.
+    std::sort(placed.begin(), placed.end(), [](const Point& a, const Point& b) { return a.y < b.y; });
+    for (size_t i = 0; i < placed.size(); ++i)
+        drawProp(cr, location, placed[i], 1.6 * unit, static_cast<int>(i));
+}
+
 } // namespace
 
 void drawMapBackground(cairo_t* cr, const Sheet& sheet, const Configuration& configuration, int width,
@@ -192,6 +283,8 @@ void drawMapBackground(cairo_t* cr, const Sheet& sheet, const Configuration& con
         strokeOnly(cr, s.padEdge, 1.5 * unit, 0.7);
     }
 
+    drawProps(cr, location, g, home, left, top, left + width * k, top + height * k, unit);
+
     for (int q = 0; q < QUADRANT_COUNT; ++q) {
         const Point l = g.laneStep[q], t = g.tileStep[q];
         // The quadrant's plot under its tiles, a little larger, so the grid reads as one field.
@@ -220,8 +313,8 @@ void drawMapBackground(cairo_t* cr, const Sheet& sheet, const Configuration& con
                 cairo_stroke(cr);
                 if (buildable) {
                     // Where an item can stand: an inset frame near the edges.
-                    diamond(cr, c, l, t, 0.78);
-                    strokeOnly(cr, s.inset, 1.2 * k * g.scale, 0.9);
+                    diamond(cr, c, l, t, 0.76);
+                    strokeOnly(cr, s.inset, 1.6 * k * g.scale);
                 } else if (tile == 0) {
                     // A chevron along the walking direction, off the middle.
                     const double tl = std::hypot(t.x, t.y);
