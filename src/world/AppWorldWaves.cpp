@@ -18,6 +18,7 @@
 #include "framework/TGUtilSound.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -187,6 +188,29 @@ EntityEnemyBase* AppWorld::_addEnemyOfType(int type, TileDef* tile) {
     _enemies.push_back(enemy);
     ++_enemiesSpawned;
     return enemy.get();
+}
+
+EntityEnemyBase* AppWorld::_readdEnemy(const EntityEnemyBase* enemy, TileDef* tile) {
+    if (!enemy)
+        return nullptr;
+    EntityEnemyBase* copy = _addEnemyOfType(enemy->enemyType(), tile);
+    if (copy)
+        copy->restoreState(nullptr, enemy);
+    return copy;
+}
+
+EntityEnemyBase* AppWorld::_readdEnemyTypeString(const engine::Array* fields, TileDef* tile) {
+    // The kind is the record's fourth value, a number or its text.
+    if (!fields || fields->size() < EntityEnemyBase::kRecordFields) {
+        engine::log("Creature record too short: %zu values", fields ? fields->size() : size_t{0});
+        return nullptr;
+    }
+    const engine::Value& kind = fields->at(3);
+    int type = kind.kind() == engine::Value::Kind::String ? std::atoi(kind.asString().c_str()) : kind.asInt();
+    EntityEnemyBase* enemy = _addEnemyOfType(type, tile);
+    if (enemy)
+        enemy->restoreState(fields, nullptr);
+    return enemy;
 }
 
 float AppWorld::arrowAngle(int current, int quadrant) {

@@ -4,10 +4,7 @@
 
 #include "engine/Application.h"
 #include "engine/Director.h"
-#include "engine/Log.h"
 #include "engine/sdl/SdlHost.h"
-
-#include <vector>
 
 namespace engine {
 namespace {
