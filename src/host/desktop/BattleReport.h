@@ -34,7 +34,7 @@ private:
         int frame;
         float x, y, zoom;
         int quadrant;
-        bool paused; // the pause menu is open ("bool_paused")
+        bool paused; // the pause menu is open (BOOL_PAUSED)
         bool away;   // the app is in the background (the director is paused)
         bool operator==(const CameraSample& other) const {
             return x == other.x && y == other.y && zoom == other.zoom && quadrant == other.quadrant &&
