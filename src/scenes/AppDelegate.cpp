@@ -30,8 +30,9 @@ void defaultSave() {
     engine::Services::settings().flush();
 }
 
+// Empty: the stand-in.
 AppDelegate::SceneFactory& firstSceneFactory() {
-    static AppDelegate::SceneFactory factory = defaultFirstScene;
+    static AppDelegate::SceneFactory factory;
     return factory;
 }
 
@@ -47,7 +48,11 @@ void post(const char* event) {
 } // namespace
 
 void AppDelegate::setFirstSceneFactory(SceneFactory factory) {
-    firstSceneFactory() = factory ? std::move(factory) : SceneFactory(defaultFirstScene);
+    firstSceneFactory() = std::move(factory);
+}
+
+bool AppDelegate::hasFirstSceneFactory() {
+    return static_cast<bool>(firstSceneFactory());
 }
 
 void AppDelegate::setSaveRoutine(SaveRoutine routine) {
@@ -93,7 +98,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // The unlock manager exists before any scene.
     ManagerUnlocks::instance();
 
-    director.runWithScene(firstSceneFactory()());
+    const SceneFactory& factory = firstSceneFactory();
+    director.runWithScene(factory ? factory() : defaultFirstScene());
     return true;
 }
 

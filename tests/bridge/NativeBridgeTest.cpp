@@ -1,8 +1,8 @@
 // The native bridge over a recording host: what goes out, what comes back, and groups.
 #include "bridge/NativeBridge.h"
 
+#include "CapturedLog.h"
 #include "bridge/WrapperClass.h"
-#include "engine/CapturedLog.h"
 #include "engine/RecordingHost.h"
 #include "engine/Services.h"
 

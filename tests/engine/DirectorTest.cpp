@@ -1,5 +1,6 @@
 // The director: screen geometry, the fixed-step frame, scene replacement with a fade,
 // pausing, and touch and Back-key delivery.
+#include "CapturedLog.h"
 #include "EngineTestSupport.h"
 
 #include "engine/Actions.h"
@@ -119,12 +120,12 @@ TEST_F(DirectorTest, FillAndCropNumbersForTypicalScreens) {
 }
 
 TEST_F(DirectorTest, BadGeometryIsLoggedAndIgnored) {
-    std::vector<std::string> lines;
-    auto previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
+    CapturedLog log;
+    const std::vector<std::string>& lines = log.lines;
     director().setFrameSize({0, 100});
     director().setDesignResolution(-1, 320);
     director().setAnimationInterval(0);
-    setLogSink(previous);
+    log.stop();
     EXPECT_EQ(lines.size(), 3u);
     EXPECT_EQ(director().frameSize(), (Size{480, 320}));
     EXPECT_FALSE(director().hasDesignResolution());
@@ -434,16 +435,16 @@ TEST_F(DirectorTest, ALayerMayPressBackWhileItsTouchIsDelivered) {
 }
 
 TEST_F(DirectorTest, UnknownOrMismatchedTouchesAreLoggedAndSkipped) {
-    std::vector<std::string> lines;
     auto scene = Scene::create();
     scene->addChild(make<TouchLayer>("layer", journal));
     director().runWithScene(scene);
-    auto previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
+    CapturedLog log;
     const int ids[] = {1, 2};
     const Vec2 where[] = {{1, 1}};
     director().handleTouches(TouchPhase::Moved, std::span(ids, 1), std::span(where, 1)); // never began
     director().handleTouches(TouchPhase::Began, ids, where); // one position for two ids
-    setLogSink(previous);
+    log.stop();
+    const std::vector<std::string>& lines = log.lines;
     EXPECT_EQ(lines.size(), 2u);
     EXPECT_EQ(journal, (std::vector<std::string>{"layer.began 1"}));
     director().cancelAllTouches();

@@ -5,7 +5,6 @@
 
 #include "bridge/NativeBridge.h"
 #include "engine/Director.h"
-#include "engine/FontRegistry.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/SettingsStore.h"
@@ -14,11 +13,14 @@
 #include "engine/sdl/SdlEventPump.h"
 #include "engine/sdl/SdlHost.h"
 #include "framework/TGFormulas.h"
+#include "host/desktop/SceneEntitiesDemo.h"
 #include "host/desktop/SceneSheetViewer.h"
 #include "scenes/AppDelegate.h"
+#include "scenes/GameScenes.h"
 
 #include <SDL.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -31,13 +33,6 @@
 #endif
 
 namespace {
-
-// Until the loading scene exists the game has nothing to show but its sheets.
-#if __has_include("scenes/SceneLoading.h")
-constexpr bool kGameHasLoadingScene = true;
-#else
-constexpr bool kGameHasLoadingScene = false;
-#endif
 
 // The store creates its folder; one it cannot use is logged and the store runs in memory.
 void openSettings(const DesktopOptions& options) {
@@ -59,6 +54,15 @@ bool windowCanBeSeen() {
     return false;
 }
 
+// SDL turns SIGINT and SIGTERM into SDL_QUIT, so they save and quit; a closed terminal sends
+// SIGHUP, which would kill the game unsaved. Its handler only raises this flag (nothing else is
+// safe in a handler); the next frame quits through the same path as SDL_QUIT.
+volatile std::sig_atomic_t hangUpReceived = 0;
+
+extern "C" void onHangUp(int) {
+    hangUpReceived = 1;
+}
+
 } // namespace
 
 std::string resolveAssetsDir(const DesktopOptions& options) {
@@ -76,6 +80,8 @@ DesktopGame::~DesktopGame() {
     engine::Director& director = engine::Director::instance();
     director.setRenderer(nullptr);
     director.purge();
+    if (_hangUpHandled)
+        ::sigaction(SIGHUP, &_previousHangUp, nullptr);
     _application.reset();
     _pump.reset();
     engine::Services::setAudio(nullptr);
@@ -92,31 +98,25 @@ bool DesktopGame::start() {
     if (!std::filesystem::is_directory(assets, error))
         log("Desktop: the asset root %s is not a folder; pictures, fonts and sounds will be missing",
             assets.c_str());
-    Services::files().setAssetRoot(assets);
-    Director::instance().textureCache().setAssetRoot(assets);
-    FontRegistry::instance().setAssetRoot(assets);
+    Services::setAssetRoot(assets);
     openSettings(_options);
+    if (!_options.touches.empty()) {
+        std::string error;
+        _touches = TouchScript::load(_options.touches, error);
+        if (!_touches) {
+            log("Desktop: touch script %s", error.c_str());
+            return false;
+        }
+    }
     if (_options.seed)
         TGFormulas::fixSeed(*_options.seed); // the start-up seeding from the clock must not undo it
-
-    // Offscreen and headless runs need no display at all: only the event queue.
-    Uint32 subsystems = _options.mode == DesktopMode::Window ? SDL_INIT_VIDEO : SDL_INIT_EVENTS;
-    if (SDL_Init(subsystems) != 0) {
-        log("Desktop: SDL cannot start: %s", SDL_GetError());
+    if (!_startDisplay())
         return false;
-    }
-    _sdlStarted = true;
-    if (_options.mode == DesktopMode::Window && !windowCanBeSeen())
-        return false;
-    if (_options.mode == DesktopMode::Window)
-        _display = SdlDisplay::createWindow("Fenceline", _options.width, _options.height);
-    else if (_options.mode == DesktopMode::Offscreen)
-        _display = SdlDisplay::createOffscreen(_options.width, _options.height);
-    if (_options.mode != DesktopMode::Headless && !_display)
-        return false;
-    // Only a window makes sound; offscreen and headless runs keep the silent player.
-    if (_options.mode == DesktopMode::Window)
-        Services::setAudio(SdlAudioPlayer::create());
+    hangUpReceived = 0;
+    struct sigaction hangUp {};
+    hangUp.sa_handler = onHangUp;
+    sigemptyset(&hangUp.sa_mask);
+    _hangUpHandled = ::sigaction(SIGHUP, &hangUp, &_previousHangUp) == 0;
     Ref<SdlHost> host = make<SdlHost>(FENCELINE_VERSION);
     _host = host.get();
     Services::setHost(host);
@@ -126,7 +126,11 @@ bool DesktopGame::start() {
     director.setFrameSize({static_cast<float>(_options.width), static_cast<float>(_options.height)});
     if (_display)
         director.setRenderer(&_display->renderer());
-    if (_options.sheets || !kGameHasLoadingScene)
+    // A game without its scenes yet has nothing to show but its sheets.
+    registerGameScenes();
+    if (_options.entities)
+        AppDelegate::setFirstSceneFactory([] { return SceneEntitiesDemo::scene(); });
+    else if (_options.sheets || !AppDelegate::hasFirstSceneFactory())
         AppDelegate::setFirstSceneFactory([] { return SceneSheetViewer::scene(); });
     _application = std::make_unique<AppDelegate>();
     _pump = std::make_unique<SdlEventPump>(_application.get(), _host);
@@ -137,9 +141,55 @@ bool DesktopGame::start() {
     return true;
 }
 
-bool DesktopGame::step() {
-    if (!_pump || !_pump->pump())
+// The one place the mode is decided: what SDL starts, what shows the frames, whether there is
+// sound and whether frames are paced.
+bool DesktopGame::_startDisplay() {
+    using namespace engine;
+    switch (_options.mode) {
+    case DesktopMode::Window:
+        if (!_startSdl(SDL_INIT_VIDEO) || !windowCanBeSeen())
+            return false;
+        _display = SdlDisplay::createWindow("Fenceline", _options.width, _options.height);
+        if (!_display)
+            return false;
+        Services::setAudio(SdlAudioPlayer::create());
+        _paced = true;
+        return true;
+    // Offscreen and headless runs need only the event queue, keep the silent player and run as
+    // fast as they can.
+    case DesktopMode::Offscreen:
+        if (!_startSdl(SDL_INIT_EVENTS))
+            return false;
+        _display = SdlDisplay::createOffscreen(_options.width, _options.height);
+        return _display != nullptr;
+    case DesktopMode::Headless:
+        return _startSdl(SDL_INIT_EVENTS);
+    }
+    return false;
+}
+
+bool DesktopGame::_startSdl(unsigned subsystems) {
+    if (SDL_Init(subsystems) != 0) {
+        engine::log("Desktop: SDL cannot start: %s", SDL_GetError());
         return false;
+    }
+    _sdlStarted = true;
+    return true;
+}
+
+bool DesktopGame::step() {
+    if (!_pump)
+        return false;
+    if (hangUpReceived && !_pump->quitRequested()) {
+        engine::log("Desktop: hang-up signal; saving and quitting");
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        _pump->handle(quit);
+    }
+    if (!_pump->pump())
+        return false;
+    if (_touches)
+        _touches->play(_frames, _pump->input());
     // Messages from the Java side are handed over on the main loop, once a frame.
     NativeBridge::instance().deliverPending();
     engine::Director::instance().mainLoop();
@@ -150,7 +200,7 @@ bool DesktopGame::step() {
             _screenshotSaved = _display->saveScreenshot(_options.screenshot);
         _display->present();
     }
-    if (_options.mode == DesktopMode::Window) {
+    if (_paced) {
         const Uint64 frequency = SDL_GetPerformanceFrequency();
         _nextFrameTicks += frequency / 60;
         Uint64 now = SDL_GetPerformanceCounter();
