@@ -4,9 +4,11 @@
 #pragma once
 
 #include "host/desktop/DesktopOptions.h"
+#include "host/desktop/TouchScript.h"
 
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <string>
 
 class AppDelegate;
@@ -25,11 +27,12 @@ public:
     DesktopGame& operator=(const DesktopGame&) = delete;
 
     // Services, display and the application's start-up; false (logged) when the display or
-    // SDL cannot start.
+    // SDL cannot start, or the --touches script cannot be read.
     bool start();
     // One frame: a hang-up signal (SIGHUP) received since the last one quits as closing the window
-    // does, saving first; SDL events, the director's fixed step, the --screenshot after frame --frames,
-    // presenting (a window is paced to 60 frames a second). False once the game has been closed.
+    // does, saving first; SDL events, the touch script's events of this frame, the director's fixed
+    // step, the --screenshot after frame --frames, presenting (a window is paced to 60 frames a
+    // second). False once the game has been closed.
     bool step();
     // The frame just drawn as a PNG; false without a display or when it cannot be written.
     bool saveScreenshot(const std::string& path);
@@ -59,6 +62,7 @@ private:
     bool _screenshotSaved = false;
     bool _paced = false; // a window: 60 frames a second
     int _frames = 0;
+    std::optional<TouchScript> _touches;
     unsigned long long _nextFrameTicks = 0;
 };
 
