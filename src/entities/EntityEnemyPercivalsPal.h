@@ -1,6 +1,6 @@
 // EntityEnemyPercivalsPal: the boss. It never walks: it crouches for 5 s, leaps to a random item
 // tile of a neighbouring quadrant, and on landing destroys the item there and harms those near it
-// (the battle scene does that on "event_spawn_pal_destruction"); then it crouches again.
+// (the battle scene does that on the pal-destruction event); then it crouches again.
 #pragma once
 
 #include "entities/EntityEnemyMoaner.h"
