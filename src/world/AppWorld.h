@@ -106,7 +106,8 @@ public:
     const std::vector<engine::Ref<TGButtonObject>>& pauseButtons() const { return _pauseButtons; }
     TGButtonObject* pauseButton() const { return _pauseButton.get(); }
     TGButtonObject* zoomButton() const { return _zoomButton.get(); }
-    TGElement* building() const { return _building.get(); }
+    EntityBuilding* building() const { return _building.get(); }
+    const std::vector<engine::Ref<EntityBuildTimer>>& buildTimers() const { return _buildTimers; }
     EntityBG* background() const { return _background.get(); }
     const std::vector<engine::Ref<TGElement>>& healthBar() const { return _healthBar; }
     const std::vector<int>& itemSlots() const { return _itemSlots; }
@@ -270,7 +271,11 @@ private:
 
     // Scenery and HUD.
     engine::Ref<EntityBG> _background;
-    engine::Ref<TGElement> _building;
+    engine::Ref<EntityBuilding> _building;
+    engine::Ref<EntityPreview> _preview;
+    engine::Ref<EntityBuilderTobin> _tobin;
+    engine::Ref<EntityBuilderNessa> _nessa;
+    std::vector<engine::Ref<EntityBuildTimer>> _buildTimers;
     engine::Ref<engine::PinchRecognizer> _pinch;
     engine::Ref<TGElement> _iconHaste;
     engine::Ref<TGElement> _iconPower;

@@ -215,8 +215,10 @@ void AppWorld::_showActiveQuadrant(bool show) {
 }
 
 void AppWorld::_stopPreviewing() {
-    // The drag preview belongs to item placement; without it there is nothing being dragged.
+    // Dragging an item comes with item placement; stopping hides the preview it shows.
     _draggingItem = false;
+    if (_preview)
+        _preview->setVisible(false);
 }
 
 // ---- Gestures ----------------------------------------------------------------------------------

@@ -263,3 +263,33 @@ TEST_F(BattleStates, ABattleWithoutItsPicturesStillRunsAndSaysWhatIsMissing) {
         told = told || line.rfind("No sheet definition", 0) == 0;
     EXPECT_TRUE(told);
 }
+
+TEST_F(BattleStates, WithNothingPlacedTheGamesCreaturesTakeTheBuilding) {
+    struct Case {
+        int poi;
+        float healthLeftAtTheEnd;
+        float limitSeconds;
+    };
+    // A story level falls when its health is gone; a challenge at the first strike.
+    const Case cases[] = {{0, 0, 300}, {5, 0, 120}};
+    for (const Case& c : cases) {
+        AppWorld::setEnemyFactory(nullptr);
+        startFight(c.poi);
+        float lowest = 100;
+        int frame = 0;
+        while (world->gameState() == AppWorld::STATE_FIGHT && frame < framesFor(c.limitSeconds)) {
+            lowest = std::min(lowest, number(CloudKey::NUMBER_GAME_HEALTH));
+            frames(1);
+            ++frame;
+        }
+        EXPECT_EQ(world->gameState(), AppWorld::STATE_FIGHT_OVER) << "poi " << c.poi;
+        EXPECT_FLOAT_EQ(number(CloudKey::NUMBER_GAME_HEALTH), c.healthLeftAtTheEnd) << "poi " << c.poi;
+        if (c.poi == 5)
+            EXPECT_FLOAT_EQ(lowest, 100) << "the first strike ends a challenge";
+        else
+            EXPECT_LE(lowest, 10) << "a tenth of the health per strike";
+        EXPECT_TRUE(world->enemies().empty());
+        EXPECT_EQ(world->enemiesKilled(), 0);
+        engine::Director::instance().purge();
+    }
+}
