@@ -47,6 +47,8 @@ void AppWorld::_dismissDialog() {
 }
 
 void AppWorld::_onShowStarResult() {
+    // The defeat's input lock lasts until the result screen opens.
+    _inputLocked = false;
     TGCloud* store = TGCloud::instance();
     engine::log("Result: wave %i of %zu, health %i", storedInt(store->getNumber(CloudKey::NUMBER_GAME_WAVE)),
                 _waves.size(), storedInt(store->getNumber(CloudKey::NUMBER_GAME_HEALTH)));
