@@ -299,3 +299,21 @@ TEST_F(BattleStates, WithNothingPlacedTheGamesCreaturesTakeTheBuilding) {
         engine::Director::instance().purge();
     }
 }
+
+TEST_F(BattleStates, EveryPointOfInterestOpensAndFightsInEachOfItsModes) {
+    for (int poi = 0; poi < WORLD_MAP_POI_COUNT; ++poi) {
+        std::vector<int> modes = {0};
+        if (isStoryPOI(poi))
+            modes.push_back(GAME_MODE_ENDLESS);
+        for (int mode : modes) {
+            AppWorld::setEnemyFactory(nullptr);
+            startFight(poi, mode);
+            ASSERT_EQ(world->gameState(), AppWorld::STATE_FIGHT) << "poi " << poi << " mode " << mode;
+            EXPECT_FALSE(world->waves().empty()) << "poi " << poi;
+            frames(framesFor(30));
+            EXPECT_GT(world->enemiesSpawned(), 0) << "poi " << poi << " mode " << mode;
+            EXPECT_LE(world->enemies().size(), 40u) << "poi " << poi;
+            engine::Director::instance().purge();
+        }
+    }
+}
