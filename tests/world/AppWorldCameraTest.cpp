@@ -217,6 +217,14 @@ TEST_F(BattleCamera, AClosingPinchZoomsOutAnOpeningOneDoesNot) {
     pinch(50, 100);
     frames(1);
     EXPECT_FLOAT_EQ(world->zoomTarget(), 1);
+    // Not while paused.
+    engine::Director::instance().keyBack();
+    pinch(100, 40);
+    frames(1);
+    EXPECT_FLOAT_EQ(world->zoomTarget(), 1);
+    engine::Director::instance().keyBack();
+    ASSERT_FALSE(flag(CloudKey::BOOL_PAUSED));
+    settleCamera();
     pinch(100, 40);
     frames(1);
     EXPECT_FLOAT_EQ(world->zoomTarget(), AppWorld::kZoomOverview);
