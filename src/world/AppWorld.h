@@ -2,7 +2,8 @@
 // the creatures, items, drops and effects in typed lists, the HUD and the pause menu, the camera
 // with its two zoom levels over the four quadrants. One class, its implementation split by topic:
 // AppWorld.cpp (construction, frame step, states), AppWorldCamera.cpp, AppWorldWaves.cpp,
-// AppWorldHud.cpp, AppWorldStandIns.cpp (what later subsystems replace).
+// AppWorldHud.cpp, AppWorldStandIns.cpp (what later work replaces: item choice, conversations,
+// results, saving).
 // Entities reach the scene through events and the EntityWorld interface only.
 #pragma once
 

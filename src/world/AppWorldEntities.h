@@ -1,5 +1,4 @@
-// The entity classes the battle scene holds in its lists and builds its scenery and HUD from, and
-// the link from a creature type to the creature's class.
+// The entity classes the battle scene holds in its lists and builds its scenery and HUD from.
 #pragma once
 
 #include "definitions/GameTypes.h"
@@ -12,6 +11,8 @@
 #include "entities/EntityBuilding.h"
 #include "entities/EntityDropBase.h"
 #include "entities/EntityEnemyBase.h"
+#include "entities/EntityEnemyFactory.h"
+#include "entities/EntityEnemyMoaner.h"
 #include "entities/EntityPoof.h"
 #include "entities/EntityPoofPool.h"
 #include "entities/EntitySummonTimer.h"
@@ -22,6 +23,3 @@
 inline bool enemyWasKilled(const EntityEnemyBase* enemy) {
     return enemy->currentHP() <= 0;
 }
-
-// The game's creature of a type on a tile; null for a type without a class.
-engine::Ref<EntityEnemyBase> createGameEnemy(int type, TGSpriteBatch* batch, GAME_MODE mode, TileDef* tile);
