@@ -131,7 +131,8 @@ void BM_BattleFrameAtThePeak(benchmark::State& state) {
     }
     state.counters["allocs"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-    // Frames that allocated at all: the ambient scenery's new firefly every 2 s.
+    // Frames that allocated at all: with standing creatures only the summon meter's next picture
+    // (every 90 s / 8); with the game's, also creatures entering and leaving.
     state.counters["allocatingFrames"] = static_cast<double>(allocatingFrames);
     // Creatures on the map, on average over the frames.
     state.counters["creatures"] =

@@ -103,6 +103,7 @@ public:
     const std::vector<engine::Ref<EntityPoof>>& poofPool() const { return _poofPool.puffs(); }
     int poofCursor() const { return static_cast<int>(_poofPool.cursor()); }
     const std::vector<engine::Ref<TGElement>>& arrows() const { return _arrows; }
+    const std::vector<engine::Ref<TGElement>>& ambientLife() const { return _ambient; }
     const std::vector<engine::Ref<TGElement>>& pauseElements() const { return _pauseElements; }
     const std::vector<engine::Ref<TGButtonObject>>& pauseButtons() const { return _pauseButtons; }
     TGButtonObject* pauseButton() const { return _pauseButton.get(); }
@@ -264,6 +265,9 @@ private:
     std::vector<engine::Ref<TGElement>> _healthBar;
     std::vector<engine::Ref<TGElement>> _tileOverlays;
     std::vector<engine::Ref<TGElement>> _arrows;
+    // The ambient life, kept for reuse; the second list is the same elements.
+    std::vector<engine::Ref<TGElement>> _ambient;
+    std::vector<AmbientReuse*> _ambientReuse;
     EntityPoofPool _poofPool;
     std::vector<engine::Ref<TGButtonObject>> _slotButtons;
     std::vector<engine::Ref<TGElement>> _slotIcons;
