@@ -375,6 +375,35 @@ TEST_F(EntityEnemyTest, TheBossLandingOnATigerTrapDiesWithItsBonusCoin) {
     EXPECT_EQ(drops.payloads[0]->get(ConstantsEvent::KEY_TYPE).asInt(), DROP_COIN_BONUS);
 }
 
+// Its tile is where it landed; an item built there during its crouch stands on after the boss dies,
+// as does a reservation for one on its way.
+TEST_F(EntityEnemyTest, ABossKilledOnItsLandingTileLeavesWhatWasBuiltThere) {
+    for (bool built : {true, false}) {
+        SCOPED_TRACE(built ? "item standing" : "item on its way");
+        auto boss =
+            spawn(ENEMY_PERCIVALS_PAL, tileAt(QUADRANT_LOWER_LEFT, EntityEnemyPercivalsPal::kEntryLane, 0));
+        TileDef* landing = boss->destination();
+        runUntil([&] { return boss->getTile() == landing; }, 1200);
+        ASSERT_EQ(boss->getTile(), landing);
+        engine::Ref<StandingItem> item;
+        if (built)
+            item = place(landing, WEAPON_FENCE, 10);
+        else
+            landing->doReserve(true);
+        boss->doModifyHP(-boss->currentHP(), kRed);
+        ASSERT_TRUE(boss->removeFlag());
+        frames();
+        if (built) {
+            EXPECT_TRUE(landing->occupied());
+            EXPECT_EQ(landing->occupant(), item.get());
+            clear(item.get());
+        } else {
+            EXPECT_TRUE(landing->reserved());
+            landing->doReserve(false);
+        }
+    }
+}
+
 TEST_F(EntityEnemyTest, TheYetiKeepsItsSizeOnAScaledMapWhereOthersGrow) {
     struct Case {
         int type;

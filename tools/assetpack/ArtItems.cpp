@@ -148,7 +148,7 @@ void catapult(cairo_t* cr, int frame) {
     }
     polygon(cr, {{-3, -7}, {0, -19}, {3, -7}});
     fillAndEdge(cr, shade(wood, 0.85), 1);
-    const double a = kPi * (1.15 - 0.4 * step) + (frame > 3 ? 0.0 : 0.0);
+    const double a = kPi * (1.15 - 0.4 * step);
     const double ex = 17 * std::cos(a), ey = -19 - 17 * std::sin(a) * 0.8;
     line(cr, 0, -19, ex, ey, shade(wood, 1.1), 3);
     cairo_arc(cr, ex, ey, 4, 0, kPi);
