@@ -238,8 +238,7 @@ void AppWorld::_handleCameraTouch(TGInputTracker* tracker) {
     switch (tracker->phase) {
     case TGInputTracker::PHASE_BEGAN: {
         _dragAccumulator = TGPointMath::zero();
-        if (_gameState == STATE_TUTORIAL || _gameState == STATE_INTRO || _gameState == STATE_FIGHT_OVER ||
-            _gameState == STATE_RESULT) {
+        if (_gameState == STATE_TUTORIAL || _gameState == STATE_INTRO || _gameState == STATE_FIGHT_OVER) {
             _dismissDialog();
             return;
         }

@@ -89,9 +89,9 @@ TEST_F(BattleStates, AStoryLevelKeepsFightingWithHealthLeftAndIsLostWhenItIsGone
     setNumber(CloudKey::NUMBER_GAME_HEALTH, 0);
     frames(1);
     EXPECT_EQ(world->gameState(), AppWorld::STATE_FIGHT_OVER);
-    tapScreen(240, 160);
-    frames(1);
-    EXPECT_EQ(world->gameState(), AppWorld::STATE_FIGHT_OVER) << "no touch counts after the explosion";
+    touchDown(1, 300, 160);
+    EXPECT_FALSE(world->isDragTracking()) << "no touch counts after the explosion";
+    touchUp(1, 300, 160);
     // Puffs burst on the building every 0.05 s; the result screen follows 4 s after the explosion.
     int over = 0;
     while (world->gameState() == AppWorld::STATE_FIGHT_OVER && over < 600) {
@@ -101,8 +101,9 @@ TEST_F(BattleStates, AStoryLevelKeepsFightingWithHealthLeftAndIsLostWhenItIsGone
     EXPECT_EQ(world->gameState(), AppWorld::STATE_RESULT);
     EXPECT_NEAR(over, framesFor(4), 1);
     // Touches were locked from the explosion on; the result screen takes them again.
-    tapScreen(240, 160);
-    EXPECT_EQ(world->gameState(), AppWorld::STATE_LEAVING);
+    touchDown(1, 300, 160);
+    EXPECT_TRUE(world->isDragTracking());
+    touchUp(1, 300, 160);
     EXPECT_GE(world->poofCursor(), 70);
 }
 
