@@ -219,10 +219,6 @@ TEST_F(DesktopLifecycle, EverySignalThatEndsTheGameSavesFirst) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::close(ready[0]);
-            AppDelegate::setSaveRoutine([signal] {
-                Services::settings().setInt("probe", signal);
-                Services::settings().flush();
-            });
             DesktopOptions options;
             options.mode = DesktopMode::Offscreen;
             options.width = 480;
@@ -232,6 +228,11 @@ TEST_F(DesktopLifecycle, EverySignalThatEndsTheGameSavesFirst) {
             DesktopGame running(options);
             if (!running.start())
                 ::_exit(3);
+            // After the start, which installs the game's own save routine.
+            AppDelegate::setSaveRoutine([signal] {
+                Services::settings().setInt("probe", signal);
+                Services::settings().flush();
+            });
             running.step();
             (void)!::write(ready[1], "r", 1);
             while (running.step()) {
