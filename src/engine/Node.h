@@ -23,6 +23,13 @@ struct DrawState {
     Transform world;
     uint8_t opacity = 255;
     Color3 color;
+    // Names the values above: two states with the same non-zero version hold the same values, so
+    // a node keeps what it derived from its parent's state (its own state, a sprite's quad) for as
+    // long as the parent hands it the same version. 0 means unknown: everything is derived anew.
+    uint64_t version = 0;
+
+    // The identity state the director draws its scenes with.
+    static const DrawState& root();
 };
 
 class Node : public Object {
@@ -79,9 +86,15 @@ public:
     uint8_t opacity() const { return _opacity; }
     virtual void setOpacity(uint8_t opacity);
     bool cascadeColorEnabled() const { return _cascadeColor; }
-    void setCascadeColorEnabled(bool enabled) { _cascadeColor = enabled; }
+    void setCascadeColorEnabled(bool enabled) {
+        _cascadeColor = enabled;
+        _drawDirty = true;
+    }
     bool cascadeOpacityEnabled() const { return _cascadeOpacity; }
-    void setCascadeOpacityEnabled(bool enabled) { _cascadeOpacity = enabled; }
+    void setCascadeOpacityEnabled(bool enabled) {
+        _cascadeOpacity = enabled;
+        _drawDirty = true;
+    }
     // The values shown on screen, computed from the parent chain.
     uint8_t displayedOpacity() const;
     Color3 displayedColor() const;
@@ -137,18 +150,57 @@ public:
     virtual void visit(Renderer& renderer, const DrawState& parent);
     virtual void draw(Renderer& renderer, const DrawState& state);
 
+protected:
+    // This node's state under parent: kept from the last visit while neither the parent's version
+    // nor anything of this node's geometry or colour changed.
+    const DrawState& _drawStateUnder(const DrawState& parent) {
+        if (!_drawDirty && parent.version != 0 && parent.version == _parentVersion)
+            return _drawn;
+        return _deriveDrawState(parent);
+    }
+    // What the children inherit from state (the node's own): without cascading, full opacity or white.
+    const DrawState& _inheritedState(const DrawState& state);
+    // Children in drawing order (sorts first when a change made it stale).
+    const std::vector<Ref<Node>>& _sortedChildren() {
+        if (_childrenDirty)
+            _sortChildren();
+        return _children;
+    }
+    // A Sprite made by its own factories: it draws exactly as Sprite::draw, so a batch may draw it
+    // without a virtual call. A subclass of Sprite is never one.
+    bool _plainSprite = false;
+
 private:
+    friend class SpriteBatch;
+
+    const DrawState& _deriveDrawState(const DrawState& parent);
     void _sortChildren() const;
+    void _settleMoved() const;
+    void _markMoved(Node* child) const;
     void _detachChild(size_t index, bool cleanup);
-    void _markTransformDirty() { _transformDirty = true; }
+    void _markTransformDirty() {
+        _transformDirty = true;
+        _drawDirty = true;
+    }
     bool _holdsStill() const { return !_running || _paused; }
 
     Node* _parent = nullptr;
     mutable std::vector<Ref<Node>> _children;
     mutable bool _childrenDirty = false;
+    // Children whose z changed (or that arrived out of order) since the last sort; only these move.
+    mutable std::vector<Node*> _movedChildren;
+    mutable bool _moved = false; // listed in the parent's _movedChildren
     int _z = 0;
     uint64_t _arrival = 0;
+    // The key the node is sorted under in its parent's list (its z and arrival at the last sort).
+    mutable int _sortedZ = 0;
+    mutable uint64_t _sortedArrival = 0;
     int _tag = kInvalidTag;
+
+    DrawState _drawn;            // the state of the last visit
+    DrawState _inherited;        // what the children got, when cascading is off for either
+    uint64_t _parentVersion = 0; // the parent state's version _drawn was derived from
+    bool _drawDirty = true;      // geometry, colour, opacity or cascading changed since
 
     Vec2 _position;
     Vec2 _anchor;

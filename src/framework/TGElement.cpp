@@ -8,6 +8,7 @@
 #include "engine/NotificationCenter.h"
 #include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
+#include "framework/TGCloudKeys.h"
 #include "framework/TGGeometry.h"
 #include "framework/TGSpriteBatch.h"
 
@@ -32,7 +33,31 @@ uint8_t easeChannel(uint8_t current, uint8_t target, float rate) {
     return down <= target ? target : static_cast<uint8_t>(down);
 }
 
+// The reading the stepping scene lends its elements; null outside a scene's step.
+const TGElement::PauseReading* lentPauseReading = nullptr;
+
 } // namespace
+
+TGElement::PauseReading TGElement::PauseReading::now() {
+    const engine::Dictionary* values = TGCloud::instance()->getFullDict();
+    return {values, values->shapeChanges(), values->find(CloudKey::BOOL_PAUSED)};
+}
+
+TGElement::PauseScope::PauseScope(const PauseReading& reading) : _previous(lentPauseReading) {
+    lentPauseReading = &reading;
+}
+
+TGElement::PauseScope::~PauseScope() {
+    lentPauseReading = _previous;
+}
+
+bool TGElement::_isGamePaused() {
+    const engine::Dictionary* values = TGCloud::instance()->getFullDict();
+    const PauseReading* lent = lentPauseReading;
+    if (lent && lent->values == values && lent->shape == values->shapeChanges())
+        return lent->isPaused();
+    return PauseReading::now().isPaused();
+}
 
 TGElement::TGElement() : _serialNumber(ConstantsApp::INFINITE_COUNTER()) {}
 
@@ -84,9 +109,9 @@ void TGElement::update(float dt) {
         _stepSlide(dt);
     if (!_sprite)
         return;
-    // The scene steps every element with dt 0 while the game is paused, so only such frames
-    // need the value-store lookup (a quarter of a running frame when done per element).
-    if (dt == 0 && TGCloud::instance()->getBoolean("bool_paused"))
+    // The scene steps every element with dt 0 while the game is paused; pausing a paused sprite
+    // costs nothing.
+    if (dt == 0 && _isGamePaused())
         _pauseSprite();
     if (_lifeTimer > 0) {
         _lifeTimer -= dt;

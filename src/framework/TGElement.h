@@ -9,6 +9,7 @@
 #include "engine/Object.h"
 #include "engine/Sprite.h"
 #include "engine/Types.h"
+#include "engine/Value.h"
 #include "framework/TGGeometry.h"
 
 #include <string>
@@ -35,6 +36,29 @@ public:
     // Builds the element and, when doConstruct, its sprite from the batch (construct).
     TGElement(TGSpriteBatch* batch, engine::Rect sheetRect, bool doConstruct = true);
     ~TGElement() override;
+
+    // Where the value store keeps "bool_paused", as a scene reads it once a frame. The place stays
+    // good while no key is added to or removed from the store; the value is read as it is then.
+    struct PauseReading {
+        const engine::Dictionary* values = nullptr;
+        uint64_t shape = 0;
+        const engine::Value* paused = nullptr;
+
+        static PauseReading now();
+        bool isPaused() const { return paused && paused->asBool(); }
+    };
+    // While a scene steps its elements it lends them its reading, so that a paused frame costs no
+    // value-store lookup per element. Restores the reading lent before.
+    class PauseScope {
+    public:
+        explicit PauseScope(const PauseReading& reading);
+        ~PauseScope();
+        PauseScope(const PauseScope&) = delete;
+        PauseScope& operator=(const PauseScope&) = delete;
+
+    private:
+        const PauseReading* _previous;
+    };
 
     // Per-frame step: slide, pause, life timer, colour, rotation and scale easing.
     virtual void update(float dt);
@@ -136,6 +160,8 @@ protected:
     void _startSlide(bool in);
     void _pauseSprite();
     void _resumeSprite();
+    // "bool_paused", through the stepping scene's reading while it is still good.
+    static bool _isGamePaused();
 
     engine::Ref<engine::Action> _currentAction;
     engine::Ref<engine::Sprite> _sprite;

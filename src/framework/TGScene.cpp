@@ -8,6 +8,7 @@
 #include "engine/TextureCache.h"
 #include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
+#include "framework/TGCloudKeys.h"
 #include "framework/TGGeometry.h"
 #include "framework/TGUtilAssetManager.h"
 #include "framework/TGUtilInput.h"
@@ -274,11 +275,14 @@ bool TGScene::takeBackKey(float guardSeconds) {
 void TGScene::_update(float dt) {
     _age += dt;
     TGCloud* cloud = TGCloud::instance();
-    if (cloud->getBoolean("bool_paused") || cloud->getBoolean("bool_summoning"))
+    const TGElement::PauseReading pause = TGElement::PauseReading::now();
+    if (pause.isPaused() || cloud->getBoolean(CloudKey::BOOL_SUMMONING))
         dt = 0;
     update(dt);
     if (!doUpdate())
         return;
+    // The elements read the pause flag through this frame's reading rather than each by key.
+    TGElement::PauseScope lent(pause);
 
     // Last to first, so that an element removed at its own index leaves the ones still to be
     // stepped where they are. Elements added meanwhile (by events) are stepped from the next frame.
