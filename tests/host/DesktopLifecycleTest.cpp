@@ -16,6 +16,7 @@
 #include "framework/TGFormulas.h"
 #include "framework/TGUtilSound.h"
 #include "host/desktop/DesktopGame.h"
+#include "host/desktop/sdl/SdlDesktopBackend.h"
 #include "scenes/AppDelegate.h"
 
 #include <SDL.h>
@@ -56,7 +57,7 @@ protected:
         options.frames = 1;
         options.dataDir = folder.path().string();
         options.assetsDir = std::string(FENCELINE_BINARY_DIR) + "/assets";
-        game = std::make_unique<DesktopGame>(options);
+        game = std::make_unique<DesktopGame>(options, makeSdlBackend());
         ASSERT_TRUE(game->start());
     }
     static void window(Uint8 what) {
@@ -107,7 +108,7 @@ TEST_F(DesktopLifecycle, ClosingTheWindowSavesAndQuits) {
     Services::settings().setInt("probe", 9);
     window(SDL_WINDOWEVENT_CLOSE);
     EXPECT_FALSE(game->step());
-    EXPECT_TRUE(game->pump().quitRequested());
+    EXPECT_TRUE(game->quitRequested());
     EXPECT_EQ(storedProbe(), 9);
     EXPECT_EQ(events.back(), "event_save_data");
     events.clear();

@@ -8,16 +8,19 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
 
 const std::string kProgram = std::string(FENCELINE_BINARY_DIR) + "/bin/fenceline";
 
-// Runs the program with no display at all; returns its exit code and what it printed.
-int run(const std::string& arguments, std::string* output = nullptr) {
+// Runs the program with no display at all (and the extra environment); returns its exit code and
+// what it printed.
+int run(const std::string& arguments, std::string* output = nullptr, const std::string& environment = "") {
     std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " +
-                          kProgram + " " + arguments + " 2>&1";
+                          environment + " " + kProgram + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return -1;
@@ -94,6 +97,42 @@ TEST(Program, HeadlessRunExitsCleanly) {
     testfiles::TemporaryFolder folder("program-headless");
     std::string output;
     EXPECT_EQ(run("--headless --frames 10 --data " + folder.path().string(), &output), 0) << output;
+}
+
+// The dynamic loader names every library it maps: a headless run maps none of SDL's, which bring
+// the window systems, audio servers and codecs; an offscreen run loads the SDL backend module.
+TEST(Program, OnlyRunsThatShowSomethingLoadTheSdlLibraries) {
+    testfiles::TemporaryFolder folder("program-libraries");
+    std::string headless;
+    ASSERT_EQ(run("--headless --frames 1 --data " + folder.path().string(), &headless, "LD_DEBUG=files"), 0)
+        << headless;
+    ASSERT_NE(headless.find("libsqlite3"), std::string::npos) << "the loader's report is missing";
+    for (const char* library : {"libSDL2-2.0", "libSDL2_image", "libSDL2_mixer", "fenceline-sdl.so"})
+        EXPECT_EQ(headless.find(library), std::string::npos) << library;
+
+    std::string offscreen;
+    ASSERT_EQ(run("--offscreen --frames 1 --data " + folder.path().string(), &offscreen, "LD_DEBUG=files"),
+              0);
+    EXPECT_NE(offscreen.find("fenceline-sdl.so"), std::string::npos);
+    EXPECT_NE(offscreen.find("libSDL2-2.0"), std::string::npos);
+}
+
+// Without SDL a headless run still closes as a phone app does when it is stopped: the background
+// steps first, so the progress is saved.
+TEST(Program, AStoppedHeadlessRunSavesBeforeItEnds) {
+    testfiles::TemporaryFolder folder("program-sigterm");
+    const std::string log = (folder.path() / "out.txt").string();
+    // Started for far more frames than it will run; stopped once its start-up has been logged.
+    const std::string script = kProgram + " --headless --frames 1000000000 --data " + folder.path().string() +
+                               " >" + log +
+                               " 2>&1 & pid=$!; for i in $(seq 200); do grep -q \"Graphic type\" " + log +
+                               " && break; sleep 0.05; done; kill -TERM $pid; wait $pid";
+    int status = std::system(("sh -c '" + script + "'").c_str());
+    std::ifstream file(log);
+    std::string output((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_TRUE(WIFEXITED(status)) << output;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+    EXPECT_NE(output.find("START SAVE"), std::string::npos) << output;
 }
 
 TEST(Program, AWindowWithNoDisplayFailsWithAMessageInsteadOfRunningUnseen) {

@@ -7,7 +7,7 @@
 #include "engine/Log.h"
 #include "engine/PinchRecognizer.h"
 #include "engine/Scene.h"
-#include "engine/sdl/SdlHost.h"
+#include "engine/headless/DesktopHost.h"
 
 #include <vector>
 
@@ -49,7 +49,7 @@ void collectRecognisers(Node& node, std::vector<PinchRecognizer*>& out) {
 
 } // namespace
 
-SdlEventPump::SdlEventPump(Application* application, SdlHost* host)
+SdlEventPump::SdlEventPump(Application* application, DesktopHost* host)
     : _application(application), _host(host) {}
 
 void SdlEventPump::setWindowSize(int width, int height) {

@@ -1,8 +1,9 @@
-// The desktop game: sets up the services (settings store, files, audio, host), the display for
+// The desktop game: sets up the services (settings store, files, audio, host), the backend for
 // the chosen mode and the application object with its first scene, then runs frames until the
 // window closes or the frame count is reached. Tests drive it a frame at a time.
 #pragma once
 
+#include "host/desktop/DesktopBackend.h"
 #include "host/desktop/DesktopOptions.h"
 
 #include <memory>
@@ -10,23 +11,19 @@
 
 class AppDelegate;
 
-namespace engine {
-class SdlDisplay;
-class SdlEventPump;
-class SdlHost;
-} // namespace engine
-
 class DesktopGame {
 public:
-    explicit DesktopGame(DesktopOptions options);
+    // Without a backend the mode picks one: headless needs none of SDL, a window or an offscreen
+    // surface loads the SDL backend.
+    explicit DesktopGame(DesktopOptions options, std::unique_ptr<DesktopBackend> backend = nullptr);
     ~DesktopGame();
     DesktopGame(const DesktopGame&) = delete;
     DesktopGame& operator=(const DesktopGame&) = delete;
 
-    // Services, display and the application's start-up; false (logged) when the display or
-    // SDL cannot start.
+    // Services, backend and the application's start-up; false (logged) when the backend cannot
+    // start.
     bool start();
-    // One frame: SDL events, the director's fixed step, the --screenshot after frame --frames,
+    // One frame: events, the director's fixed step, the --screenshot after frame --frames,
     // presenting (a window is paced to 60 frames a second). False once the game has been closed.
     bool step();
     // The frame just drawn as a PNG; false without a display or when it cannot be written.
@@ -36,22 +33,20 @@ public:
     // start, steps up to --frames or until closed, the screenshot, finish: the exit code.
     int run();
 
-    engine::SdlEventPump& pump() { return *_pump; }
-    engine::SdlHost& host() { return *_host; }
-    engine::SdlDisplay* display() { return _display.get(); }
+    bool quitRequested() const { return _backend && _backend->closed(); }
+    engine::DesktopHost& host() { return *_host; }
+    DesktopBackend* backend() { return _backend.get(); }
     int framesRun() const { return _frames; }
 
 private:
     DesktopOptions _options;
+    std::unique_ptr<DesktopBackend> _backend;
     std::unique_ptr<AppDelegate> _application;
-    std::unique_ptr<engine::SdlDisplay> _display;
-    std::unique_ptr<engine::SdlEventPump> _pump;
-    engine::SdlHost* _host = nullptr; // owned by the services
-    bool _sdlStarted = false;
+    engine::DesktopHost* _host = nullptr; // owned by the services
+    bool _started = false;
     bool _finished = false;
     bool _screenshotSaved = false;
     int _frames = 0;
-    unsigned long long _nextFrameTicks = 0;
 };
 
 // Runs the game as the options say; returns the process exit code.

@@ -1,0 +1,95 @@
+// The headless backend: nothing is drawn or heard, and no window, image or sound library is
+// loaded. The lifecycle is what a phone does without a window: the intro movie's trip to the
+// background and back, and closing (at the end of the run, or on SIGINT and SIGTERM) after the
+// background steps, so the game saves.
+#include "engine/Application.h"
+#include "engine/Director.h"
+#include "engine/Log.h"
+#include "host/desktop/DesktopBackend.h"
+
+#include <csignal>
+
+namespace {
+
+volatile std::sig_atomic_t closeSignal = 0;
+
+extern "C" void onCloseSignal(int signal) {
+    closeSignal = signal;
+}
+
+class HeadlessBackend final : public DesktopBackend {
+public:
+    ~HeadlessBackend() override {
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+    }
+
+    bool open(const DesktopOptions&) override {
+        closeSignal = 0;
+        std::signal(SIGINT, onCloseSignal);
+        std::signal(SIGTERM, onCloseSignal);
+        return true;
+    }
+    engine::Renderer* renderer() override { return nullptr; }
+    engine::Ref<engine::AudioPlayer> createAudio() override { return nullptr; }
+    engine::Ref<engine::DesktopHost> createHost(const std::string& version) override {
+        return engine::make<engine::DesktopHost>(version);
+    }
+    void attach(engine::Application* application, engine::DesktopHost* host, int, int) override {
+        _application = application;
+        _host = host;
+    }
+    bool pump() override {
+        if (closeSignal != 0 && !_closed) {
+            engine::log("Desktop: signal %d, closing", static_cast<int>(closeSignal));
+            close();
+        }
+        // There is no movie player: the movie's trip to the background is made at once.
+        if (!_closed && _host && _host->takeMovieRequest()) {
+            _enterBackground();
+            _enterForeground();
+        }
+        return !_closed;
+    }
+    void close() override {
+        if (_closed)
+            return;
+        _enterBackground();
+        _closed = true;
+    }
+    bool closed() const override { return _closed; }
+    void present() override {}
+    bool saveScreenshot(const std::string&) override {
+        engine::log("Desktop: no display to take a screenshot of");
+        return false;
+    }
+
+private:
+    void _enterBackground() {
+        if (_host)
+            _host->setAppOnTop(false);
+        engine::Director::instance().cancelAllTouches();
+        if (_application) {
+            _application->applicationWillResignActive();
+            _application->applicationDidEnterBackground();
+        }
+    }
+    void _enterForeground() {
+        if (_host)
+            _host->setAppOnTop(true);
+        if (_application) {
+            _application->applicationWillEnterForeground();
+            _application->applicationDidBecomeActive();
+        }
+    }
+
+    engine::Application* _application = nullptr;
+    engine::DesktopHost* _host = nullptr;
+    bool _closed = false;
+};
+
+} // namespace
+
+std::unique_ptr<DesktopBackend> makeHeadlessBackend() {
+    return std::make_unique<HeadlessBackend>();
+}
