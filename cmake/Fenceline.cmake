@@ -26,6 +26,11 @@ function(fenceline_tests name dir)
     add_executable(${name} ${sources})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
+    # GCC 12 warns inside libstdc++'s own std::regex (a false positive of its flow analysis) in
+    # every test that reads sources with a regex; the game's code keeps the warning.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(${name} PRIVATE -Wno-maybe-uninitialized)
+    endif()
     target_compile_definitions(${name} PRIVATE
         FENCELINE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         FENCELINE_BINARY_DIR="${PROJECT_BINARY_DIR}")

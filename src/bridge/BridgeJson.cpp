@@ -145,3 +145,16 @@ std::string BridgeJson::dumpJson(const json_t* json) {
     std::free(text);
     return result;
 }
+
+std::string BridgeJson::envelopeText(std::string_view name, std::string_view jsonParameters) {
+    JsonPtr parameters(
+        json_loadb(jsonParameters.data(), jsonParameters.size(), JSON_REJECT_DUPLICATES, nullptr));
+    if (!json_is_object(parameters.get())) {
+        engine::log("Bridge: parameters of an outgoing message are not an object; sent empty");
+        parameters.reset(json_object());
+    }
+    JsonPtr envelope(json_object());
+    json_object_set_new(envelope.get(), kNameMember, json_stringn(name.data(), name.size()));
+    json_object_set(envelope.get(), kParametersMember, parameters.get());
+    return dumpJson(envelope.get());
+}

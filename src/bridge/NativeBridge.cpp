@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr const char* kNameMember = "calling_method_name";
-constexpr const char* kParametersMember = "calling_method_params";
+constexpr const char* kNameMember = BridgeJson::kNameMember;
+constexpr const char* kParametersMember = BridgeJson::kParametersMember;
 
 // Log lines print names through %s; a name from outside is cut at a NUL and bounded in length.
 std::string printable(std::string_view text) {
@@ -86,7 +86,8 @@ void NativeBridge::send(std::string_view messageName,
 void NativeBridge::deliverPending() {
     // A callback may replace the host; this one lives until its queue is done.
     engine::Ref<engine::Host> host(&engine::Services::host());
-    host->deliverPending([this](std::string_view name, std::string_view json) { receive(name, json); });
+    host->deliverPending([this](std::string_view name, std::string_view json) { receive(name, json); },
+                         [this](std::string_view envelope) { receiveEnvelope(envelope); });
 }
 
 void NativeBridge::receive(std::string_view messageName, std::string_view jsonParameters) {

@@ -4,6 +4,7 @@
 
 #include "definitions/UnlockLevels.h"
 #include "framework/TGCloud.h"
+#include "framework/TGCloudKeys.h"
 #include "framework/TGFormulas.h"
 
 #include <cmath>
@@ -30,7 +31,7 @@ engine::Ref<engine::Dictionary> ConstantsGame::dictForDamage(float base, float b
     bool crit = false;
     if (canCrit) {
         const double roll = TGFormulas::randomDouble() * 500.0;
-        const float luck = TGCloud::instance()->getNumber("number_game_luck") + 10.0f;
+        const float luck = TGCloud::instance()->getNumber(CloudKey::NUMBER_GAME_LUCK) + 10.0f;
         crit = roll <= luck;
         if (crit)
             amount = amount * 1.5f;

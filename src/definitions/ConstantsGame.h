@@ -9,7 +9,7 @@ class ConstantsGame {
 public:
     ConstantsGame() = delete;
 
-    // 60 for every level; the new-game state stores it as "number_game_lives".
+    // 60 for every level; the new-game state stores it as CloudKey::NUMBER_GAME_LIVES.
     static int getTimeForLevel(int level);
     // 5 × level of "unlock_player_cap" + 5.
     static float getMaxPlayerLevel();
@@ -20,7 +20,7 @@ public:
     static float zoomIn() { return 1.0f; }
 
     // One strike: (base + bonus) spread by ±10 %, less the reduction fraction, and with canCrit a
-    // (luck + 10) / 500 chance of × 1.5, where luck is "number_game_luck". The dictionary holds
+    // (luck + 10) / 500 chance of × 1.5, where luck is CloudKey::NUMBER_GAME_LUCK. The dictionary holds
     // "amount" (rounded, halves away from zero), "crit" and "chest" (1 or 0), all as floats.
     static engine::Ref<engine::Dictionary> dictForDamage(float base, float bonus, bool canCrit,
                                                          float reduction, bool chest);

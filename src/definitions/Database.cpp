@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
+#include "framework/TGCloudKeys.h"
 
 Database* Database::instance() {
     static Database* database = [] {
@@ -22,7 +23,7 @@ float Database::scaleModForScreenWidth(float width) {
 }
 
 Database::Database() {
-    TGCloud::instance()->setNumber("number_game_scale_mod",
+    TGCloud::instance()->setNumber(CloudKey::NUMBER_GAME_SCALE_MOD,
                                    scaleModForScreenWidth(ConstantsApp::_screenSize.width));
 
     for (int q = 0; q < QUADRANT_COUNT; ++q)

@@ -12,7 +12,7 @@
 
 class Database : public engine::Object {
 public:
-    // The first call sets "number_game_scale_mod" (1, or 1.2 on screens 1280 points wide or wider)
+    // The first call sets CloudKey::NUMBER_GAME_SCALE_MOD (1, or 1.2 on screens 1280 points wide or wider)
     // and builds the quadrants with it, then the points and the items.
     static Database* instance();
 

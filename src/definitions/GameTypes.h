@@ -42,7 +42,7 @@ enum WORLD_MAP_POI : int {
 };
 inline constexpr int WORLD_MAP_POI_COUNT = 20;
 
-// The location a battle is built for ("number_game_world_type").
+// The location a battle is built for (CloudKey::NUMBER_GAME_WORLD_TYPE).
 enum LEVEL_TYPE : int {
     LEVEL_TYPE_ODDITY_BARN = 0,
     LEVEL_TYPE_ARCADE = 1,
@@ -52,7 +52,7 @@ enum LEVEL_TYPE : int {
 };
 inline constexpr int LEVEL_TYPE_COUNT = 5;
 
-// The battle mode ("number_game_mode_type").
+// The battle mode (CloudKey::NUMBER_GAME_MODE_TYPE).
 enum GAME_MODE : int {
     GAME_MODE_STORY = 2,
     GAME_MODE_ENDLESS = 3,

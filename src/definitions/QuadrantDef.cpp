@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
+#include "framework/TGCloudKeys.h"
 #include "framework/TGFormulas.h"
 
 #include <array>
@@ -43,12 +44,12 @@ constexpr float kBestDistanceLimit = 1000;
 } // namespace
 
 int QuadrantDef::tileSize() {
-    const float mod = TGCloud::instance()->getNumber("number_game_scale_mod");
+    const float mod = TGCloud::instance()->getNumber(CloudKey::NUMBER_GAME_SCALE_MOD);
     return storedInt(ConstantsApp::scaleConstant() * 48 * mod);
 }
 
 QuadrantDef::QuadrantDef(int quadrant) : _quadrant(quadrant) {
-    const float mod = TGCloud::instance()->getNumber("number_game_scale_mod");
+    const float mod = TGCloud::instance()->getNumber(CloudKey::NUMBER_GAME_SCALE_MOD);
     const int dx = storedInt(510 * mod);
     const int dy = storedInt(190 * mod);
     const float size = static_cast<float>(tileSize());

@@ -1,6 +1,6 @@
 // QuadrantDef: one corner of the battle map, an isometric grid of 5 lanes by 9 tiles around the
 // central building. The four quadrants are built once with the registry and shared by every level;
-// their geometry depends on the scale constant and the stored "number_game_scale_mod".
+// their geometry depends on the scale constant and the stored CloudKey::NUMBER_GAME_SCALE_MOD.
 #pragma once
 
 #include "definitions/LaneDef.h"
@@ -27,7 +27,7 @@ public:
     static float isometricAngle() { return 28; }
     static int lanesTotal() { return 5; }
     static int tilesTotal() { return 9; }
-    // The tile edge in points: scale constant × 48 × "number_game_scale_mod", truncated.
+    // The tile edge in points: scale constant × 48 × CloudKey::NUMBER_GAME_SCALE_MOD, truncated.
     static int tileSize();
 
     int quadrant() const { return _quadrant; }

@@ -56,7 +56,7 @@ public:
     // Seconds a builder works on the tile.
     virtual float buildTime() const { return 2.0f; }
     // Seconds the item-bar slot stays blocked after the item is built; some kinds read the level
-    // being played ("number_game_poi_id") or a perk.
+    // being played (CloudKey::NUMBER_GAME_POI_ID) or a perk.
     virtual float cooldown() const { return 15.0f; }
     virtual int weaponID() const { return 1; }
     // Store price in coins.

@@ -5,6 +5,7 @@
 #include "definitions/GameTypes.h"
 #include "definitions/UnlockLevels.h"
 #include "framework/TGCloud.h"
+#include "framework/TGCloudKeys.h"
 
 #include <array>
 
@@ -43,7 +44,7 @@ constexpr std::array<WeaponRow, WEAPON_DEFINED_COUNT> kWeaponTable = {{
 // clang-format on
 
 int currentPOI() {
-    return storedInt(TGCloud::instance()->getNumber("number_game_poi_id"));
+    return storedInt(TGCloud::instance()->getNumber(CloudKey::NUMBER_GAME_POI_ID));
 }
 
 } // namespace

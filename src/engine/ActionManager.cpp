@@ -4,6 +4,7 @@
 // node whose destructor calls back in here.
 #include "engine/ActionManager.h"
 
+#include "engine/Assert.h"
 #include "engine/Log.h"
 #include "engine/Node.h"
 
@@ -25,8 +26,9 @@ void ActionManager::addAction(Ref<Action> action, Node* target, bool paused) {
         log("ActionManager: ignored an action without action or target");
         return;
     }
+    // Running twice would step it twice a frame against one start state.
+    FENCELINE_ASSERT(!action->target(), "ActionManager: addAction of an action that is already running");
     if (action->target()) {
-        // Running twice would step it twice a frame against one start state.
         log("ActionManager: ignored an action that is already running");
         return;
     }

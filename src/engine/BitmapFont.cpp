@@ -1,12 +1,12 @@
 // BitmapFont: the .fnt parser and page loading.
 #include "engine/BitmapFont.h"
 
+#include "engine/Files.h"
 #include "engine/Log.h"
 #include "engine/TextureCache.h"
 
 #include <charconv>
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -194,13 +194,12 @@ void BitmapFont::_parseLine(std::string_view line, int number, std::string_view 
 
 Ref<BitmapFont> BitmapFont::load(std::string_view fntPath, TextureCache& textures) {
     std::string full = textures.fullPath(fntPath);
-    std::ifstream file(full, std::ios::binary);
-    if (!file) {
+    std::optional<std::string> text = readOutsideFile(full, FileKind::Font);
+    if (!text) {
         log("Cannot load font %s", full.c_str());
         return nullptr;
     }
-    std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    Ref<BitmapFont> font = parse(text, full);
+    Ref<BitmapFont> font = parse(*text, full);
     if (!font)
         return nullptr;
     std::string_view folder = fntPath.substr(0, fntPath.rfind('/') + 1); // "" when there is no slash

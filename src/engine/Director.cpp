@@ -38,6 +38,7 @@ Director::Director() : _renderer(&nullRenderer) {
                               [this](float dt) { _actionManager.update(dt); });
     _touches.reserve(16);
     _delivery.reserve(16);
+    _gameDelivery.reserve(16);
     _deliveryHold.reserve(16);
     _layers.reserve(16);
 }
@@ -247,22 +248,6 @@ void Director::setRenderer(Renderer* renderer) {
 
 // Input
 
-void Director::touchesBegan(std::span<const int> ids, std::span<const Vec2> positions) {
-    _dispatchTouches(Phase::Began, ids, positions);
-}
-
-void Director::touchesMoved(std::span<const int> ids, std::span<const Vec2> positions) {
-    _dispatchTouches(Phase::Moved, ids, positions);
-}
-
-void Director::touchesEnded(std::span<const int> ids, std::span<const Vec2> positions) {
-    _dispatchTouches(Phase::Ended, ids, positions);
-}
-
-void Director::touchesCancelled(std::span<const int> ids, std::span<const Vec2> positions) {
-    _dispatchTouches(Phase::Cancelled, ids, positions);
-}
-
 void Director::cancelAllTouches() {
     std::vector<int> ids;
     std::vector<Vec2> positions;
@@ -271,10 +256,10 @@ void Director::cancelAllTouches() {
         positions.push_back(touch->location());
     }
     if (!ids.empty())
-        _dispatchTouches(Phase::Cancelled, ids, positions);
+        handleTouches(TouchPhase::Cancelled, ids, positions);
 }
 
-void Director::_dispatchTouches(Phase phase, std::span<const int> ids, std::span<const Vec2> positions) {
+void Director::handleTouches(TouchPhase phase, std::span<const int> ids, std::span<const Vec2> positions) {
     if (!_delivery.empty() || !_deliveryHold.empty()) {
         log("Director: touch event during touch delivery ignored");
         return;
@@ -287,7 +272,7 @@ void Director::_dispatchTouches(Phase phase, std::span<const int> ids, std::span
         const int id = ids[k];
         auto it = std::find_if(_touches.begin(), _touches.end(),
                                [id](const auto& touch) { return touch->id() == id; });
-        if (phase == Phase::Began) {
+        if (phase == TouchPhase::Began) {
             if (it != _touches.end()) {
                 log("Director: touch %d began again; restarted", id);
                 _touches.erase(it);
@@ -302,10 +287,14 @@ void Director::_dispatchTouches(Phase phase, std::span<const int> ids, std::span
             }
             (*it)->moveTo(positions[k]);
             _deliveryHold.push_back(*it);
-            if (phase == Phase::Ended || phase == Phase::Cancelled)
+            if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled)
                 _touches.erase(it);
         }
-        _delivery.push_back(_deliveryHold.back().get());
+        Touch* touch = _deliveryHold.back().get();
+        touch->phase = phase;
+        _delivery.push_back(touch);
+        if (touch->id() < kPlayedTouchIdFirst)
+            _gameDelivery.push_back(touch);
     }
     if (!_delivery.empty() && _running) {
         _layers.clear();
@@ -315,24 +304,28 @@ void Director::_dispatchTouches(Phase phase, std::span<const int> ids, std::span
             Layer& target = **layer;
             if (!target.isRunning() || !target.isTouchEnabled())
                 continue;
+            const std::vector<Touch*>& touches = target.isGestureLayer() ? _delivery : _gameDelivery;
+            if (touches.empty())
+                continue;
             switch (phase) {
-            case Phase::Began:
-                target.touchesBegan(_delivery);
+            case TouchPhase::Began:
+                target.touchesBegan(touches);
                 break;
-            case Phase::Moved:
-                target.touchesMoved(_delivery);
+            case TouchPhase::Moved:
+                target.touchesMoved(touches);
                 break;
-            case Phase::Ended:
-                target.touchesEnded(_delivery);
+            case TouchPhase::Ended:
+                target.touchesEnded(touches);
                 break;
-            case Phase::Cancelled:
-                target.touchesCancelled(_delivery);
+            case TouchPhase::Cancelled:
+                target.touchesCancelled(touches);
                 break;
             }
         }
         _layers.clear();
     }
     _delivery.clear();
+    _gameDelivery.clear();
     _deliveryHold.clear();
 }
 
@@ -367,6 +360,7 @@ void Director::_collectLayers(Node* node, bool wantTouch, std::vector<Ref<Layer>
 void Director::purge() {
     _touches.clear();
     _delivery.clear();
+    _gameDelivery.clear();
     _deliveryHold.clear();
     _layers.clear();
     for (Ref<Scene>* slot : {&_outgoing, &_running}) {

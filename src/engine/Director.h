@@ -76,11 +76,9 @@ public:
     void setRenderer(Renderer* renderer);
     Renderer& renderer() const { return *_renderer; }
 
-    // Input, positions in design coordinates. ids and positions go pairwise.
-    void touchesBegan(std::span<const int> ids, std::span<const Vec2> positions);
-    void touchesMoved(std::span<const int> ids, std::span<const Vec2> positions);
-    void touchesEnded(std::span<const int> ids, std::span<const Vec2> positions);
-    void touchesCancelled(std::span<const int> ids, std::span<const Vec2> positions);
+    // Input, positions in design coordinates. ids and positions go pairwise. Ids from
+    // kPlayedTouchIdFirst up reach gesture layers only.
+    void handleTouches(TouchPhase phase, std::span<const int> ids, std::span<const Vec2> positions);
     // Ends every live touch as cancelled (the app lost focus).
     void cancelAllTouches();
     void keyBack();
@@ -90,14 +88,11 @@ public:
     void purge();
 
 private:
-    enum class Phase { Began, Moved, Ended, Cancelled };
-
     Director();
     void _swapNow(Ref<Scene> scene);
     void _finishTransition();
     void _retire(Ref<Scene> scene);
     void _render();
-    void _dispatchTouches(Phase phase, std::span<const int> ids, std::span<const Vec2> positions);
     void _collectLayers(Node* node, bool wantTouch, std::vector<Ref<Layer>>& layers);
     void _updateGeometry();
 
@@ -124,6 +119,7 @@ private:
 
     std::vector<Ref<Touch>> _touches;
     std::vector<Touch*> _delivery;
+    std::vector<Touch*> _gameDelivery; // _delivery without played touches
     std::vector<Ref<Touch>> _deliveryHold;
     std::vector<Ref<Layer>> _layers;
 };

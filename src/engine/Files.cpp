@@ -4,11 +4,104 @@
 #include "engine/Log.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace engine {
+namespace {
+
+const char* kindName(FileKind kind) {
+    switch (kind) {
+    case FileKind::Picture:
+        return "picture";
+    case FileKind::Font:
+        return "font";
+    case FileKind::Sheet:
+        return "sheet";
+    case FileKind::Sound:
+        return "sound";
+    case FileKind::Text:
+        break;
+    }
+    return "text file";
+}
+
+// Closes the descriptor however the read ends.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : _fd(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (_fd >= 0)
+            ::close(_fd);
+    }
+    int get() const { return _fd; }
+
+private:
+    int _fd;
+};
+
+} // namespace
+
+size_t maxFileBytes(FileKind kind) {
+    constexpr size_t kMegabyte = 1024 * 1024;
+    switch (kind) {
+    case FileKind::Picture:
+        return 64 * kMegabyte; // a 4096 x 4096 picture stored uncompressed, with room to spare
+    case FileKind::Font:
+        return 32 * kMegabyte; // TrueType faces with large character sets run to some 20 MB
+    case FileKind::Sheet:
+        return 4 * kMegabyte;
+    case FileKind::Sound:
+        return 32 * kMegabyte; // minutes of music
+    case FileKind::Text:
+        break;
+    }
+    return 16 * kMegabyte;
+}
+
+std::optional<std::string> readOutsideFile(const std::string& path, FileKind kind) {
+    auto refuse = [&](const char* reason) {
+        log("Files: cannot read %s: %s", path.c_str(), reason);
+        return std::nullopt;
+    };
+    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer for ever. The type is
+    // checked on the open descriptor, so the file cannot be swapped between the check and the read.
+    Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (file.get() < 0)
+        return refuse(std::strerror(errno));
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0)
+        return refuse(std::strerror(errno));
+    if (!S_ISREG(info.st_mode))
+        return refuse("not a regular file");
+    const size_t limit = maxFileBytes(kind);
+    if (info.st_size < 0 || static_cast<unsigned long long>(info.st_size) > limit) {
+        log("Files: cannot read %s: more than the %zu bytes allowed for a %s (%lld bytes)", path.c_str(),
+            limit, kindName(kind), static_cast<long long>(info.st_size));
+        return std::nullopt;
+    }
+    // The size read is the size stat gave, one byte more to notice a file that grows meanwhile.
+    std::string contents(static_cast<size_t>(info.st_size) + 1, '\0');
+    size_t filled = 0;
+    while (filled < contents.size()) {
+        ssize_t count = ::read(file.get(), contents.data() + filled, contents.size() - filled);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0)
+            return refuse(std::strerror(errno));
+        if (count == 0)
+            break;
+        filled += static_cast<size_t>(count);
+    }
+    if (filled > static_cast<size_t>(info.st_size))
+        return refuse("it grew while it was read");
+    contents.resize(filled);
+    return contents;
+}
 
 void Files::setAssetRoot(std::string_view directory) {
     _root = directory.empty() ? std::string(".") : std::string(directory);
@@ -50,36 +143,11 @@ bool Files::exists(std::string_view relative) const {
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-std::optional<std::string> Files::readFile(std::string_view relative) const {
+std::optional<std::string> Files::readFile(std::string_view relative, FileKind kind) const {
     std::string path = fullPath(relative);
     if (path.empty())
         return std::nullopt;
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) {
-        log("Files: cannot read %s: %s", path.c_str(), std::strerror(errno));
-        return std::nullopt;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        log("Files: cannot read %s: not a regular file", path.c_str());
-        return std::nullopt;
-    }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) {
-        log("Files: cannot read %s: %s", path.c_str(), std::strerror(errno));
-        return std::nullopt;
-    }
-    std::string contents;
-    char buffer[16384];
-    size_t count;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        contents.append(buffer, count);
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed) {
-        log("Files: cannot read %s: read error", path.c_str());
-        return std::nullopt;
-    }
-    return contents;
+    return readOutsideFile(path, kind);
 }
 
 } // namespace engine

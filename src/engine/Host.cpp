@@ -7,10 +7,15 @@ namespace engine {
 
 void Host::queueIncoming(std::string_view name, std::string_view jsonParameters) {
     std::lock_guard lock(_mutex);
-    _pending.push_back({std::string(name), std::string(jsonParameters)});
+    _pending.push_back({std::string(name), std::string(jsonParameters), false});
 }
 
-void Host::deliverPending(const MessageReceiver& receiver) {
+void Host::queueIncomingEnvelope(std::string_view envelope) {
+    std::lock_guard lock(_mutex);
+    _pending.push_back({std::string(), std::string(envelope), true});
+}
+
+void Host::deliverPending(const MessageReceiver& receiver, const EnvelopeReceiver& envelopeReceiver) {
     if (_isDelivering)
         return;
     {
@@ -22,7 +27,9 @@ void Host::deliverPending(const MessageReceiver& receiver) {
     }
     _isDelivering = true;
     for (const Incoming& message : _delivering) {
-        if (receiver)
+        if (message.isEnvelope && envelopeReceiver)
+            envelopeReceiver(message.jsonParameters);
+        else if (!message.isEnvelope && receiver)
             receiver(message.name, message.jsonParameters);
         else
             log("Host: no receiver for message %s", message.name.c_str());

@@ -17,6 +17,7 @@ namespace engine {
 class Host : public Object {
 public:
     using MessageReceiver = std::function<void(std::string_view name, std::string_view jsonParameters)>;
+    using EnvelopeReceiver = std::function<void(std::string_view envelope)>;
 
     // Hands one message to the Java side; `jsonParameters` is a JSON object text.
     virtual void sendMessage(std::string_view name, std::string_view jsonParameters) = 0;
@@ -32,14 +33,19 @@ public:
 
     // Any thread: queues a message from the Java side for the next deliverPending().
     void queueIncoming(std::string_view name, std::string_view jsonParameters);
-    // Main loop, once a frame: hands every queued message to `receiver`, in arrival order.
-    // Messages queued meanwhile (also by the receiver itself) wait for the next call.
-    void deliverPending(const MessageReceiver& receiver);
+    // Any thread: queues a whole envelope text {"calling_method_name": ..., "calling_method_params":
+    // {...}} as it arrived; it is parsed on the main loop, where a malformed one is logged.
+    void queueIncomingEnvelope(std::string_view envelope);
+    // Main loop, once a frame: hands every queued message to `receiver` (envelopes to
+    // `envelopeReceiver`), in arrival order. Messages queued meanwhile (also by a receiver itself)
+    // wait for the next call.
+    void deliverPending(const MessageReceiver& receiver, const EnvelopeReceiver& envelopeReceiver = nullptr);
 
 private:
     struct Incoming {
         std::string name;
-        std::string jsonParameters;
+        std::string jsonParameters; // the whole envelope when isEnvelope
+        bool isEnvelope = false;
     };
 
     std::mutex _mutex; // guards _pending only: the one thing another thread touches

@@ -2,13 +2,12 @@
 // errors through the image structure instead of longjmp, so C++ objects stay safe.
 #include "engine/Image.h"
 
+#include "engine/Files.h"
 #include "engine/Log.h"
 
 #include <png.h>
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <optional>
 
 namespace engine {
 
@@ -42,14 +41,12 @@ bool decodePng(const uint8_t* bytes, size_t length, Image& out, const char* what
 }
 
 bool loadPng(const std::string& path, Image& out) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    std::optional<std::string> bytes = readOutsideFile(path, FileKind::Picture);
+    if (!bytes) {
         out = Image{};
-        log("Cannot open %s", path.c_str());
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    return decodePng(bytes.data(), bytes.size(), out, path.c_str());
+    return decodePng(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), out, path.c_str());
 }
 
 bool savePng(const std::string& path, const Image& source) {

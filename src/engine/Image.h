@@ -22,7 +22,7 @@ inline constexpr long kMaxImagePixels = 4096L * 4096L;
 
 // Decodes PNG bytes; false (and a log line naming `what`) when they are not a readable PNG.
 bool decodePng(const uint8_t* bytes, size_t length, Image& out, const char* what = "image");
-// Reads and decodes a PNG file.
+// Reads (through readOutsideFile) and decodes a PNG file; false with a log line when it cannot.
 bool loadPng(const std::string& path, Image& out);
 // Writes RGBA8 pixels as a PNG file (fixtures, screenshots).
 bool savePng(const std::string& path, const Image& image);

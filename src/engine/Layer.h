@@ -19,6 +19,10 @@ public:
     bool isTouchEnabled() const { return _touchEnabled; }
     void setKeypadEnabled(bool enabled) { _keypadEnabled = enabled; }
     bool isKeypadEnabled() const { return _keypadEnabled; }
+    // A gesture layer also receives the fingers a host plays for a gesture (ids from
+    // kPlayedTouchIdFirst up); other layers never see them.
+    void setGestureLayer(bool gesture) { _gestureLayer = gesture; }
+    bool isGestureLayer() const { return _gestureLayer; }
 
     // Every touch of the set changed phase in this event.
     virtual void touchesBegan(const std::vector<Touch*>& touches);
@@ -30,6 +34,7 @@ public:
 private:
     bool _touchEnabled = false;
     bool _keypadEnabled = false;
+    bool _gestureLayer = false;
 };
 
 } // namespace engine

@@ -8,6 +8,7 @@
 
 #include "engine/Action.h"
 #include "engine/ActionManager.h"
+#include "engine/Assert.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 
@@ -80,11 +81,13 @@ void Node::addChild(Ref<Node> child, int z, int tag) {
         log("Node: addChild with no child ignored");
         return;
     }
+    FENCELINE_ASSERT(!child->_parent, "Node: addChild of a child that already has a parent");
     if (child->_parent) {
         log("Node: addChild ignored, the child already has a parent");
         return;
     }
     for (const Node* ancestor = this; ancestor; ancestor = ancestor->_parent) {
+        FENCELINE_ASSERT(ancestor != child.get(), "Node: addChild of a node to itself or below itself");
         if (ancestor == child.get()) {
             log("Node: addChild ignored, a node cannot contain itself");
             return;

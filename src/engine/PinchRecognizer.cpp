@@ -20,6 +20,7 @@ Ref<PinchRecognizer> PinchRecognizer::create(Handler handler) {
 
 PinchRecognizer::PinchRecognizer(Handler handler) : _handler(std::move(handler)) {
     setTouchEnabled(true);
+    setGestureLayer(true);
 }
 
 void PinchRecognizer::touchesBegan(const std::vector<Touch*>& touches) {

@@ -2,8 +2,10 @@
 // meets a missing service.
 #include "engine/Services.h"
 
+#include "engine/FontRegistry.h"
 #include "engine/RecordingHost.h"
 #include "engine/SilentAudioPlayer.h"
+#include "engine/TextureCache.h"
 
 namespace engine {
 namespace {
@@ -68,6 +70,12 @@ void Services::setHost(Ref<Host> host) {
 
 void Services::setClock(Ref<Clock> clock) {
     installed().clock = std::move(clock);
+}
+
+void Services::setAssetRoot(const std::string& root) {
+    files().setAssetRoot(root);
+    TextureCache::shared().setAssetRoot(root);
+    FontRegistry::instance().setAssetRoot(root);
 }
 
 void Services::reset() {

@@ -10,6 +10,8 @@
 #include "engine/Host.h"
 #include "engine/SettingsStore.h"
 
+#include <string>
+
 namespace engine {
 
 struct Services {
@@ -25,6 +27,9 @@ struct Services {
     static void setFiles(Ref<Files> files);
     static void setHost(Ref<Host> host);
     static void setClock(Ref<Clock> clock);
+
+    // The folder every asset is read from: files, pictures and fonts alike.
+    static void setAssetRoot(const std::string& root);
 
     // Fresh defaults for all five, so tests do not see each other's state.
     static void reset();

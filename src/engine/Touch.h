@@ -7,6 +7,14 @@
 
 namespace engine {
 
+// What happened to a touch in one delivery; the only phase vocabulary from the host to the game.
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
+// Ids from here up belong to fingers a host plays to draw a gesture it has no fingers for (the
+// desktop's ctrl + wheel pinch). The director hands them to gesture layers only
+// (Layer::isGestureLayer()), so the game never takes them for a tap.
+constexpr int kPlayedTouchIdFirst = 1000;
+
 class Touch : public Object {
 public:
     Touch(int id, Vec2 location) : _id(id), _location(location), _previous(location), _start(location) {}
@@ -29,8 +37,8 @@ public:
         _location = location;
     }
 
-    // Stamped by the game: 0 began, 1 moved, 2 ended, 3 cancelled.
-    int phase = 0;
+    // Stamped by the director on every delivery.
+    TouchPhase phase = TouchPhase::Began;
 
 private:
     Vec2 _toView(Vec2 p) const { return {p.x, _viewHeight - p.y}; }

@@ -1,6 +1,7 @@
 // TrueTypeFont: FreeType faces, advance caching and glyph blitting.
 #include "engine/TrueTypeFont.h"
 
+#include "engine/Files.h"
 #include "engine/Log.h"
 
 #include <ft2build.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -26,6 +28,20 @@ FT_Library library() {
     return instance;
 }
 
+// The bytes of a font file, read once while any size of it is open.
+std::shared_ptr<const std::string> fontBytes(const std::string& path) {
+    static std::unordered_map<std::string, std::weak_ptr<const std::string>> open;
+    if (auto found = open.find(path); found != open.end())
+        if (auto bytes = found->second.lock())
+            return bytes;
+    std::optional<std::string> read = readOutsideFile(path, FileKind::Font);
+    if (!read)
+        return nullptr;
+    auto bytes = std::make_shared<const std::string>(std::move(*read));
+    open[path] = bytes;
+    return bytes;
+}
+
 float fromFixed(FT_Pos value) {
     return static_cast<float>(value) / 64.0f;
 }
@@ -39,7 +55,9 @@ Ref<TrueTypeFont> TrueTypeFont::open(const std::string& path, float sizeInPoints
     }
     FT_Library lib = library();
     FT_Face face = nullptr;
-    if (!lib || FT_New_Face(lib, path.c_str(), 0, &face) != 0) {
+    std::shared_ptr<const std::string> bytes = lib ? fontBytes(path) : nullptr;
+    if (!bytes || FT_New_Memory_Face(lib, reinterpret_cast<const FT_Byte*>(bytes->data()),
+                                     static_cast<FT_Long>(bytes->size()), 0, &face) != 0) {
         log("Cannot open font %s", path.c_str());
         return nullptr;
     }
@@ -49,6 +67,7 @@ Ref<TrueTypeFont> TrueTypeFont::open(const std::string& path, float sizeInPoints
         return nullptr;
     }
     Ref<TrueTypeFont> font(new TrueTypeFont());
+    font->_bytes = std::move(bytes);
     font->_face = face;
     font->_path = path;
     font->_size = sizeInPoints;

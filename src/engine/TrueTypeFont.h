@@ -6,6 +6,7 @@
 #include "engine/Font.h"
 #include "engine/Image.h"
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -20,6 +21,7 @@ struct TextOrigin {
 class TrueTypeFont : public Font {
 public:
     // Null (and a log line) when the file is not a readable font or the size is not positive.
+    // The file is read whole through readOutsideFile.
     static Ref<TrueTypeFont> open(const std::string& path, float sizeInPoints);
     ~TrueTypeFont() override;
 
@@ -47,6 +49,9 @@ public:
 private:
     TrueTypeFont() = default;
 
+    // The font file's bytes, read through readOutsideFile and shared by the sizes open at once;
+    // FreeType reads the face from them for as long as it lives.
+    std::shared_ptr<const std::string> _bytes;
     void* _face = nullptr; // FT_Face, kept opaque so FreeType's headers stay out of ours
     mutable std::unordered_map<char32_t, float> _advances;
     std::string _path;

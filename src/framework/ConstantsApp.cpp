@@ -4,6 +4,7 @@
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "framework/TGCloud.h"
+#include "framework/TGCloudKeys.h"
 
 #include <algorithm>
 
@@ -27,8 +28,8 @@ void ConstantsApp::_makeScreenSize(engine::Size s) {
     engine::log("_screenCenterStage width %f, height %f", _screenCenterStage.x, _screenCenterStage.y);
 
     TGCloud* cloud = TGCloud::instance();
-    float w0 = cloud->getNumber("WIDTH_ORI");
-    float h0 = cloud->getNumber("HEIGHT_ORI");
+    float w0 = cloud->getNumber(CloudKey::WIDTH_ORI);
+    float h0 = cloud->getNumber(CloudKey::HEIGHT_ORI);
     float rx = (w0 - s.width) / s.width;
     float ry = (h0 - s.height) / s.height;
     engine::log("tSelectedScale is %f %f", rx, ry);
@@ -80,14 +81,14 @@ float ConstantsApp::androidScaleConstant(bool fill, bool, bool) {
 }
 
 float ConstantsApp::previewSnapDistance() {
-    return scaleConstant() * 50 * TGCloud::instance()->getNumber("number_game_scale_mod");
+    return scaleConstant() * 50 * TGCloud::instance()->getNumber(CloudKey::NUMBER_GAME_SCALE_MOD);
 }
 
 float ConstantsApp::endlessSpeedMod() {
     TGCloud* cloud = TGCloud::instance();
-    if (cloud->getNumber("number_game_mode_type") != 3)
+    if (cloud->getNumber(CloudKey::NUMBER_GAME_MODE_TYPE) != 3)
         return 0;
-    return cloud->getNumber("number_game_wave") * 0.5f * scaleConstant();
+    return cloud->getNumber(CloudKey::NUMBER_GAME_WAVE) * 0.5f * scaleConstant();
 }
 
 float ConstantsApp::weaponIconsSpacing() {
@@ -102,7 +103,7 @@ TGPoint ConstantsApp::weaponIconsOffset() {
 
 TGPoint ConstantsApp::previewOffset() {
     float y = -50 * scaleConstant() * androidScaleConstant(false, false, false) *
-              TGCloud::instance()->getNumber("number_game_scale_mod");
+              TGCloud::instance()->getNumber(CloudKey::NUMBER_GAME_SCALE_MOD);
     return TGPointMath::makeX(0, y, 0);
 }
 

@@ -20,7 +20,8 @@ public:
     static GRAPHICS_TYPE graphicsType() { return _graphicsType; }
 
     // Screen size, centre and _modXPixel from the director's window size (the design size once the
-    // design resolution is set) and the stored "WIDTH_ORI"/"HEIGHT_ORI". The flag changes nothing.
+    // design resolution is set) and the stored CloudKey::WIDTH_ORI/CloudKey::HEIGHT_ORI. The flag changes
+    // nothing.
     static void makeScreenSize(bool);
     // The same computation for a given window size.
     static void _makeScreenSize(engine::Size windowSize);

@@ -3,6 +3,7 @@
 
 #include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
+#include "framework/TGCloudKeys.h"
 #include "framework/TGFormulas.h"
 #include "framework/TGUtilAssetManager.h"
 #include "framework/TGUtilInput.h"
@@ -66,7 +67,7 @@ bool TGButtonObject::onTouch(const TGInputTracker* tracker, TGPoint camera, bool
         return false;
     if (tracker->fingerIndex > 0)
         return false;
-    if (!_activeOnPause && TGCloud::instance()->getBoolean("bool_paused"))
+    if (!_activeOnPause && TGCloud::instance()->getBoolean(CloudKey::BOOL_PAUSED))
         return false;
 
     engine::Rect area;

@@ -9,15 +9,13 @@
 #include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
 #include "framework/TGCloudKeys.h"
+#include "framework/TGEvents.h"
 #include "framework/TGGeometry.h"
 #include "framework/TGSpriteBatch.h"
 
 #include <cmath>
 
 namespace {
-
-constexpr const char* kDefaultSlideIn = "event_slide_in";
-constexpr const char* kDefaultSlideOut = "event_slide_out";
 
 // One colour channel a step closer to its target, rounded towards the target so that the
 // easing always moves and lands exactly on it.
@@ -142,8 +140,8 @@ void TGElement::_stepSlide(float dt) {
     if (distance <= v.length * dt) {
         _position = TGPointMath::makeX(target.x, target.y, _position.z);
         _sliding = false;
-        engine::NotificationCenter::instance().post(_slidingIn ? "event_slide_in_finish"
-                                                               : "event_slide_out_finish");
+        engine::NotificationCenter::instance().post(_slidingIn ? ConstantsEvent::EVENT_SLIDE_IN_FINISH
+                                                               : ConstantsEvent::EVENT_SLIDE_OUT_FINISH);
         return;
     }
     _position = TGPointMath::makeX(_position.x + v.x * dt, _position.y + v.y * dt, _position.z);
@@ -302,8 +300,8 @@ void TGElement::setSlideOffset(TGPoint offset, bool startOut, const std::string&
         centre.remove(this, _slideInEvent);
         centre.remove(this, _slideOutEvent);
     }
-    _slideInEvent = inEvent.empty() ? kDefaultSlideIn : inEvent;
-    _slideOutEvent = outEvent.empty() ? kDefaultSlideOut : outEvent;
+    _slideInEvent = inEvent.empty() ? ConstantsEvent::EVENT_SLIDE_IN : inEvent;
+    _slideOutEvent = outEvent.empty() ? ConstantsEvent::EVENT_SLIDE_OUT : outEvent;
     _slidePosition = TGPointMath::makeX(_position.x + offset.x, _position.y + offset.y, _position.z);
     if (startOut)
         _position = TGPointMath::makeX(_slidePosition.x, _slidePosition.y, _position.z);
@@ -374,16 +372,16 @@ void TGElement::addNotifications() {
     auto& centre = engine::NotificationCenter::instance();
     auto pause = [this](engine::Dictionary*) { _pauseSprite(); };
     auto resume = [this](engine::Dictionary*) { _resumeSprite(); };
-    centre.observe("event_pause_anims", this, pause);
-    centre.observe("event_pause_game", this, pause);
-    centre.observe("event_resume_anims", this, resume);
-    centre.observe("event_resume_game", this, resume);
+    centre.observe(ConstantsEvent::EVENT_PAUSE_ANIMS, this, pause);
+    centre.observe(ConstantsEvent::EVENT_PAUSE_GAME, this, pause);
+    centre.observe(ConstantsEvent::EVENT_RESUME_ANIMS, this, resume);
+    centre.observe(ConstantsEvent::EVENT_RESUME_GAME, this, resume);
 }
 
 void TGElement::removeNotifications() {
     auto& centre = engine::NotificationCenter::instance();
-    for (const char* name :
-         {"event_pause_anims", "event_pause_game", "event_resume_anims", "event_resume_game"})
+    for (const char* name : {ConstantsEvent::EVENT_PAUSE_ANIMS, ConstantsEvent::EVENT_PAUSE_GAME,
+                             ConstantsEvent::EVENT_RESUME_ANIMS, ConstantsEvent::EVENT_RESUME_GAME})
         centre.remove(this, name);
     if (!_slideInEvent.empty()) {
         centre.remove(this, _slideInEvent);

@@ -37,7 +37,7 @@ public:
     TGElement(TGSpriteBatch* batch, engine::Rect sheetRect, bool doConstruct = true);
     ~TGElement() override;
 
-    // Where the value store keeps "bool_paused", as a scene reads it once a frame. The place stays
+    // Where the value store keeps CloudKey::BOOL_PAUSED, as a scene reads it once a frame. The place stays
     // good while no key is added to or removed from the store; the value is read as it is then.
     struct PauseReading {
         const engine::Dictionary* values = nullptr;
@@ -60,32 +60,45 @@ public:
         const PauseReading* _previous;
     };
 
-    // Per-frame step: slide, pause, life timer, colour, rotation and scale easing.
+    // Called by the scene every frame before render (dt 0 while paused); the default steps the
+    // slide, the pause, the life timer, colour, rotation and scale easing. Overrides call it.
     virtual void update(float dt);
-    // Creates the sprite. A zero sheetRect takes spriteSheetRectangle() and subscribes to pauses.
+    // Called once by the constructor or createWithBatch: creates the sprite. A zero sheetRect takes
+    // spriteSheetRectangle() and defaultAnchor() and subscribes to pauses.
     virtual void construct(TGSpriteBatch* batch, engine::Rect sheetRect);
-    // Subclasses build their animations here (TGUtils::parseAnimation).
+    // Called by construct once the sprite exists: subclasses build their animations here
+    // (TGUtils::parseAnimation); default nothing.
     virtual void initAnimations(TGSpriteBatch* batch);
+    // The setters below reach the sprite (and setVisible the secondary node); overrides that
+    // show more pieces call the base.
     virtual void setVisible(bool visible);
     // Scale and target scale at once, no easing.
     virtual void setScale(float scale);
     virtual void setScaleX(float scaleX);
     virtual void setScaleY(float scaleY);
     virtual void setOpacity(uint8_t opacity);
-    // Pushes the screen position to the sprite and the secondary node (not while tweening).
+    // Called by the scene every frame after update and when the element is added: pushes the
+    // screen position to the sprite and the secondary node (not while tweening).
     virtual void render(TGPoint camera);
-    // A finite animation has run all its repeats.
+    // Called when a finite animation has run all its repeats; default nothing.
     virtual void onAnimationComplete();
+    // Called when a tween ends; the default takes the sprite's end position as the element's.
+    // Overrides call it.
     virtual void onTweenComplete();
-    // The life timer ran out; subclasses set the remove flag and post their effects.
+    // Called by update when the life timer runs out; subclasses set the remove flag and post
+    // their effects. Default nothing.
     virtual void doDeath();
-    // The sprite's z order in its batch, and the layer that takes part in the depth sort.
+    // Read when the scene adds the element and by the depth sort: the sprite's z order in its
+    // batch; only elements on the batch's sorted layer are depth-sorted. Default 0.
     virtual int zLayer() const;
-    // The frame of an element built without a rectangle; origin (-1, -1) means none.
+    // Read by construct for an element built without a rectangle: its frame; origin (-1, -1)
+    // means none. Default the 32 x 32 frame at the sheet's corner.
     virtual engine::Rect spriteSheetRectangle() const;
+    // Read by construct with spriteSheetRectangle; default the top left (0, 1).
     virtual engine::Vec2 defaultAnchor() const;
     // The picture's box in world coordinates (ignores z and the camera).
     virtual engine::Rect currentBounds() const;
+    // Read by the depth sort every frame; default y plus the sort offset.
     virtual float zSort() const;
 
     void generate() {}
@@ -160,7 +173,7 @@ protected:
     void _startSlide(bool in);
     void _pauseSprite();
     void _resumeSprite();
-    // "bool_paused", through the stepping scene's reading while it is still good.
+    // CloudKey::BOOL_PAUSED, through the stepping scene's reading while it is still good.
     static bool _isGamePaused();
 
     engine::Ref<engine::Action> _currentAction;

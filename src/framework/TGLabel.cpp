@@ -194,10 +194,10 @@ void TGDisplayValue::setFormatString(const std::string& format) {
 void TGDisplayValue::refresh() {
     _shownValue = TGCloud::instance()->getNumber(_key);
     char text[64];
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wformat-nonliteral"
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
     std::snprintf(text, sizeof text, _format.c_str(), wholePart(_shownValue));
-#pragma clang diagnostic pop
+#pragma GCC diagnostic pop
     setLabelText(text);
 }
 

@@ -9,6 +9,7 @@
 #include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
 #include "framework/TGCloudKeys.h"
+#include "framework/TGEvents.h"
 #include "framework/TGGeometry.h"
 #include "framework/TGUtilAssetManager.h"
 #include "framework/TGUtilInput.h"
@@ -58,8 +59,8 @@ void TGScene::init() {
         return;
     _initialised = true;
     TGCloud* cloud = TGCloud::instance();
-    cloud->setBoolean("bool_paused", false);
-    cloud->setBoolean("bool_summoning", false);
+    cloud->setBoolean(CloudKey::BOOL_PAUSED, false);
+    cloud->setBoolean(CloudKey::BOOL_SUMMONING, false);
     addNotifications();
     camera = defaultCamera = TGPointMath::makeX(defaultCameraX(), defaultCameraY(), 0);
     _elements.reserve(kTypicalElements);
@@ -99,10 +100,10 @@ std::vector<engine::Ref<TGSpriteBatchDefinition>> TGScene::spriteBatchFileArray(
 void TGScene::addNotifications() {
     engine::Director::instance().scheduler().scheduleUpdate(this, 0, [this](float dt) { _update(dt); });
     auto& centre = engine::NotificationCenter::instance();
-    centre.observe("event_input", this, [this](engine::Dictionary*) { _handleInput(); });
-    centre.observe("event_call_qvx_logapp_background", this,
+    centre.observe(ConstantsEvent::EVENT_INPUT, this, [this](engine::Dictionary*) { _handleInput(); });
+    centre.observe(ConstantsEvent::EVENT_CALL_QVX_LOGAPP_BACKGROUND, this,
                    [this](engine::Dictionary* payload) { _onCallQVXLogAppBackground(payload); });
-    centre.observe("event_call_qvx_logapp_foreground", this,
+    centre.observe(ConstantsEvent::EVENT_CALL_QVX_LOGAPP_FOREGROUND, this,
                    [this](engine::Dictionary* payload) { _onCallQVXLogAppForeground(payload); });
     auto& bridge = NativeBridge::instance();
     bridge.registerCallback(kBackgroundMessage, kBackgroundMessage,
@@ -114,9 +115,9 @@ void TGScene::addNotifications() {
 void TGScene::removeNotifications() {
     engine::Director::instance().scheduler().unscheduleUpdate(this);
     auto& centre = engine::NotificationCenter::instance();
-    centre.remove(this, "event_input");
-    centre.remove(this, "event_call_qvx_logapp_background");
-    centre.remove(this, "event_call_qvx_logapp_foreground");
+    centre.remove(this, ConstantsEvent::EVENT_INPUT);
+    centre.remove(this, ConstantsEvent::EVENT_CALL_QVX_LOGAPP_BACKGROUND);
+    centre.remove(this, ConstantsEvent::EVENT_CALL_QVX_LOGAPP_FOREGROUND);
     auto& bridge = NativeBridge::instance();
     bridge.removeGroup(kBackgroundMessage);
     bridge.removeGroup(kForegroundMessage);
@@ -341,26 +342,26 @@ void TGScene::_handleInput() {
     input->clean();
 }
 
-void TGScene::_deliverTouches(const std::vector<engine::Touch*>& touches, int phase) {
+void TGScene::_deliverTouches(const std::vector<engine::Touch*>& touches, engine::TouchPhase phase) {
     for (engine::Touch* touch : touches)
         touch->phase = phase;
     TGCloud::instance()->inputManager()->setTouches(touches, camera, cameraOffsetsTouches());
 }
 
 void TGScene::touchesBegan(const std::vector<engine::Touch*>& touches) {
-    _deliverTouches(touches, TGInputTracker::PHASE_BEGAN);
+    _deliverTouches(touches, engine::TouchPhase::Began);
 }
 
 void TGScene::touchesMoved(const std::vector<engine::Touch*>& touches) {
-    _deliverTouches(touches, TGInputTracker::PHASE_MOVED);
+    _deliverTouches(touches, engine::TouchPhase::Moved);
 }
 
 void TGScene::touchesEnded(const std::vector<engine::Touch*>& touches) {
-    _deliverTouches(touches, TGInputTracker::PHASE_ENDED);
+    _deliverTouches(touches, engine::TouchPhase::Ended);
 }
 
 void TGScene::touchesCancelled(const std::vector<engine::Touch*>& touches) {
-    _deliverTouches(touches, TGInputTracker::PHASE_CANCELLED);
+    _deliverTouches(touches, engine::TouchPhase::Cancelled);
 }
 
 void TGScene::keyBackClicked() {

@@ -39,31 +39,54 @@ public:
     TGScene();
     ~TGScene() override;
 
-    // Construction: value-store flags, subscriptions, camera, the three hooks and the sheets.
+    // Construction, called once by create(): clears the pause flags, addNotifications, sets both
+    // cameras from defaultCameraX/Y, earlyInit, loads spriteBatchFileArray's sheets, generate,
+    // initUI. A second call does nothing.
     virtual void init();
-    // The last step of every frame: the depth sort.
+    // The last step of every frame, after the elements and the sound; the default depth-sorts the
+    // sprites of each batch's sorted layer by zSort.
     virtual void render();
-    // The subclass's touch handling, after the buttons have seen the touches.
+    // Called on every touch delivery once the scene has entered and allowInput() holds, after the
+    // buttons have been offered the trackers and before ended ones are dropped; default nothing.
     virtual void handleInput();
-    // The sheets to load, in the order of spriteBatches().
+    // Called once by init(); the sheets to load, in the order of spriteBatches(). The default
+    // takes screenFolder() (sorted, layer 2) and, if doesUseUISheet(), "ui"; no folder, one empty
+    // batch.
     virtual std::vector<engine::Ref<TGSpriteBatchDefinition>> spriteBatchFileArray();
+    // Called first in init(); the default schedules the frame loop and observes input and the
+    // app's trips to the background. An override calls the base.
     virtual void addNotifications();
+    // The default undoes the base addNotifications. The destructor calls the base version only
+    // (the subclass part is gone by then), so a subclass removes its own subscriptions earlier.
     virtual void removeNotifications();
+    // Called by init() after the cameras are set, before the sheets load; default nothing.
     virtual void earlyInit();
+    // Called by init() once the sheets are loaded: build the world; default nothing.
     virtual void generate();
+    // Called by init() after generate: build the buttons and HUD; default nothing.
     virtual void initUI();
+    // Called when the app comes back to the foreground; the default reports it to the platform.
     virtual void _onCallQVXLogAppForeground(engine::Dictionary* payload);
+    // Read once by init() for camera and defaultCamera; default the screen centre.
     virtual float defaultCameraX();
     virtual float defaultCameraY();
+    // Read on every delivery: true (the default) turns touches into world positions through the
+    // camera; false keeps them in screen positions.
     virtual bool cameraOffsetsTouches();
+    // Read on every delivery: false keeps touches from the buttons and handleInput; default true.
     virtual bool allowInput();
+    // Read every frame after update(): false skips stepping and drawing the elements, the sound
+    // and render(); default true.
     virtual bool doUpdate();
+    // Read by the default spriteBatchFileArray: the screen's sheet folder; default none.
     virtual std::string screenFolder();
+    // Read by the default spriteBatchFileArray: also load the "ui" sheet; default false.
     virtual bool doesUseUISheet();
-    // The subclass's own per-frame step; dt is 0 while paused or summoning.
+    // The subclass's own per-frame step, first in the frame; dt is 0 while paused or summoning.
+    // Default nothing.
     void update(float dt) override;
-    // The Back key. Front-end scenes ignore it for the first 0.5 s and after handling it once:
-    // they test takeBackKey() first.
+    // The Back key; default nothing. Front-end scenes ignore it for the first 0.5 s and after
+    // handling it once: they test takeBackKey() first.
     virtual void onBackKey();
 
     void addElement(engine::Ref<TGElement> element, int z);
@@ -107,7 +130,9 @@ public:
     // Seconds the scene has been stepped (real frame time, paused or not).
     float age() const { return _age; }
 
-    // The world position shown at the screen centre; subclasses move it by writing it.
+    // The world position shown at the screen centre. Only the scene itself (its subclass's camera
+    // code) writes camera; everything else reads it. defaultCamera is the start position init()
+    // sets; subclasses read it to return there and do not write it.
     TGPoint camera{};
     TGPoint defaultCamera{};
 
@@ -115,7 +140,7 @@ protected:
     void _update(float dt);
     void _handleInput();
     void _onCallQVXLogAppBackground(engine::Dictionary* payload);
-    void _deliverTouches(const std::vector<engine::Touch*>& touches, int phase);
+    void _deliverTouches(const std::vector<engine::Touch*>& touches, engine::TouchPhase phase);
 
     bool _entered = false;
     std::vector<engine::Ref<TGElement>> _elements;

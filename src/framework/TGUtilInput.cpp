@@ -4,13 +4,14 @@
 #include "engine/NotificationCenter.h"
 #include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
+#include "framework/TGCloudKeys.h"
+#include "framework/TGEvents.h"
 #include "framework/TGGeometry.h"
 
 #include <cstdio>
 
 namespace {
 
-constexpr const char* kUniqueIncrement = "number_unique_increment";
 // Enough for every finger of a hand or two: trackers are not reallocated while fingers come and go.
 constexpr size_t kTypicalTouches = 10;
 
@@ -26,18 +27,18 @@ TGPoint TGUtilInput::convertTouch(const engine::Touch* touch, TGPoint camera) {
 TGInputTracker::TGInputTracker(engine::Touch* touch, int index, TGPoint camera) : fingerIndex(index) {
     start = previous = current = TGUtilInput::convertTouch(touch, camera);
     delta = TGPointMath::zero();
-    phase = touch->phase;
+    phase = phaseNumber(touch->phase);
     TGCloud* cloud = TGCloud::instance();
     char text[48];
     std::snprintf(text, sizeof text, "%d%1.0f", touch->id(),
-                  static_cast<double>(cloud->getNumber(kUniqueIncrement)));
+                  static_cast<double>(cloud->getNumber(CloudKey::NUMBER_UNIQUE_INCREMENT)));
     name = text;
-    if (cloud->modifyNumber(kUniqueIncrement, 1) > 10000)
-        cloud->setNumber(kUniqueIncrement, 0);
+    if (cloud->modifyNumber(CloudKey::NUMBER_UNIQUE_INCREMENT, 1) > 10000)
+        cloud->setNumber(CloudKey::NUMBER_UNIQUE_INCREMENT, 0);
 }
 
 void TGInputTracker::updateWithTouch(engine::Touch* touch, TGPoint camera) {
-    phase = touch->phase;
+    phase = phaseNumber(touch->phase);
     previous = current;
     current = TGUtilInput::convertTouch(touch, camera);
     delta = current;
@@ -71,7 +72,7 @@ void TGUtilInput::setTouches(const std::vector<engine::Touch*>& touches, TGPoint
         _trackers.emplace_back(engine::Ref<engine::Touch>(touch),
                                engine::make<TGInputTracker>(touch, index, effective));
     }
-    engine::NotificationCenter::instance().post("event_input");
+    engine::NotificationCenter::instance().post(ConstantsEvent::EVENT_INPUT);
 }
 
 TGInputTracker* TGUtilInput::getTrackerForValue(const engine::Touch* touch) const {

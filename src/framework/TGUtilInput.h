@@ -1,6 +1,6 @@
 // Touch tracking: the touch manager TGUtilInput turns the engine's multi-touch deliveries into one
 // TGInputTracker per finger. Scenes and entities never get touch callbacks: after every delivery
-// the manager posts "event_input" and readers walk its trackers.
+// the manager posts ConstantsEvent::EVENT_INPUT and readers walk its trackers.
 #pragma once
 
 #include "engine/Object.h"
@@ -13,7 +13,22 @@
 
 class TGInputTracker : public engine::Object {
 public:
+    // The tracker's phase numbers, which game code compares and stores.
     enum Phase { PHASE_BEGAN = 0, PHASE_MOVED = 1, PHASE_ENDED = 2, PHASE_CANCELLED = 3 };
+    // The one mapping from the engine's touch phase to the tracker's numbers.
+    static constexpr int phaseNumber(engine::TouchPhase phase) {
+        switch (phase) {
+        case engine::TouchPhase::Began:
+            return PHASE_BEGAN;
+        case engine::TouchPhase::Moved:
+            return PHASE_MOVED;
+        case engine::TouchPhase::Ended:
+            return PHASE_ENDED;
+        case engine::TouchPhase::Cancelled:
+            return PHASE_CANCELLED;
+        }
+        return PHASE_CANCELLED;
+    }
 
     TGInputTracker(engine::Touch* touch, int fingerIndex, TGPoint camera);
 
@@ -40,7 +55,7 @@ public:
 
     // One multi-touch delivery, each touch already stamped with its phase. useCamera: positions
     // become world positions through the camera (otherwise camera is the screen centre).
-    // Posts "event_input" once at the end.
+    // Posts ConstantsEvent::EVENT_INPUT once at the end.
     void setTouches(const std::vector<engine::Touch*>& touches, TGPoint camera, bool useCamera);
     // The tracker of a touch the manager holds, or null.
     TGInputTracker* getTrackerForValue(const engine::Touch* touch) const;

@@ -6,6 +6,7 @@
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "framework/TGCloud.h"
+#include "framework/TGCloudKeys.h"
 
 #include <algorithm>
 
@@ -112,13 +113,13 @@ void TGUtilSound::stopMusic() {
 }
 
 void TGUtilSound::setMuteMusic(bool muted) {
-    TGCloud::instance()->setBoolean("bool_music_muted", muted);
+    TGCloud::instance()->setBoolean(CloudKey::BOOL_MUSIC_MUTED, muted);
     if (!_temporarilyMuted)
         audio().setBackgroundMusicVolume(muted ? 0.0f : 1.0f);
 }
 
 void TGUtilSound::setMuteSound(bool muted) {
-    TGCloud::instance()->setBoolean("bool_sound_muted", muted);
+    TGCloud::instance()->setBoolean(CloudKey::BOOL_SOUND_MUTED, muted);
     if (!_temporarilyMuted)
         audio().setEffectsVolume(muted ? 0.0f : 1.0f);
 }
@@ -129,11 +130,11 @@ void TGUtilSound::setMute(bool muted) {
 }
 
 bool TGUtilSound::getMusicMuted() const {
-    return TGCloud::instance()->getBoolean("bool_music_muted");
+    return TGCloud::instance()->getBoolean(CloudKey::BOOL_MUSIC_MUTED);
 }
 
 bool TGUtilSound::getSoundMuted() const {
-    return TGCloud::instance()->getBoolean("bool_sound_muted");
+    return TGCloud::instance()->getBoolean(CloudKey::BOOL_SOUND_MUTED);
 }
 
 bool TGUtilSound::getMute() const {

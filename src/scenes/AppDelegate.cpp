@@ -8,6 +8,8 @@
 #include "engine/SettingsStore.h"
 #include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
+#include "framework/TGCloudKeys.h"
+#include "framework/TGEvents.h"
 #include "framework/TGScene.h"
 #include "framework/TGUtilSound.h"
 #include "progress/ManagerUnlocks.h"
@@ -28,8 +30,9 @@ void defaultSave() {
     engine::Services::settings().flush();
 }
 
+// Empty: the stand-in.
 AppDelegate::SceneFactory& firstSceneFactory() {
-    static AppDelegate::SceneFactory factory = defaultFirstScene;
+    static AppDelegate::SceneFactory factory;
     return factory;
 }
 
@@ -45,7 +48,11 @@ void post(const char* event) {
 } // namespace
 
 void AppDelegate::setFirstSceneFactory(SceneFactory factory) {
-    firstSceneFactory() = factory ? std::move(factory) : SceneFactory(defaultFirstScene);
+    firstSceneFactory() = std::move(factory);
+}
+
+bool AppDelegate::hasFirstSceneFactory() {
+    return static_cast<bool>(firstSceneFactory());
 }
 
 void AppDelegate::setSaveRoutine(SaveRoutine routine) {
@@ -71,8 +78,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
         ConstantsApp::setGraphicsType(3, 1280, 720);
 
     TGCloud* cloud = TGCloud::instance();
-    cloud->setNumber("WIDTH_ORI", screen.width);
-    cloud->setNumber("HEIGHT_ORI", screen.height);
+    cloud->setNumber(CloudKey::WIDTH_ORI, screen.width);
+    cloud->setNumber(CloudKey::HEIGHT_ORI, screen.height);
     engine::Size pixels = director.frameSize();
     engine::log("Window size %f x %f, in pixels %f x %f", static_cast<double>(screen.width),
                 static_cast<double>(screen.height), static_cast<double>(pixels.width),
@@ -84,25 +91,26 @@ bool AppDelegate::applicationDidFinishLaunching() {
     else
         director.setDesignResolution(1280, 720);
 
-    cloud->setBoolean("bool_first_run", true);
-    cloud->setBoolean("bool_new_game", true);
-    cloud->setBoolean("bool_attempt_load", true);
+    cloud->setBoolean(CloudKey::BOOL_FIRST_RUN, true);
+    cloud->setBoolean(CloudKey::BOOL_NEW_GAME, true);
+    cloud->setBoolean(CloudKey::BOOL_ATTEMPT_LOAD, true);
     ConstantsApp::makeScreenSize(true);
     // The unlock manager exists before any scene.
     ManagerUnlocks::instance();
 
-    director.runWithScene(firstSceneFactory()());
+    const SceneFactory& factory = firstSceneFactory();
+    director.runWithScene(factory ? factory() : defaultFirstScene());
     return true;
 }
 
 void AppDelegate::applicationDidEnterBackground() {
     engine::log("applicationDidEnterBackground");
-    post("event_call_qvx_logapp_background");
-    if (TGCloud::instance()->getBoolean("bool_has_active_game"))
-        post("event_temp_pause");
-    post("event_resign_active");
+    post(ConstantsEvent::EVENT_CALL_QVX_LOGAPP_BACKGROUND);
+    if (TGCloud::instance()->getBoolean(CloudKey::BOOL_HAS_ACTIVE_GAME))
+        post(ConstantsEvent::EVENT_TEMP_PAUSE);
+    post(ConstantsEvent::EVENT_RESIGN_ACTIVE);
     // The battle stores its snapshot on this event, so it must come before the save.
-    post("event_save_data");
+    post(ConstantsEvent::EVENT_SAVE_DATA);
     _onSave();
     TGCloud::instance()->soundManager()->temporaryMute();
     engine::Director::instance().pause();
@@ -110,17 +118,17 @@ void AppDelegate::applicationDidEnterBackground() {
 
 void AppDelegate::applicationWillEnterForeground() {
     engine::log("applicationWillEnterForeground");
-    post("event_call_qvx_logapp_foreground");
+    post(ConstantsEvent::EVENT_CALL_QVX_LOGAPP_FOREGROUND);
     engine::Director::instance().resume();
-    post("event_resume_active");
+    post(ConstantsEvent::EVENT_RESUME_ACTIVE);
     TGCloud* cloud = TGCloud::instance();
     // While paused the sound stays silent until the pause ends.
-    if (!cloud->getBoolean("bool_paused"))
+    if (!cloud->getBoolean(CloudKey::BOOL_PAUSED))
         cloud->soundManager()->restoreSoundSettings(std::nullopt, false);
     // The intro's movie took the app to the background; coming back means it is over.
-    if (cloud->getBoolean("bool_play_intro")) {
-        cloud->setBoolean("bool_play_intro", false);
-        post("event_start_game_gtom_intro");
+    if (cloud->getBoolean(CloudKey::BOOL_PLAY_INTRO)) {
+        cloud->setBoolean(CloudKey::BOOL_PLAY_INTRO, false);
+        post(ConstantsEvent::EVENT_START_GAME_GTOM_INTRO);
     }
 }
 

@@ -23,9 +23,10 @@ public:
     // Saves the game through the save routine; the background steps call it.
     void _onSave();
 
-    // The scene start-up runs first (the loading scene once it exists; the host may choose
-    // another). The default is a plain stand-in scene.
+    // The scene start-up runs first: the game's own (registerGameScenes) or the one the host
+    // chooses. Without one, a plain stand-in scene; null puts the stand-in back.
     static void setFirstSceneFactory(SceneFactory factory);
+    static bool hasFirstSceneFactory();
     // The game's save routine (the loading scene's save). The default logs "START SAVE" and
     // flushes the settings store.
     static void setSaveRoutine(SaveRoutine routine);

@@ -1,8 +1,8 @@
 // The native bridge over a recording host: what goes out, what comes back, and groups.
 #include "bridge/NativeBridge.h"
 
+#include "CapturedLog.h"
 #include "bridge/WrapperClass.h"
-#include "engine/CapturedLog.h"
 #include "engine/RecordingHost.h"
 #include "engine/Services.h"
 
@@ -220,4 +220,31 @@ TEST_F(Bridge, ACallbackThatReplacesTheHostDoesNotCutTheDeliveryShort) {
     host = nullptr; // only the services slot holds the queueing host now
     bridge.deliverPending();
     EXPECT_EQ(delivered, 2);
+}
+
+TEST_F(Bridge, WholeEnvelopesFromAnotherThreadAreParsedOnTheMainLoopInArrivalOrder) {
+    record("QVXLogAppForeground", "QVXLogAppForeground");
+    record("QVXLogAppBackground", "QVXLogAppBackground");
+    std::thread javaSide([&] {
+        host->queueIncomingEnvelope(
+            R"({"calling_method_name":"QVXLogAppBackground","calling_method_params":{"id":"a"}})");
+        host->queueIncoming("QVXLogAppForeground", R"({"id":"b"})");
+        host->queueIncomingEnvelope(R"({"calling_method_name": [broken)");
+    });
+    javaSide.join();
+    EXPECT_TRUE(calls.empty());
+    CapturedLog log;
+    bridge.deliverPending();
+    EXPECT_EQ(calls, (std::vector<std::string>{"QVXLogAppBackground:QVXLogAppBackground",
+                                               "QVXLogAppForeground:QVXLogAppForeground"}));
+    EXPECT_TRUE(log.contains("Bridge: malformed message"));
+}
+
+TEST(BridgeJsonEnvelope, WrapsTheParametersAndEmptiesWhatIsNotAnObject) {
+    EXPECT_EQ(BridgeJson::envelopeText("ShowAD", R"({"type":"banner","id":"1"})"),
+              R"({"calling_method_name":"ShowAD","calling_method_params":{"type":"banner","id":"1"}})");
+    CapturedLog log;
+    EXPECT_EQ(BridgeJson::envelopeText("ShowAD", "[1]"),
+              R"({"calling_method_name":"ShowAD","calling_method_params":{}})");
+    EXPECT_TRUE(log.contains("not an object"));
 }

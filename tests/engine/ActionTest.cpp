@@ -3,6 +3,7 @@
 #include "EngineTestSupport.h"
 
 #include "engine/Actions.h"
+#include "engine/Assert.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
 
@@ -250,8 +251,15 @@ TEST_F(ActionTest, TaggedActionsCanBeFoundAndStopped) {
     move->setTag(7);
     node->runAction(FadeOut::create(1));
     EXPECT_EQ(node->actionByTag(7), move);
-    // Running the same action again would step it twice a frame: refused.
-    node->runAction(Ref<Action>(move));
+    // Running the same action again would step it twice a frame: refused (and in the Test build
+    // a failed check, caught here).
+    {
+        AssertionTrap trap;
+        node->runAction(Ref<Action>(move));
+#ifndef NDEBUG
+        EXPECT_EQ(trap.count(), 1);
+#endif
+    }
     EXPECT_EQ(node->numberOfRunningActions(), 2u);
     node->stopActionByTag(7);
     EXPECT_EQ(node->actionByTag(7), nullptr);

@@ -1,5 +1,6 @@
 // The director: screen geometry, the fixed-step frame, scene replacement with a fade,
 // pausing, and touch and Back-key delivery.
+#include "CapturedLog.h"
 #include "EngineTestSupport.h"
 
 #include "engine/Actions.h"
@@ -119,12 +120,12 @@ TEST_F(DirectorTest, FillAndCropNumbersForTypicalScreens) {
 }
 
 TEST_F(DirectorTest, BadGeometryIsLoggedAndIgnored) {
-    std::vector<std::string> lines;
-    auto previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
+    CapturedLog log;
+    const std::vector<std::string>& lines = log.lines;
     director().setFrameSize({0, 100});
     director().setDesignResolution(-1, 320);
     director().setAnimationInterval(0);
-    setLogSink(previous);
+    log.stop();
     EXPECT_EQ(lines.size(), 3u);
     EXPECT_EQ(director().frameSize(), (Size{480, 320}));
     EXPECT_FALSE(director().hasDesignResolution());
@@ -350,10 +351,10 @@ TEST_F(DirectorTest, TouchesGoToEnabledLayersTopMostFirst) {
     const int ids[] = {3, 8};
     const Vec2 start[] = {{10, 10}, {50, 60}};
     const Vec2 moved[] = {{12, 15}, {40, 60}};
-    director().touchesBegan(ids, start);
-    director().touchesMoved(std::span(ids, 1), std::span(moved, 1));
+    director().handleTouches(TouchPhase::Began, ids, start);
+    director().handleTouches(TouchPhase::Moved, std::span(ids, 1), std::span(moved, 1));
     EXPECT_EQ(director().liveTouchCount(), 2u);
-    director().touchesEnded(ids, moved);
+    director().handleTouches(TouchPhase::Ended, ids, moved);
     EXPECT_EQ(director().liveTouchCount(), 0u);
     director().keyBack();
     EXPECT_EQ(journal,
@@ -366,6 +367,42 @@ TEST_F(DirectorTest, TouchesGoToEnabledLayersTopMostFirst) {
     EXPECT_EQ(first->location(), (Vec2{12, 15}));
     EXPECT_EQ(first->locationInView(), (Vec2{12, 320 - 15}));
     EXPECT_EQ(first->startLocationInView(), (Vec2{10, 310}));
+    director().purge();
+}
+
+// Fingers a host plays for a gesture reach gesture layers only; every touch carries the phase
+// of the delivery it arrives in.
+TEST_F(DirectorTest, PlayedTouchesReachGestureLayersOnlyAndEveryTouchCarriesItsPhase) {
+    class PhaseLayer : public TouchLayer {
+    public:
+        using TouchLayer::TouchLayer;
+        void touchesMoved(const std::vector<Touch*>& touches) override {
+            for (Touch* touch : touches)
+                phases.push_back(touch->phase);
+            TouchLayer::touchesMoved(touches);
+        }
+        std::vector<TouchPhase> phases;
+    };
+    auto scene = Scene::create();
+    auto game = make<PhaseLayer>("game", journal);
+    auto gesture = make<TouchLayer>("gesture", journal);
+    gesture->setGestureLayer(true);
+    scene->addChild(game, 0);
+    scene->addChild(gesture, 1);
+    director().runWithScene(scene);
+    const int mixed[] = {2, kPlayedTouchIdFirst, kPlayedTouchIdFirst + 1};
+    const Vec2 where[] = {{1, 1}, {2, 2}, {3, 3}};
+    director().handleTouches(TouchPhase::Began, mixed, where);
+    director().handleTouches(TouchPhase::Moved, mixed, where);
+    director().handleTouches(TouchPhase::Ended, std::span(mixed + 1, 2), std::span(where + 1, 2));
+    director().handleTouches(TouchPhase::Cancelled, std::span(mixed, 1), std::span(where, 1));
+    EXPECT_EQ(journal, (std::vector<std::string>{"gesture.began 2 1000 1001", "game.began 2",
+                                                 "gesture.moved 2 1000 1001", "game.moved 2",
+                                                 "gesture.ended 1000 1001", "gesture.cancelled 2",
+                                                 "game.cancelled 2"}));
+    EXPECT_EQ(game->phases, (std::vector<TouchPhase>{TouchPhase::Moved}));
+    EXPECT_EQ(game->held.back()->phase, TouchPhase::Cancelled);
+    EXPECT_EQ(director().liveTouchCount(), 0u);
     director().purge();
 }
 
@@ -389,8 +426,8 @@ TEST_F(DirectorTest, ALayerMayPressBackWhileItsTouchIsDelivered) {
     director().runWithScene(scene);
     const int id = 4;
     const Vec2 where{20, 20};
-    director().touchesBegan(std::span(&id, 1), std::span(&where, 1));
-    director().touchesEnded(std::span(&id, 1), std::span(&where, 1));
+    director().handleTouches(TouchPhase::Began, std::span(&id, 1), std::span(&where, 1));
+    director().handleTouches(TouchPhase::Ended, std::span(&id, 1), std::span(&where, 1));
     EXPECT_EQ(journal, (std::vector<std::string>{"button.began 4", "middle.began 4", "bottom.began 4",
                                                  "button.ended 4", "button.back", "bottom.back",
                                                  "middle.ended 4", "bottom.ended 4"}));
@@ -398,16 +435,16 @@ TEST_F(DirectorTest, ALayerMayPressBackWhileItsTouchIsDelivered) {
 }
 
 TEST_F(DirectorTest, UnknownOrMismatchedTouchesAreLoggedAndSkipped) {
-    std::vector<std::string> lines;
     auto scene = Scene::create();
     scene->addChild(make<TouchLayer>("layer", journal));
     director().runWithScene(scene);
-    auto previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
+    CapturedLog log;
     const int ids[] = {1, 2};
     const Vec2 where[] = {{1, 1}};
-    director().touchesMoved(std::span(ids, 1), std::span(where, 1)); // never began
-    director().touchesBegan(ids, where);                             // one position for two ids
-    setLogSink(previous);
+    director().handleTouches(TouchPhase::Moved, std::span(ids, 1), std::span(where, 1)); // never began
+    director().handleTouches(TouchPhase::Began, ids, where); // one position for two ids
+    log.stop();
+    const std::vector<std::string>& lines = log.lines;
     EXPECT_EQ(lines.size(), 2u);
     EXPECT_EQ(journal, (std::vector<std::string>{"layer.began 1"}));
     director().cancelAllTouches();
@@ -425,7 +462,7 @@ TEST_F(DirectorTest, DuringAFadeInputGoesToTheIncomingScene) {
     director().replaceScene(newScene, 0.25f);
     const int id = 1;
     const Vec2 where{5, 5};
-    director().touchesBegan(std::span(&id, 1), std::span(&where, 1));
+    director().handleTouches(TouchPhase::Began, std::span(&id, 1), std::span(&where, 1));
     director().keyBack();
     EXPECT_EQ(journal, (std::vector<std::string>{"new.began 1", "new.back"}));
     director().purge();

@@ -1,5 +1,6 @@
 // Fonts: the .fnt parser against good and broken files, TrueType measurement with the real
 // DejaVu fonts, line layout and UTF-8 decoding.
+#include "CapturedLog.h"
 #include "GraphicsFixtures.h"
 
 #include "engine/BitmapFont.h"
@@ -11,7 +12,6 @@
 
 using namespace engine;
 using testing_graphics::kTestFnt;
-using testing_graphics::LogRecorder;
 using testing_graphics::TempFolder;
 
 TEST(BitmapFont, ParsesCommonCharsAndKerning) {
@@ -61,11 +61,12 @@ TEST(BitmapFont, MalformedFilesAreLoggedAndNeverCrash) {
         {"windows line ends", "common lineHeight=20 base=16\r\nchar id=65 xadvance=7\r\n", true},
     };
     for (const Case& c : cases) {
-        LogRecorder log;
+        CapturedLog log;
         auto font = BitmapFont::parse(c.text, "broken.fnt");
         EXPECT_EQ(static_cast<bool>(font), c.usable) << c.name;
-        if (!c.usable)
+        if (!c.usable) {
             EXPECT_TRUE(log.contains("Malformed font file broken.fnt")) << c.name;
+        }
     }
     auto partial = BitmapFont::parse(cases[5].text, "broken.fnt");
     ASSERT_TRUE(partial);
@@ -74,7 +75,7 @@ TEST(BitmapFont, MalformedFilesAreLoggedAndNeverCrash) {
 }
 
 TEST(BitmapFont, PageFilesMayNotLeaveTheFontFolder) {
-    LogRecorder log;
+    CapturedLog log;
     std::string text =
         std::string(kTestFnt) + "page id=1 file=\"../../secret.png\"\npage id=2 file=\"/etc/x.png\"\n";
     auto font = BitmapFont::parse(text, "test.fnt");
@@ -101,7 +102,7 @@ TEST(BitmapFont, AMissingPageStillMeasures) {
     folder.write("fonts/test.fnt", kTestFnt);
     auto cache = make<TextureCache>();
     cache->setAssetRoot(folder.path());
-    LogRecorder log;
+    CapturedLog log;
     auto font = BitmapFont::load("fonts/test.fnt", *cache);
     ASSERT_TRUE(font);
     EXPECT_EQ(font->page(0), nullptr);
@@ -152,7 +153,7 @@ TEST(TrueTypeFont, MeasuresWithRealAdvancesAndLineHeight) {
 TEST(TrueTypeFont, UnreadableFilesAndBadSizesGiveNull) {
     TempFolder folder;
     folder.write("fake.ttf", "definitely not a font");
-    LogRecorder log;
+    CapturedLog log;
     EXPECT_FALSE(TrueTypeFont::open(folder.file("fake.ttf"), 12));
     EXPECT_FALSE(TrueTypeFont::open(folder.file("missing.ttf"), 12));
     EXPECT_FALSE(TrueTypeFont::open(std::string(kSystemFontFolder) + "DejaVuSans.ttf", 0));

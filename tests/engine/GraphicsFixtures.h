@@ -1,9 +1,8 @@
 // Helpers for the graphics tests: a temporary asset folder with real PNG pictures written
-// through libpng, hand-written .fnt files, and a log recorder.
+// through libpng and hand-written .fnt files.
 #pragma once
 
 #include "engine/Image.h"
-#include "engine/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -62,25 +61,6 @@ public:
 
 private:
     std::string _path;
-};
-
-// Records every log line while alive.
-class LogRecorder {
-public:
-    LogRecorder() {
-        _previous = engine::setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogRecorder() { engine::setLogSink(_previous); }
-    bool contains(const std::string& text) const {
-        for (const std::string& line : lines)
-            if (line.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
-    std::vector<std::string> lines;
-
-private:
-    engine::LogSink _previous;
 };
 
 // A small bitmap font: a 64 × 64 page, 'A' (advance 10), 'B' (advance 12), 'V' (advance 11),

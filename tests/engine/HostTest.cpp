@@ -1,7 +1,7 @@
 // The host's incoming queue, the recording host, and the service slots that hold them.
 #include "engine/Host.h"
 
-#include "engine/CapturedLog.h"
+#include "CapturedLog.h"
 #include "engine/RecordingHost.h"
 #include "engine/Services.h"
 #include "engine/SilentAudioPlayer.h"

@@ -1,6 +1,7 @@
 // Labels measured headless from real fonts (DejaVu for TrueType, a hand-written .fnt for
 // bitmap fonts), re-measured on change, and drawn as quads: one for TrueType, one per glyph
 // for bitmap fonts.
+#include "CapturedLog.h"
 #include "GraphicsFixtures.h"
 
 #include "engine/LabelBMFont.h"
@@ -14,7 +15,6 @@
 
 using namespace engine;
 using testing_graphics::kTestFnt;
-using testing_graphics::LogRecorder;
 using testing_graphics::TempFolder;
 
 namespace {
@@ -123,7 +123,7 @@ TEST(LabelTTF, EmptyTextAndUnknownFilesDrawNothingAndNeverCrash) {
     EXPECT_EQ(empty->contentSize(), (Size{0, 0}));
     EXPECT_TRUE(drawFrame(renderer, *empty).empty());
 
-    LogRecorder log;
+    CapturedLog log;
     auto missing = LabelTTF::create("text", "/nonexistent/font.ttf", 18);
     EXPECT_EQ(missing->font(), nullptr);
     EXPECT_EQ(missing->contentSize(), (Size{0, 0}));
@@ -188,7 +188,7 @@ TEST_F(BitmapLabelFixture, BrokenOrMissingFontFilesAreLoggedAndMeasureZero) {
     folder.write("fonts/broken.fnt", "common lineHeight=abc\nchar id=\"\n\x01\x02garbage");
     RecordingRenderer renderer;
     for (const char* file : {"fonts/broken.fnt", "fonts/missing.fnt"}) {
-        LogRecorder log;
+        CapturedLog log;
         auto text = LabelBMFont::create("Hello", file, 0, TextAlignment::Left, *textures);
         EXPECT_EQ(text->bitmapFont(), nullptr) << file;
         EXPECT_EQ(text->contentSize(), (Size{0, 0})) << file;
@@ -202,7 +202,7 @@ TEST_F(BitmapLabelFixture, AMissingPageStillMeasuresButDrawsNothing) {
     bare.write("fonts/test.fnt", kTestFnt);
     auto cache = make<TextureCache>();
     cache->setAssetRoot(bare.path());
-    LogRecorder log;
+    CapturedLog log;
     auto text = LabelBMFont::create("AB", "fonts/test.fnt", 0, TextAlignment::Left, *cache);
     EXPECT_EQ(text->contentSize(), (Size{22, 20}));
     RecordingRenderer renderer;

@@ -2,6 +2,7 @@
 #include "EngineTestSupport.h"
 
 #include "engine/Actions.h"
+#include "engine/Assert.h"
 #include "engine/Layer.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
@@ -146,7 +147,10 @@ TEST_F(NodeTest, DrawsChildrenBelowZeroThenItselfThenTheRest) {
     EXPECT_EQ(drawn, (std::vector<std::string>{"below", "root", "above", "top"}));
 }
 
+// Both are our own bugs: the Test build stops at them (a trap catches the checks here), while
+// a Release build refuses them and carries on.
 TEST_F(NodeTest, AddingANodeThatHasAParentOrItselfIsRefused) {
+    AssertionTrap trap;
     auto a = Node::create();
     auto b = Node::create();
     auto child = Node::create();
@@ -158,7 +162,19 @@ TEST_F(NodeTest, AddingANodeThatHasAParentOrItselfIsRefused) {
     EXPECT_EQ(child->childrenCount(), 0u);
     a->addChild(nullptr);
     EXPECT_EQ(a->childrenCount(), 1u);
+#ifndef NDEBUG
+    EXPECT_EQ(trap.count(), 2); // the missing child is not a check: it may come from a missing picture
+#endif
 }
+
+#ifndef NDEBUG
+TEST_F(NodeTest, AddingANodeTwiceStopsTheTestBuild) {
+    auto a = Node::create();
+    auto child = Node::create();
+    a->addChild(child);
+    EXPECT_DEATH(a->addChild(child), "addChild of a child that already has a parent");
+}
+#endif
 
 class LifeNode : public Node {
 public:

@@ -19,9 +19,15 @@ protected:
         layer->addChild(PinchRecognizer::create([this](const Pinch& pinch) { pinches.push_back(pinch); }));
         director().runWithScene(scene);
     }
-    void begin(int id, Vec2 at) { director().touchesBegan(std::span(&id, 1), std::span(&at, 1)); }
-    void move(int id, Vec2 at) { director().touchesMoved(std::span(&id, 1), std::span(&at, 1)); }
-    void end(int id, Vec2 at) { director().touchesEnded(std::span(&id, 1), std::span(&at, 1)); }
+    void begin(int id, Vec2 at) {
+        director().handleTouches(TouchPhase::Began, std::span(&id, 1), std::span(&at, 1));
+    }
+    void move(int id, Vec2 at) {
+        director().handleTouches(TouchPhase::Moved, std::span(&id, 1), std::span(&at, 1));
+    }
+    void end(int id, Vec2 at) {
+        director().handleTouches(TouchPhase::Ended, std::span(&id, 1), std::span(&at, 1));
+    }
 
     std::vector<Pinch> pinches;
 };

@@ -2,7 +2,7 @@
 // all-or-nothing flush (checked across a killed child process), tampered and damaged files.
 #include "engine/SettingsStore.h"
 
-#include "engine/CapturedLog.h"
+#include "CapturedLog.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -376,4 +376,218 @@ TEST_F(SettingsStoreFile, AReadOnlyOpenShowsTheStoreAndChangesNothing) {
     EXPECT_TRUE(store->keys().empty());
     EXPECT_EQ(contents(path), "garbage");
     EXPECT_FALSE(fs::exists(path + ".damaged-1"));
+}
+
+namespace {
+
+// The two marks in a store file's header, read with SQLite directly.
+std::pair<int64_t, int64_t> marks(const std::string& file) {
+    sqlite3* db = nullptr;
+    int64_t applicationId = -1;
+    int64_t version = -1;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_exec(
+            db, "PRAGMA application_id",
+            [](void* out, int, char** values, char**) {
+                *static_cast<int64_t*>(out) = std::atoll(values[0]);
+                return 0;
+            },
+            &applicationId, nullptr);
+        sqlite3_exec(
+            db, "PRAGMA user_version",
+            [](void* out, int, char** values, char**) {
+                *static_cast<int64_t*>(out) = std::atoll(values[0]);
+                return 0;
+            },
+            &version, nullptr);
+    }
+    sqlite3_close(db);
+    return {applicationId, version};
+}
+
+} // namespace
+
+// A new file is marked as the game's, and so is a store made before the marks existed: its
+// entries stay where they are.
+TEST_F(SettingsStoreFile, NewAndUnmarkedStoresOfTheGameAreMarkedAndKeepTheirEntries) {
+    const std::pair<int64_t, int64_t> ours{SettingsStore::kApplicationId, SettingsStore::kSchemaVersion};
+    {
+        auto store = open();
+        store->setInt("Stars0", 2);
+        ASSERT_TRUE(store->flush());
+    }
+    EXPECT_EQ(marks(path), ours);
+
+    path = (folder / "older.db").string();
+    tamper("CREATE TABLE entries(key TEXT PRIMARY KEY, kind INTEGER, value);"
+           "INSERT INTO entries VALUES('number_save_coins', 2, 1250);");
+    ASSERT_EQ(marks(path), (std::pair<int64_t, int64_t>{0, 0}));
+    CapturedLog log;
+    auto store = open();
+    EXPECT_TRUE(store->isPersistent());
+    EXPECT_EQ(store->getInt("number_save_coins"), 1250);
+    EXPECT_EQ(marks(path), ours);
+    EXPECT_FALSE(fs::exists(path + ".damaged-1"));
+    EXPECT_TRUE(log.lines.empty());
+}
+
+// Another program's database in the store's place is never written into: it is kept aside,
+// byte for byte, and a fresh store starts.
+TEST_F(SettingsStoreFile, AnotherProgramsDatabaseIsMovedAsideUntouchedAndAFreshStoreStarts) {
+    struct Case {
+        const char* label;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {"other tables",
+         "CREATE TABLE photos(id INTEGER, data BLOB); INSERT INTO photos VALUES(1, x'00ff');"},
+        {"our table besides others",
+         "CREATE TABLE entries(key TEXT PRIMARY KEY, kind INTEGER, value); CREATE TABLE extra(x);"},
+        {"another application id",
+         "PRAGMA application_id=1234; CREATE TABLE entries(key TEXT PRIMARY KEY, kind INTEGER, value);"},
+        {"an empty database of another application", "PRAGMA application_id=77;"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        tamper(c.sql);
+        const std::string before = contents(path);
+        CapturedLog log;
+        {
+            auto store = open();
+            EXPECT_TRUE(
+                log.contains("Settings store at " + path + " is unreadable: another program's database"))
+                << c.label;
+            EXPECT_TRUE(log.contains("moved to " + path + ".damaged-1")) << c.label;
+            EXPECT_TRUE(store->isPersistent()) << c.label;
+            store->setInt("fresh", 1);
+            EXPECT_TRUE(store->flush()) << c.label;
+        }
+        EXPECT_EQ(contents(path + ".damaged-1"), before) << c.label;
+        EXPECT_EQ(open()->getInt("fresh", 0), 1) << c.label;
+        EXPECT_EQ(marks(path).first, SettingsStore::kApplicationId) << c.label;
+    }
+}
+
+// A store of a later version of the game is not understood, but it is no damage: it stays where
+// it is for that version, and this run keeps its settings in memory.
+TEST_F(SettingsStoreFile, AStoreOfANewerVersionIsLeftAloneForIt) {
+    {
+        auto store = open();
+        ASSERT_TRUE(store->flush());
+    }
+    tamper("PRAGMA user_version=7;");
+    const std::string before = contents(path);
+    CapturedLog log;
+    auto store = open();
+    EXPECT_TRUE(log.contains("written by a newer version of the game (schema version 7)"));
+    EXPECT_FALSE(store->isPersistent());
+    store->setInt("x", 1);
+    store->flush();
+    EXPECT_EQ(contents(path), before);
+    EXPECT_FALSE(fs::exists(path + ".damaged-1"));
+}
+
+// Something that is not a file in the store's place (a FIFO would block SQLite's open for ever)
+// is left alone and the run keeps its settings in memory.
+TEST_F(SettingsStoreFile, AFifoOrFolderInTheStoresPlaceIsLeftAlone) {
+    for (bool fifo : {true, false}) {
+        fs::remove_all(path);
+        if (fifo)
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+        else
+            fs::create_directories(path);
+        CapturedLog log;
+        auto store = open();
+        EXPECT_TRUE(log.contains("Settings store at " + path + " is unreadable: not a regular file"));
+        EXPECT_FALSE(store->isPersistent());
+        EXPECT_EQ(fifo ? fs::is_fifo(path) : fs::is_directory(path), true);
+        EXPECT_FALSE(fs::exists(path + ".damaged-1"));
+    }
+}
+
+// A store the game may read but not write: said once when it opens, and every flush says the
+// changes were not kept. Root may write anything, so the check runs as an ordinary user then.
+TEST_F(SettingsStoreFile, AReadOnlyStoreIsReportedOnceAndEveryFlushFails) {
+    {
+        auto store = open();
+        store->setInt("Stars0", 3);
+        ASSERT_TRUE(store->flush());
+    }
+    const std::string before = contents(path);
+    fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    int status = inChild([&] {
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        CapturedLog log;
+        auto store = open();
+        if (log.lines.size() != 1 || !log.contains("Settings store at " + path + " is read-only"))
+            ::_exit(3);
+        if (!store->isPersistent() || store->isWritable() || store->getInt("Stars0") != 3)
+            ::_exit(4);
+        for (int save = 0; save < 3; ++save) {
+            for (int i = 0; i < 100; ++i)
+                store->setInt("number_save_" + std::to_string(i), i);
+            if (store->flush())
+                ::_exit(5);
+        }
+        if (store->flush()) // nothing set since: still nothing is kept
+            ::_exit(6);
+        ::_exit(log.lines.size() == 1 ? 0 : 7);
+    });
+    fs::permissions(folder, fs::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(contents(path), before);
+}
+
+// A store locked by another process when the game opens it: said once, the game runs on with
+// its settings in memory, every flush fails while the lock lasts (tried again each time, without
+// waiting), and the first flush after it stores everything set and removed since the open.
+TEST_F(SettingsStoreFile, AStoreLockedAtTheOpenIsTriedAgainAtEachFlush) {
+    {
+        auto store = open();
+        store->setInt("kept", 1);
+        store->setInt("gone", 2);
+        store->setInt("changed", 3);
+        ASSERT_TRUE(store->flush());
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    CapturedLog log;
+    auto store = open();
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_TRUE(log.contains("Settings store at " + path + " is locked by another process"));
+    EXPECT_FALSE(store->isPersistent());
+    EXPECT_EQ(store->waitingFor(), path);
+    store->setInt("changed", 30);
+    store->remove("gone");
+    store->setString("new", "n");
+    EXPECT_FALSE(store->flush());
+    EXPECT_FALSE(store->flush()); // nothing new set: still not stored
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(store->getInt("changed"), 30); // the run itself sees what it set
+
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    store->setBool("bool_after", true);
+    EXPECT_TRUE(store->flush());
+    EXPECT_TRUE(log.contains("Settings store at " + path + " is free again"));
+    EXPECT_TRUE(store->isPersistent());
+    EXPECT_EQ(store->getInt("kept"), 1); // the file's own entries are there again
+    store->setInt("later", 4);
+    EXPECT_TRUE(store->flush());
+    store = nullptr;
+
+    auto reopened = open();
+    EXPECT_EQ(reopened->getInt("kept"), 1);
+    EXPECT_EQ(reopened->getInt("changed"), 30);
+    EXPECT_FALSE(reopened->has("gone"));
+    EXPECT_EQ(reopened->getString("new"), "n");
+    EXPECT_TRUE(reopened->getBool("bool_after"));
+    EXPECT_EQ(reopened->getInt("later"), 4);
 }

@@ -1,5 +1,6 @@
 // Sprites and sprite batches: texture rectangles, quads, bounding boxes, colour cascade,
 // the shared-texture rule and the z order of a batch's children.
+#include "CapturedLog.h"
 #include "GraphicsFixtures.h"
 
 #include "engine/Director.h"
@@ -12,7 +13,6 @@
 #include <gtest/gtest.h>
 
 using namespace engine;
-using testing_graphics::LogRecorder;
 using testing_graphics::TempFolder;
 
 namespace {
@@ -130,7 +130,7 @@ TEST(SpriteBatch, LoadsItsSheetAndRefusesSpritesOfOtherTextures) {
 
     batch->addChild(batch->createSprite(makeRect(0, 0, 16, 16)), 3);
     EXPECT_EQ(batch->childrenCount(), 1u);
-    LogRecorder log;
+    CapturedLog log;
     batch->addChild(Sprite::create(blankTexture(4, 4)));
     EXPECT_EQ(batch->childrenCount(), 1u);
     EXPECT_TRUE(log.contains("SpriteBatch"));
@@ -138,7 +138,7 @@ TEST(SpriteBatch, LoadsItsSheetAndRefusesSpritesOfOtherTextures) {
 
 TEST(SpriteBatch, AMissingSheetOrAnEmptyBatchDrawsNothing) {
     auto cache = make<TextureCache>();
-    LogRecorder log;
+    CapturedLog log;
     auto broken = SpriteBatch::create("images/none/none_1x.png", 29, *cache);
     EXPECT_EQ(broken->texture(), nullptr);
     EXPECT_TRUE(log.contains("Failed to load texture images/none/none_1x.png"));

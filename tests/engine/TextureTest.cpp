@@ -1,4 +1,5 @@
 // Textures, PNG files and the texture cache, with real files in a temporary folder.
+#include "CapturedLog.h"
 #include "GraphicsFixtures.h"
 
 #include "engine/Image.h"
@@ -8,7 +9,6 @@
 #include <gtest/gtest.h>
 
 using namespace engine;
-using testing_graphics::LogRecorder;
 using testing_graphics::TempFolder;
 
 TEST(Texture, IdsAreUniqueAndVersionsCountPixelChanges) {
@@ -23,7 +23,7 @@ TEST(Texture, IdsAreUniqueAndVersionsCountPixelChanges) {
 }
 
 TEST(Texture, PixelsOfTheWrongSizeGiveAnEmptyTexture) {
-    LogRecorder log;
+    CapturedLog log;
     auto texture = Texture::create(4, 4, {1, 2, 3});
     EXPECT_EQ(texture->width(), 0);
     EXPECT_EQ(texture->height(), 0);
@@ -87,7 +87,7 @@ TEST(TextureCache, MissingCorruptAndTruncatedFilesGiveNullAndALogLine) {
     auto cache = make<TextureCache>();
     cache->setAssetRoot(folder.path());
     for (const char* name : {"missing.png", "truncated.png", "corrupt.png", "text.png", "empty.png"}) {
-        LogRecorder log;
+        CapturedLog log;
         EXPECT_FALSE(cache->addImage(name)) << name;
         EXPECT_TRUE(log.contains("Failed to load texture " + folder.file(name))) << name;
     }
@@ -128,7 +128,7 @@ TEST(Image, RefusesAbsurdDimensionsBeforeAllocating) {
         png.insert(png.end(), {8, 6, 0, 0, 0});
         png.insert(png.end(), c.crc, c.crc + 4);
         png.insert(png.end(), {0, 0, 0, 2, 'I', 'D', 'A', 'T', 0x78, 0x9C}); // pixel data begins, cut short
-        LogRecorder log;
+        CapturedLog log;
         Image image;
         EXPECT_FALSE(decodePng(png.data(), png.size(), image)) << c.name;
         EXPECT_TRUE(log.contains("refused")) << c.name;

@@ -3,6 +3,7 @@
 // player and host, a real sheet image on disk, and the log lines written.
 #pragma once
 
+#include "CapturedLog.h"
 #include "engine/Director.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,11 +36,11 @@ protected:
                      "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(assetRoot / "images" / "sheet");
         writeSheetImage("images/sheet/sheet_1x.png", 256, 256);
-        previousSink = engine::setLogSink([this](const std::string& line) { logLines.push_back(line); });
+        capturedLog.emplace(logLines);
     }
 
     void TearDown() override {
-        engine::setLogSink(previousSink);
+        capturedLog.reset();
         resetEngine();
         engine::Services::reset();
         std::error_code ignored;
@@ -79,18 +81,18 @@ protected:
     static engine::Vec2 design(float x, float y) { return {x, ConstantsApp::_screenSize.height - y}; }
     static void touchDown(int id, float x, float y) {
         engine::Vec2 p = design(x, y);
-        engine::Director::instance().touchesBegan(std::span<const int>(&id, 1),
-                                                  std::span<const engine::Vec2>(&p, 1));
+        engine::Director::instance().handleTouches(engine::TouchPhase::Began, std::span<const int>(&id, 1),
+                                                   std::span<const engine::Vec2>(&p, 1));
     }
     static void touchMove(int id, float x, float y) {
         engine::Vec2 p = design(x, y);
-        engine::Director::instance().touchesMoved(std::span<const int>(&id, 1),
-                                                  std::span<const engine::Vec2>(&p, 1));
+        engine::Director::instance().handleTouches(engine::TouchPhase::Moved, std::span<const int>(&id, 1),
+                                                   std::span<const engine::Vec2>(&p, 1));
     }
     static void touchUp(int id, float x, float y) {
         engine::Vec2 p = design(x, y);
-        engine::Director::instance().touchesEnded(std::span<const int>(&id, 1),
-                                                  std::span<const engine::Vec2>(&p, 1));
+        engine::Director::instance().handleTouches(engine::TouchPhase::Ended, std::span<const int>(&id, 1),
+                                                   std::span<const engine::Vec2>(&p, 1));
     }
     static void tap(int id, float x, float y) {
         touchDown(id, x, y);
@@ -107,6 +109,6 @@ protected:
     engine::Ref<engine::RecordingAudioPlayer> audio;
     engine::Ref<engine::RecordingHost> host;
     std::filesystem::path assetRoot;
-    std::vector<std::string> logLines;
-    engine::LogSink previousSink;
+    std::vector<std::string> logLines; // from the end of SetUp to TearDown
+    std::optional<CapturedLog> capturedLog;
 };

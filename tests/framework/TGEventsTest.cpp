@@ -1,5 +1,6 @@
 // Event payloads: the kinds of their values, the colour text, and reading them back.
 #include "framework/TGEvents.h"
+#include "CapturedLog.h"
 
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
@@ -63,15 +64,15 @@ TEST(ConstantsEvent, BuildersUseTheKindsObserversRead) {
 }
 
 TEST(ConstantsEvent, UnreadableColourIsWhiteAndLogged) {
-    std::vector<std::string> lines;
-    auto previous = engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    CapturedLog log;
+    const std::vector<std::string>& lines = log.lines;
     for (const char* text : {"", "{1,2}", "{1,2,3", "{1,2,3}x", "{256,0,0}", "{-1,0,0}", "1,2,3", "{a,b,c}",
                              "{99999999999999999999,0,0}"}) {
         auto d = engine::Dictionary::create();
         d->set("color", engine::Value(text));
         EXPECT_EQ(ConstantsEvent::colorFromDict(*d), engine::kWhite) << text;
     }
-    engine::setLogSink(previous);
+    log.stop();
     EXPECT_EQ(lines.size(), 9u);
 }
 

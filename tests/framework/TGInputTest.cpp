@@ -60,7 +60,7 @@ TEST_F(TGInputTest, OneDeliveryOfThreeTouchesPostsOneInputEvent) {
                                                    [&](engine::Dictionary*) { ++events; });
     int ids[] = {1, 2, 3};
     engine::Vec2 positions[] = {{1, 1}, {2, 2}, {3, 3}};
-    engine::Director::instance().touchesBegan(ids, positions);
+    engine::Director::instance().handleTouches(engine::TouchPhase::Began, ids, positions);
     EXPECT_EQ(events, 1);
     EXPECT_EQ(TGCloud::instance()->inputManager()->trackers().size(), 3u);
     engine::NotificationCenter::instance().remove(this);

@@ -2,6 +2,7 @@
 // and reading sheet files that are truncated or broken. Texts are written with the markers
 // themselves (¤ § ç » «), which this file holds as UTF-8.
 #include "framework/TGStringParser.h"
+#include "CapturedLog.h"
 #include "framework/TGImageAsset.h"
 
 #include "engine/Log.h"
@@ -14,16 +15,6 @@
 using Tokens = std::vector<std::string>;
 
 namespace {
-
-// Records log lines for the test's lifetime.
-struct LogCapture {
-    LogCapture() {
-        previous = engine::setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    ~LogCapture() { engine::setLogSink(previous); }
-    engine::LogSink previous;
-    std::vector<std::string> lines;
-};
 
 engine::Ref<TGImageAsset> asset(std::string id, engine::Rect rect, bool tiled = false, engine::Vec2 cell = {},
                                 engine::Vec2 cellSize = {}) {
@@ -142,7 +133,7 @@ TEST(TGStringParserItems, UnknownTagIsNullAndTheNextItemStillReads) {
 }
 
 TEST(TGStringParserItems, TruncatedValuesNeverReadPastTheTokens) {
-    LogCapture log;
+    CapturedLog log;
     // Each text ends inside an item; none may be read out of bounds (ASan watches) or yield a value.
     for (const char* text : {"¤rç0ç32ç64", "¤rç0ç32ç64ç", "¤pç5", "¤sç", "¤§name", "¤§name¤", "¤§speedçfç2.5",
                              "¤n", "¤§", "¤rç1»2ç3ç4", "¤tç¤§rect¤rç1ç2"}) {
@@ -183,7 +174,7 @@ TEST(TGStringParserObjects, DeepNestingIsRefusedNotRecursedInto) {
     std::string text;
     for (int i = 0; i < 100000; ++i)
         text += "¤tç";
-    LogCapture log;
+    CapturedLog log;
     EXPECT_FALSE(TGStringParser::initWithString(text)->newParsedChunk());
 }
 
@@ -220,7 +211,7 @@ TEST(TGStringParserWriter, FileObjectsCloseWithTheirOwnMarker) {
 }
 
 TEST(TGStringParserWriter, WarnsOfValuesThatCannotReadBack) {
-    LogCapture log;
+    CapturedLog log;
     auto writer = TGStringParser::create();
     writer->addDataTypeString("fine", "ok");
     EXPECT_TRUE(log.lines.empty());
@@ -251,7 +242,7 @@ TEST(SheetFile, TruncationKeepsTheWholePicturesBeforeIt) {
         asset("B", engine::makeRect(5, 6, 7, 8)),
     };
     std::string text = TGStringParser::writeSheetFile(assets);
-    LogCapture log;
+    CapturedLog log;
     // Every cut through the second picture keeps the first and never yields a partial second.
     size_t secondStart = text.find("¤tç", 4);
     secondStart = text.find("¤tç", secondStart + 1);
@@ -280,7 +271,7 @@ TEST(SheetFile, PictureCutBeforeItsEndMarkerIsNotTakenAsWhole) {
     ASSERT_EQ(text.substr(text.size() - 6), "ç32»");
     EXPECT_EQ(TGStringParser::readSheetFile(text).size(), 2u);
     EXPECT_EQ(TGStringParser::readSheetFile(text + "«").size(), 2u);
-    LogCapture log;
+    CapturedLog log;
     for (size_t cut = 1; cut <= 4; ++cut) {
         auto read = TGStringParser::readSheetFile(std::string_view(text).substr(0, text.size() - cut));
         ASSERT_EQ(read.size(), 1u) << cut;
@@ -294,7 +285,7 @@ TEST(SheetFile, BrokenPictureIsSkippedAndTheRestRead) {
     // A rectangle missing its last values, then a whole picture.
     std::string broken = "¤tç¤§assetid¤sçX¤§rect¤rç1ç2»";
     std::string missingItem = "¤tç¤§assetid¤sçY»";
-    LogCapture log;
+    CapturedLog log;
     auto read = TGStringParser::readSheetFile("¤nç4" + object + broken + missingItem + object);
     ASSERT_EQ(read.size(), 2u);
     EXPECT_EQ(read[0]->assetId, "A");
@@ -308,7 +299,7 @@ TEST(SheetFile, AnItemOfUnknownTagIsPassedOverInsideAPicture) {
     std::string object = good.substr(good.find("¤tç"));
     std::string extra = object;
     extra.insert(extra.find("¤§rect"), "¤§glow¤qç7ç8");
-    LogCapture log;
+    CapturedLog log;
     auto read = TGStringParser::readSheetFile("¤nç2" + extra + object);
     ASSERT_EQ(read.size(), 2u);
     expectSame(*read[0], *read[1]);
@@ -325,7 +316,7 @@ TEST(SheetFile, CountGovernsHowManyItemsAreRead) {
     std::string two = TGStringParser::writeSheetFile({asset("A", {}), asset("B", {})});
     std::string lying = "¤nç1" + two.substr(two.find("¤tç"));
     EXPECT_EQ(TGStringParser::readSheetFile(lying).size(), 1u);
-    LogCapture log;
+    CapturedLog log;
     EXPECT_EQ(TGStringParser::readSheetFile("¤nç9" + two.substr(two.find("¤tç"))).size(), 2u);
     EXPECT_EQ(TGStringParser::readSheetFile(two.substr(two.find("¤tç"))).size(), 2u); // no count at all
     EXPECT_TRUE(TGStringParser::readSheetFile("\xEF\xBB\xBF garbage").empty());

@@ -1,13 +1,15 @@
 // Writes seed inputs for the bridge message fuzzer into the folder given as the only argument:
 // envelopes and parameter objects of the kinds the app's Java side sends back.
+#include "SeedFolder.h"
+
 #include <cstdio>
 #include <string>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
-        return 2;
-    }
+    int exitCode = 0;
+    const char* folder = seedFolder(argc, argv, exitCode);
+    if (!folder)
+        return exitCode;
     const char* seeds[] = {
         R"({"calling_method_name":"ShowAD","calling_method_params":{"id":"","pubID":"","type":"destroy"}})",
         R"({"calling_method_name":"QVXLogAppForeground","calling_method_params":{"id":"game_action"}})",
@@ -18,7 +20,7 @@ int main(int argc, char** argv) {
     };
     int index = 0;
     for (const char* seed : seeds) {
-        std::string path = std::string(argv[1]) + "/seed" + std::to_string(index++) + ".json";
+        std::string path = std::string(folder) + "/seed" + std::to_string(index++) + ".json";
         std::FILE* file = std::fopen(path.c_str(), "wb");
         if (!file)
             return 1;

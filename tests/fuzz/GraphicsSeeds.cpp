@@ -1,5 +1,7 @@
 // Writes a seed corpus for the graphics fuzzers: small real PNG files (opaque, transparent,
 // one cut short) and .fnt files (complete, with kerning, with broken lines).
+#include "SeedFolder.h"
+
 #include "engine/Image.h"
 #include "engine/Log.h"
 
@@ -29,11 +31,12 @@ engine::Image picture(int width, int height, uint8_t alpha) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s FOLDER\n", argv[0]);
-        return 2;
-    }
-    const std::string folder = argv[1];
+    int exitCode = 0;
+    const char* given = seedFolder(argc, argv, exitCode);
+    if (!given)
+        return exitCode;
+    const std::string folder = given;
+
     bool ok = engine::savePng(folder + "/opaque.png", picture(4, 3, 255)) &&
               engine::savePng(folder + "/alpha.png", picture(7, 5, 100));
     std::ifstream in(folder + "/alpha.png", std::ios::binary);

@@ -1,5 +1,7 @@
 // Writes a seed corpus of sheet definition files for the sheet reader's fuzzer: real files made
 // with the writer (empty, single, tiled, many, with a final end marker) and a few cut short.
+#include "SeedFolder.h"
+
 #include "engine/Log.h"
 #include "framework/TGImageAsset.h"
 #include "framework/TGStringParser.h"
@@ -32,10 +34,10 @@ bool writeFile(const std::string& path, const std::string& text) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s CORPUS_DIR\n", argv[0]);
-        return 2;
-    }
+    int exitCode = 0;
+    const char* folder = seedFolder(argc, argv, exitCode);
+    if (!folder)
+        return exitCode;
     std::vector<std::vector<engine::Ref<TGImageAsset>>> sheets = {
         {},
         {picture("AssetLoading1", 0, 0, 120, 40)},
@@ -55,8 +57,8 @@ int main(int argc, char** argv) {
     }
     int index = 0;
     for (const std::string& text : texts)
-        if (!writeFile(std::string(argv[1]) + "/seed" + std::to_string(index++) + ".tgdata", text)) {
-            engine::log("Cannot write seed %d to %s", index, argv[1]);
+        if (!writeFile(std::string(folder) + "/seed" + std::to_string(index++) + ".tgdata", text)) {
+            engine::log("Cannot write seed %d to %s", index, folder);
             return 1;
         }
     return 0;

@@ -1,6 +1,8 @@
 // The desktop game's lifecycle through SDL's own event queue: minimising, restoring and closing
 // the window run the application object's steps (events posted, settings flushed, director paused
-// and resumed, quit after close), and the window size goes through the phone's start-up rules.
+// and resumed, quit after close), a signal that ends the game saves first, and the window size
+// goes through the phone's start-up rules.
+#include "CapturedLog.h"
 #include "TestFiles.h"
 
 #include "bridge/NativeBridge.h"
@@ -14,16 +16,21 @@
 #include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
 #include "framework/TGFormulas.h"
+#include "framework/TGScene.h"
 #include "framework/TGUtilSound.h"
 #include "host/desktop/DesktopGame.h"
+#include "host/desktop/SceneSheetViewer.h"
 #include "host/desktop/sdl/SdlDesktopBackend.h"
 #include "scenes/AppDelegate.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <optional>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace engine;
@@ -48,9 +55,10 @@ protected:
         AppDelegate::resetForTesting();
         Services::reset();
     }
-    void startGame(int width, int height, std::optional<uint64_t> seed = std::nullopt) {
+    void startGame(int width, int height, std::optional<uint64_t> seed = std::nullopt, bool sheets = false) {
         DesktopOptions options;
         options.seed = seed;
+        options.sheets = sheets;
         options.mode = DesktopMode::Offscreen;
         options.width = width;
         options.height = height;
@@ -160,10 +168,10 @@ TEST_F(DesktopLifecycle, MessagesFromTheHostArriveOnTheNextFrame) {
 
 TEST_F(DesktopLifecycle, MessagesToTheHostAreJsonLinesInTheLog) {
     startGame(1280, 720);
-    std::vector<std::string> lines;
-    LogSink previous = setLogSink([&](const std::string& line) { lines.push_back(line); });
+    CapturedLog log;
+    const std::vector<std::string>& lines = log.lines;
     NativeBridge::instance().send("QVXLogAppBackground", {{"id", "game_action"}});
-    setLogSink(previous);
+    log.stop();
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0], R"({"message":"QVXLogAppBackground","parameters":{"id":"game_action"}})");
 }
@@ -175,4 +183,74 @@ TEST_F(DesktopLifecycle, ASeedFixesTheGamesRandomGeneratorForTheWholeRun) {
     TGFormulas::seedFromClock(1700000000); // what the loading scene does at start
     EXPECT_EQ(TGFormulas::randomDouble(), expected[0]);
     EXPECT_EQ(TGFormulas::randomDouble(), expected[1]);
+}
+
+// The game's first scene, once registered, is what the desktop starts; --sheets and a game without
+// one show the sheet viewer.
+TEST_F(DesktopLifecycle, TheGamesFirstSceneRunsOnceRegisteredElseTheSheetViewer) {
+    class SceneProbe : public TGScene {};
+    const struct {
+        bool registered;
+        bool sheets;
+        bool viewer;
+    } cases[] = {{false, false, true}, {true, false, false}, {true, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "registered " << c.registered << ", --sheets " << c.sheets);
+        if (c.registered)
+            AppDelegate::setFirstSceneFactory([] { return TGScene::scene<SceneProbe>(); });
+        startGame(1280, 720, std::nullopt, c.sheets);
+        Scene* running = Director::instance().runningScene();
+        ASSERT_TRUE(running && !running->children().empty());
+        Node* first = running->children()[0].get();
+        EXPECT_EQ(dynamic_cast<SceneSheetViewer*>(first) != nullptr, c.viewer);
+        EXPECT_EQ(dynamic_cast<SceneProbe*>(first) != nullptr, !c.viewer);
+        game.reset();
+        AppDelegate::resetForTesting();
+    }
+}
+
+// A game ended by a signal saves first and exits cleanly: SIGTERM and SIGINT (through SDL, or the
+// headless backend without it) and SIGHUP, which a closed terminal sends. The game runs in a child
+// process; what it saved is read back from the store file.
+TEST_F(DesktopLifecycle, EverySignalThatEndsTheGameSavesFirst) {
+    for (DesktopMode mode : {DesktopMode::Offscreen, DesktopMode::Headless})
+        for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+            int ready[2];
+            ASSERT_EQ(::pipe(ready), 0);
+            pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                ::close(ready[0]);
+                AppDelegate::setSaveRoutine([signal] {
+                    Services::settings().setInt("probe", signal);
+                    Services::settings().flush();
+                });
+                DesktopOptions options;
+                options.mode = mode;
+                options.width = 480;
+                options.height = 320;
+                options.dataDir = folder.path().string();
+                options.assetsDir = std::string(FENCELINE_BINARY_DIR) + "/assets";
+                DesktopGame running(options, mode == DesktopMode::Offscreen ? makeSdlBackend() : nullptr);
+                if (!running.start())
+                    ::_exit(3);
+                running.step();
+                (void)!::write(ready[1], "r", 1);
+                while (running.step()) {
+                }
+                running.finish();
+                ::_exit(0);
+            }
+            ::close(ready[1]);
+            char byte = 0;
+            ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the game did not start";
+            ::close(ready[0]);
+            ASSERT_EQ(::kill(child, signal), 0);
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            const bool headless = mode == DesktopMode::Headless;
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << "signal " << signal << ", status " << status << (headless ? ", headless" : "");
+            EXPECT_EQ(storedProbe(), signal) << "signal " << signal << (headless ? ", headless" : "");
+        }
 }

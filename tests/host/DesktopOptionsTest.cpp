@@ -29,8 +29,9 @@ TEST(DesktopOptions, DefaultsToAWindowOfTheLargeConfiguration) {
 }
 
 TEST(DesktopOptions, ReadsEveryOption) {
-    auto options = parse({"--size", "1280x800", "--offscreen", "--frames", "30", "--screenshot", "x.png",
-                          "--seed", "42", "--data", "/tmp/d", "--assets", "/tmp/a", "--sheets"});
+    auto options =
+        parse({"--size", "1280x800", "--offscreen", "--frames", "30", "--screenshot", "x.png", "--seed", "42",
+               "--data", "/tmp/d", "--assets", "/tmp/a", "--sheets", "--entities"});
     ASSERT_TRUE(options);
     EXPECT_EQ(options->width, 1280);
     EXPECT_EQ(options->height, 800);
@@ -41,6 +42,7 @@ TEST(DesktopOptions, ReadsEveryOption) {
     EXPECT_EQ(options->dataDir, "/tmp/d");
     EXPECT_EQ(options->assetsDir, "/tmp/a");
     EXPECT_TRUE(options->sheets);
+    EXPECT_TRUE(options->entities);
 }
 
 TEST(DesktopOptions, RejectsMistakesWithAMessageNamingTheOption) {
@@ -76,7 +78,7 @@ TEST(DesktopOptions, HelpListsEveryOption) {
     ASSERT_TRUE(options);
     EXPECT_TRUE(options->help);
     for (const char* option : {"--size", "--offscreen", "--headless", "--frames", "--screenshot", "--seed",
-                               "--data", "--assets", "--sheets", "--help", "-h,"})
+                               "--data", "--assets", "--sheets", "--entities", "--help", "-h,"})
         EXPECT_NE(desktopUsage().find(option), std::string::npos) << option;
 }
 

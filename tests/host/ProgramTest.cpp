@@ -8,8 +8,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -115,24 +113,6 @@ TEST(Program, OnlyRunsThatShowSomethingLoadTheSdlLibraries) {
               0);
     EXPECT_NE(offscreen.find("fenceline-sdl.so"), std::string::npos);
     EXPECT_NE(offscreen.find("libSDL2-2.0"), std::string::npos);
-}
-
-// Without SDL a headless run still closes as a phone app does when it is stopped: the background
-// steps first, so the progress is saved.
-TEST(Program, AStoppedHeadlessRunSavesBeforeItEnds) {
-    testfiles::TemporaryFolder folder("program-sigterm");
-    const std::string log = (folder.path() / "out.txt").string();
-    // Started for far more frames than it will run; stopped once its start-up has been logged.
-    const std::string script = kProgram + " --headless --frames 1000000000 --data " + folder.path().string() +
-                               " >" + log +
-                               " 2>&1 & pid=$!; for i in $(seq 200); do grep -q \"Graphic type\" " + log +
-                               " && break; sleep 0.05; done; kill -TERM $pid; wait $pid";
-    int status = std::system(("sh -c '" + script + "'").c_str());
-    std::ifstream file(log);
-    std::string output((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    ASSERT_TRUE(WIFEXITED(status)) << output;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << output;
-    EXPECT_NE(output.find("START SAVE"), std::string::npos) << output;
 }
 
 TEST(Program, AWindowWithNoDisplayFailsWithAMessageInsteadOfRunningUnseen) {

@@ -71,8 +71,8 @@ protected:
         const int ids[] = {0};
         const Vec2 start[] = {{startX, 160}};
         const Vec2 end[] = {{endX, 160}};
-        Director::instance().touchesBegan(ids, start);
-        Director::instance().touchesEnded(ids, end);
+        Director::instance().handleTouches(TouchPhase::Began, ids, start);
+        Director::instance().handleTouches(TouchPhase::Ended, ids, end);
     }
 
     testfiles::TemporaryFolder folder{"sheet-viewer"};
@@ -117,7 +117,7 @@ TEST_F(SheetViewer, ATouchCancelledByGoingAwayLeavesTheNextFingerWorking) {
     Director::instance().runWithScene(scene);
     const int finger[] = {3};
     const Vec2 at[] = {{240, 160}};
-    Director::instance().touchesBegan(finger, at);
+    Director::instance().handleTouches(TouchPhase::Began, finger, at);
     Director::instance().cancelAllTouches();
     tap(240, 240);
     EXPECT_EQ(viewer->currentPage(), 1u);

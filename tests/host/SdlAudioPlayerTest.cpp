@@ -2,6 +2,9 @@
 // fallback when no device opens.
 #include "TestFiles.h"
 
+#include "CapturedLog.h"
+#include "engine/HostileFiles.h"
+
 #include "engine/Services.h"
 #include "engine/SilentAudioPlayer.h"
 #include "engine/sdl/SdlAudioPlayer.h"
@@ -91,6 +94,32 @@ TEST_F(MixerPlayer, FilesThatCannotPlayGiveNoId) {
     EXPECT_EQ(player->playEffect(""), 0u);
     player->playBackgroundMusic("sounds/missing.mp3", true);
     EXPECT_FALSE(player->isBackgroundMusicPlaying());
+}
+
+// Effects and music read their files through the same guarded reader as pictures and fonts.
+TEST_F(MixerPlayer, SoundsThatAreNotPlainFilesOfASaneSizeAreRefusedWithALogLine) {
+    for (const hostile::Case& c :
+         hostile::make(folder.path() / "sounds", "effect", ".wav", FileKind::Sound)) {
+        const std::string full = folder.path().string() + "/sounds/" + c.name;
+        CapturedLog log;
+        EXPECT_EQ(player->playEffect("sounds/" + c.name), 0u) << c.name;
+        player->playBackgroundMusic("sounds/" + c.name, true);
+        EXPECT_FALSE(player->isBackgroundMusicPlaying()) << c.name;
+        EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                                [&](const std::string& line) {
+                                    return line.find("Files: cannot read " + full + ": " + c.reason) !=
+                                           std::string::npos;
+                                }),
+                  2)
+            << c.name;
+    }
+    // A broken file gets as far as the mixer, which refuses it; the good one beside them plays, as
+    // music too (its bytes stay while it plays).
+    player->playBackgroundMusic("sounds/broken.wav", true);
+    EXPECT_FALSE(player->isBackgroundMusicPlaying());
+    player->playBackgroundMusic("sounds/long.wav", true);
+    EXPECT_TRUE(player->isBackgroundMusicPlaying());
+    EXPECT_NE(player->playEffect("sounds/long.wav"), 0u);
 }
 
 TEST_F(MixerPlayer, MusicLoopsAndVolumesAndMuteReachTheMixer) {

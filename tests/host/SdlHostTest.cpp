@@ -1,6 +1,7 @@
 // The desktop host: messages as one JSON line in the log, only web addresses opened, the intro
 // movie as one trip to the background, the version from the build.
 #include "engine/sdl/SdlHost.h"
+#include "CapturedLog.h"
 #include "engine/Log.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +14,8 @@ namespace {
 
 class HostLog : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous = setLogSink([this](const std::string& line) { lines.push_back(line); });
-    }
-    void TearDown() override { setLogSink(previous); }
-    std::vector<std::string> lines;
-    LogSink previous;
+    CapturedLog log;
+    std::vector<std::string>& lines = log.lines;
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 // the order of the background steps (the save after "event_save_data"), and the foreground steps
 // (the delayed sound restore, the intro's end).
 #include "scenes/AppDelegate.h"
+#include "CapturedLog.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
@@ -135,8 +136,8 @@ TEST_F(AppDelegateTest, DefaultSaveFlushesTheSettingsStore) {
     std::filesystem::create_directories(folder);
     std::string path = (folder / "settings.sqlite").string();
     AppDelegate::setSaveRoutine(nullptr);
-    std::vector<std::string> lines;
-    auto previous = engine::setLogSink([&](const std::string& line) { lines.push_back(line); });
+    CapturedLog log;
+    const std::vector<std::string>& lines = log.lines;
     {
         engine::Services::setSettings(engine::SettingsStore::open(path));
         launch(480, 320);
@@ -144,7 +145,7 @@ TEST_F(AppDelegateTest, DefaultSaveFlushesTheSettingsStore) {
         app.applicationDidEnterBackground();
         engine::Services::reset();
     }
-    engine::setLogSink(previous);
+    log.stop();
     EXPECT_THAT(lines, ::testing::Contains("START SAVE"));
     auto reopened = engine::SettingsStore::open(path);
     EXPECT_EQ(reopened->getInt("version", 0), 7);

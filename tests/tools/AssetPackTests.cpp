@@ -367,8 +367,9 @@ TEST(AssetPack, BitmapFontHasEveryPrintableCharacterOnItsPage) {
         EXPECT_GT(g->xAdvance, 0) << static_cast<int>(c);
         EXPECT_LE(g->x + g->width, w) << static_cast<int>(c);
         EXPECT_LE(g->y + g->height, h) << static_cast<int>(c);
-        if (c != U' ')
+        if (c != U' ') {
             EXPECT_GT(g->width * g->height, 0) << static_cast<int>(c);
+        }
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -59,13 +60,14 @@ Mix_Chunk* SdlAudioPlayer::_chunk(std::string_view path) {
     auto found = _chunks.find(std::string(path));
     if (found != _chunks.end())
         return found->second;
-    std::string full = Services::files().fullPath(path);
     Mix_Chunk* chunk = nullptr;
-    // The file is closed here, not by the mixer: it leaks the file when decoding fails.
-    if (SDL_RWops* file = full.empty() ? nullptr : SDL_RWFromFile(full.c_str(), "rb")) {
-        chunk = Mix_LoadWAV_RW(file, 0);
-        SDL_RWclose(file);
-    }
+    // The mixer decodes an effect whole, so the bytes are needed only while it loads. The reader
+    // is closed here, not by the mixer: it leaks it when decoding fails.
+    if (std::optional<std::string> bytes = Services::files().readFile(path, FileKind::Sound))
+        if (SDL_RWops* memory = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()))) {
+            chunk = Mix_LoadWAV_RW(memory, 0);
+            SDL_RWclose(memory);
+        }
     if (!chunk)
         log("Audio: cannot load %.*s: %s", static_cast<int>(path.size()), path.data(), Mix_GetError());
     // A file that does not load is remembered as missing and not retried every play.
@@ -77,8 +79,17 @@ Mix_Music* SdlAudioPlayer::_music(std::string_view path) {
     auto found = _musics.find(std::string(path));
     if (found != _musics.end())
         return found->second;
-    std::string full = Services::files().fullPath(path);
-    Mix_Music* music = full.empty() ? nullptr : Mix_LoadMUS(full.c_str());
+    Mix_Music* music = nullptr;
+    // Music is decoded while it plays: its bytes stay (in place: the map's nodes do not move)
+    // until it is freed.
+    if (std::optional<std::string> bytes = Services::files().readFile(path, FileKind::Sound)) {
+        auto slot = _musicBytes.insert_or_assign(std::string(path), std::move(*bytes)).first;
+        if (SDL_RWops* memory =
+                SDL_RWFromConstMem(slot->second.data(), static_cast<int>(slot->second.size())))
+            music = Mix_LoadMUS_RW(memory, 1);
+        if (!music)
+            _musicBytes.erase(slot);
+    }
     if (!music)
         log("Audio: cannot load %.*s: %s", static_cast<int>(path.size()), path.data(), Mix_GetError());
     _musics.emplace(std::string(path), music);

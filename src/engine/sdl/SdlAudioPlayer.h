@@ -53,6 +53,8 @@ private:
 
     std::unordered_map<std::string, Mix_Chunk*> _chunks; // null: the file did not load
     std::unordered_map<std::string, Mix_Music*> _musics;
+    // The file bytes each loaded music plays from; freed after the music (declared after it).
+    std::unordered_map<std::string, std::string> _musicBytes;
     // The effect id playing on each channel; a channel reused by a later effect no longer
     // answers to the old id.
     std::vector<unsigned> _channelIds;

@@ -5,8 +5,6 @@
 #include "engine/Application.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
-#include "engine/PinchRecognizer.h"
-#include "engine/Scene.h"
 #include "engine/headless/DesktopHost.h"
 
 #include <vector>
@@ -16,35 +14,15 @@ namespace {
 
 // The mouse is always the first finger.
 constexpr int kMouseTouchId = 0;
-// Touch ids of the two fingers a wheel pinch plays; far from the ids of real fingers.
-constexpr int kWheelTouchIds[2] = {1000, 1001};
-
-enum class Phase { Began, Moved, Ended };
+// Touch ids of the two fingers a wheel pinch plays.
+constexpr int kWheelTouchIds[2] = {kPlayedTouchIdFirst, kPlayedTouchIdFirst + 1};
 
 // Touches arrive in frame pixels; the director takes design points.
-void deliverTouch(Phase phase, int id, Vec2 frame) {
+void deliverTouch(TouchPhase phase, int id, Vec2 frame) {
     Director& director = Director::instance();
     const int ids[1] = {id};
     const Vec2 positions[1] = {director.frameToDesign(frame)};
-    switch (phase) {
-    case Phase::Began:
-        director.touchesBegan(ids, positions);
-        break;
-    case Phase::Moved:
-        director.touchesMoved(ids, positions);
-        break;
-    case Phase::Ended:
-        director.touchesEnded(ids, positions);
-        break;
-    }
-}
-
-// Every pinch recogniser under node, in drawing order.
-void collectRecognisers(Node& node, std::vector<PinchRecognizer*>& out) {
-    if (auto* recogniser = dynamic_cast<PinchRecognizer*>(&node))
-        out.push_back(recogniser);
-    for (const Ref<Node>& child : node.children())
-        collectRecognisers(*child, out);
+    director.handleTouches(phase, ids, positions);
 }
 
 } // namespace
@@ -94,7 +72,7 @@ void SdlEventPump::handle(const SDL_Event& event) {
         _mouseDown = true;
         _mouseX = event.button.x;
         _mouseY = event.button.y;
-        deliverTouch(Phase::Began, kMouseTouchId,
+        deliverTouch(TouchPhase::Began, kMouseTouchId,
                      windowToFrame(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
         break;
     case SDL_MOUSEMOTION:
@@ -104,14 +82,14 @@ void SdlEventPump::handle(const SDL_Event& event) {
         _mouseY = event.motion.y;
         if (!_mouseDown)
             break;
-        deliverTouch(Phase::Moved, kMouseTouchId,
+        deliverTouch(TouchPhase::Moved, kMouseTouchId,
                      windowToFrame(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !_mouseDown)
             break;
         _mouseDown = false;
-        deliverTouch(Phase::Ended, kMouseTouchId,
+        deliverTouch(TouchPhase::Ended, kMouseTouchId,
                      windowToFrame(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
         break;
     case SDL_MOUSEWHEEL:
@@ -218,7 +196,7 @@ void SdlEventPump::_onFinger(const SDL_TouchFingerEvent& event) {
         if (slot == kMaxFingers)
             return;
         _fingers[slot] = {event.fingerId, true, frame.x, frame.y};
-        deliverTouch(Phase::Began, slot + 1, frame);
+        deliverTouch(TouchPhase::Began, slot + 1, frame);
         return;
     }
     if (slot < 0)
@@ -226,45 +204,26 @@ void SdlEventPump::_onFinger(const SDL_TouchFingerEvent& event) {
     _fingers[slot].x = frame.x;
     _fingers[slot].y = frame.y;
     if (event.type == SDL_FINGERMOTION) {
-        deliverTouch(Phase::Moved, slot + 1, frame);
+        deliverTouch(TouchPhase::Moved, slot + 1, frame);
     } else {
         _fingers[slot].live = false;
-        deliverTouch(Phase::Ended, slot + 1, frame);
+        deliverTouch(TouchPhase::Ended, slot + 1, frame);
     }
 }
 
-// The wheel pinch is played to the pinch recognisers alone as two fingers around the mouse
-// pointer that move apart or together: the game's other layers see no touch, so a zoom with
-// the wheel never counts as a tap.
+// The wheel pinch is played as two fingers around the mouse pointer that move apart or
+// together. Their ids are played ids, which reach the gesture layers alone: a zoom with the
+// wheel never counts as a tap.
 void SdlEventPump::_wheelPinch(float scale) {
     Director& director = Director::instance();
-    Scene* scene = director.runningScene();
-    if (!scene)
-        return;
-    std::vector<PinchRecognizer*> recognisers;
-    collectRecognisers(*scene, recognisers);
-    if (recognisers.empty())
-        return;
     constexpr float kHalfSpan = 50; // design units between each finger and the centre
-    Vec2 centre =
+    const Vec2 centre =
         director.frameToDesign(windowToFrame(static_cast<float>(_mouseX), static_cast<float>(_mouseY)));
-    Ref<Touch> first = make<Touch>(kWheelTouchIds[0], Vec2{centre.x - kHalfSpan, centre.y});
-    Ref<Touch> second = make<Touch>(kWheelTouchIds[1], Vec2{centre.x + kHalfSpan, centre.y});
-    std::vector<Touch*> both{first.get(), second.get()};
-    // Retained: a handler may end the scene that holds them.
-    std::vector<Ref<PinchRecognizer>> targets(recognisers.begin(), recognisers.end());
-    for (const Ref<PinchRecognizer>& recogniser : targets) {
-        first->moveTo({centre.x - kHalfSpan, centre.y});
-        second->moveTo({centre.x + kHalfSpan, centre.y});
-        first->phase = second->phase = 0;
-        recogniser->touchesBegan(both);
-        first->moveTo({centre.x - kHalfSpan * scale, centre.y});
-        second->moveTo({centre.x + kHalfSpan * scale, centre.y});
-        first->phase = second->phase = 1;
-        recogniser->touchesMoved(both);
-        first->phase = second->phase = 2;
-        recogniser->touchesEnded(both);
-    }
+    const Vec2 start[2] = {{centre.x - kHalfSpan, centre.y}, {centre.x + kHalfSpan, centre.y}};
+    const Vec2 end[2] = {{centre.x - kHalfSpan * scale, centre.y}, {centre.x + kHalfSpan * scale, centre.y}};
+    director.handleTouches(TouchPhase::Began, kWheelTouchIds, start);
+    director.handleTouches(TouchPhase::Moved, kWheelTouchIds, end);
+    director.handleTouches(TouchPhase::Ended, kWheelTouchIds, end);
 }
 
 } // namespace engine

@@ -5,14 +5,16 @@
 
 #include "bridge/NativeBridge.h"
 #include "engine/Director.h"
-#include "engine/FontRegistry.h"
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/SettingsStore.h"
 #include "framework/TGFormulas.h"
+#include "host/desktop/SceneEntitiesDemo.h"
 #include "host/desktop/SceneSheetViewer.h"
 #include "scenes/AppDelegate.h"
+#include "scenes/GameScenes.h"
 
+#include <csignal>
 #include <filesystem>
 #include <system_error>
 
@@ -25,18 +27,21 @@
 
 namespace {
 
-// Until the loading scene exists the game has nothing to show but its sheets.
-#if __has_include("scenes/SceneLoading.h")
-constexpr bool kGameHasLoadingScene = true;
-#else
-constexpr bool kGameHasLoadingScene = false;
-#endif
-
 // The store creates its folder; one it cannot use is logged and the store runs in memory.
 void openSettings(const DesktopOptions& options) {
     std::string folder = options.dataDir.empty() ? defaultDataDir() : options.dataDir;
     engine::Services::setSettings(
         engine::SettingsStore::open(folder + "/" + engine::SettingsStore::kFileName));
+}
+
+// SIGINT and SIGTERM close the game through the backend (SDL's handlers, or the headless
+// backend's), so they save and quit; a closed terminal sends SIGHUP, which would kill the game
+// unsaved. Its handler only raises this flag (nothing else is safe in a handler); the next frame
+// closes the game through the same path.
+volatile std::sig_atomic_t hangUpReceived = 0;
+
+extern "C" void onHangUp(int) {
+    hangUpReceived = 1;
 }
 
 } // namespace
@@ -57,6 +62,8 @@ DesktopGame::~DesktopGame() {
     engine::Director& director = engine::Director::instance();
     director.setRenderer(nullptr);
     director.purge();
+    if (_hangUpHandled)
+        ::sigaction(SIGHUP, &_previousHangUp, nullptr);
     _application.reset();
     engine::Services::setAudio(nullptr);
     engine::Services::setHost(nullptr);
@@ -70,9 +77,7 @@ bool DesktopGame::start() {
     if (!std::filesystem::is_directory(assets, error))
         log("Desktop: the asset root %s is not a folder; pictures, fonts and sounds will be missing",
             assets.c_str());
-    Services::files().setAssetRoot(assets);
-    Director::instance().textureCache().setAssetRoot(assets);
-    FontRegistry::instance().setAssetRoot(assets);
+    Services::setAssetRoot(assets);
     openSettings(_options);
     if (_options.seed)
         TGFormulas::fixSeed(*_options.seed); // the start-up seeding from the clock must not undo it
@@ -82,6 +87,11 @@ bool DesktopGame::start() {
     if (!_backend || !_backend->open(_options))
         return false;
     _started = true;
+    hangUpReceived = 0;
+    struct sigaction hangUp {};
+    hangUp.sa_handler = onHangUp;
+    sigemptyset(&hangUp.sa_mask);
+    _hangUpHandled = ::sigaction(SIGHUP, &hangUp, &_previousHangUp) == 0;
     if (Ref<AudioPlayer> audio = _backend->createAudio())
         Services::setAudio(audio);
     Ref<DesktopHost> host = _backend->createHost(FENCELINE_VERSION);
@@ -92,7 +102,11 @@ bool DesktopGame::start() {
     Director& director = Director::instance();
     director.setFrameSize({static_cast<float>(_options.width), static_cast<float>(_options.height)});
     director.setRenderer(_backend->renderer());
-    if (_options.sheets || !kGameHasLoadingScene)
+    // A game without its scenes yet has nothing to show but its sheets.
+    registerGameScenes();
+    if (_options.entities)
+        AppDelegate::setFirstSceneFactory([] { return SceneEntitiesDemo::scene(); });
+    else if (_options.sheets || !AppDelegate::hasFirstSceneFactory())
         AppDelegate::setFirstSceneFactory([] { return SceneSheetViewer::scene(); });
     _application = std::make_unique<AppDelegate>();
     _backend->attach(_application.get(), _host, _options.width, _options.height);
@@ -100,7 +114,13 @@ bool DesktopGame::start() {
 }
 
 bool DesktopGame::step() {
-    if (!_started || !_backend->pump())
+    if (!_started)
+        return false;
+    if (hangUpReceived && !_backend->closed()) {
+        engine::log("Desktop: hang-up signal; saving and quitting");
+        _backend->close();
+    }
+    if (!_backend->pump())
         return false;
     // Messages from the Java side are handed over on the main loop, once a frame.
     NativeBridge::instance().deliverPending();

@@ -6,6 +6,7 @@
 #include "host/desktop/DesktopBackend.h"
 #include "host/desktop/DesktopOptions.h"
 
+#include <csignal>
 #include <memory>
 #include <string>
 
@@ -23,7 +24,8 @@ public:
     // Services, backend and the application's start-up; false (logged) when the backend cannot
     // start.
     bool start();
-    // One frame: events, the director's fixed step, the --screenshot after frame --frames,
+    // One frame: a hang-up signal (SIGHUP) received since the last one quits as closing the window
+    // does, saving first; events, the director's fixed step, the --screenshot after frame --frames,
     // presenting (a window is paced to 60 frames a second). False once the game has been closed.
     bool step();
     // The frame just drawn as a PNG; false without a display or when it cannot be written.
@@ -43,6 +45,8 @@ private:
     std::unique_ptr<DesktopBackend> _backend;
     std::unique_ptr<AppDelegate> _application;
     engine::DesktopHost* _host = nullptr; // owned by the services
+    struct sigaction _previousHangUp {};
+    bool _hangUpHandled = false;
     bool _started = false;
     bool _finished = false;
     bool _screenshotSaved = false;

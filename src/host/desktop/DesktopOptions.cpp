@@ -91,6 +91,8 @@ std::optional<DesktopOptions> parseDesktopOptions(std::span<const char* const> a
             options.assetsDir = text;
         } else if (option == "--sheets") {
             options.sheets = true;
+        } else if (option == "--entities") {
+            options.entities = true;
         } else {
             error = "unknown option '" + std::string(option) + "' (try --help)";
             return std::nullopt;
@@ -126,6 +128,7 @@ std::string desktopUsage() {
            "  --data DIR          where progress is stored (default $XDG_DATA_HOME/fenceline)\n"
            "  --assets DIR        asset root with images/, fonts/ and sounds/ (default: the build's assets)\n"
            "  --sheets            open the sheet viewer: every sheet's pictures with their ids\n"
+           "  --entities          open the entities demo: builders, drops to tap, puffs, the HUD's meters\n"
            "  -h, --help          this list\n";
 }
 

@@ -19,6 +19,7 @@ struct DesktopOptions {
     std::string dataDir;   // empty: the default data folder
     std::string assetsDir; // empty: the default asset root
     bool sheets = false;   // open the sheet viewer instead of the game
+    bool entities = false; // open the entities demo instead of the game
     bool help = false;
 };
 

@@ -66,7 +66,7 @@ void SceneSheetViewer::_loadSheets() {
         bool screen = file.folder.starts_with("screen_");
         if (file.hasDefinition) {
             std::string dataPath = "images/" + file.folder + "/" + file.name + ".tgdata";
-            if (auto text = files.readFile(dataPath))
+            if (auto text = files.readFile(dataPath, FileKind::Sheet))
                 sheet.pictures = TGStringParser::readSheetFile(*text);
             sheet.picturePath = TGSpriteBatchDefinition::imagePath(file.folder, file.pictureName, screen);
         } else {

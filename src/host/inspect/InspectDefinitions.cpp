@@ -14,6 +14,7 @@
 #include "definitions/WeaponDefs.h"
 #include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
+#include "framework/TGCloudKeys.h"
 #include "progress/ManagerStars.h"
 #include "progress/ManagerUnlocks.h"
 #include "progress/Perks.h"
@@ -197,11 +198,11 @@ json_t* cooldownsByPOI(const WeaponDef& def, bool perkOwned) {
     ManagerUnlocks::instance()->setLevelForUnlock(kCooldownPerk, perkOwned ? 1 : 0);
     json_t* array = json_array();
     for (int poi = 0; poi < WORLD_MAP_POI_COUNT; ++poi) {
-        TGCloud::instance()->setNumber("number_game_poi_id", static_cast<float>(poi));
+        TGCloud::instance()->setNumber(CloudKey::NUMBER_GAME_POI_ID, static_cast<float>(poi));
         json_array_append_new(array, real(def.cooldown()));
     }
     ManagerUnlocks::instance()->setLevelForUnlock(kCooldownPerk, 0);
-    TGCloud::instance()->setNumber("number_game_poi_id", 0);
+    TGCloud::instance()->setNumber(CloudKey::NUMBER_GAME_POI_ID, 0);
     return array;
 }
 
@@ -289,8 +290,8 @@ struct Screen {
 };
 
 void useScreen(const Screen& screen) {
-    TGCloud::instance()->setNumber("WIDTH_ORI", screen.width);
-    TGCloud::instance()->setNumber("HEIGHT_ORI", screen.height);
+    TGCloud::instance()->setNumber(CloudKey::WIDTH_ORI, screen.width);
+    TGCloud::instance()->setNumber(CloudKey::HEIGHT_ORI, screen.height);
     ConstantsApp::setGraphicsType(screen.graphicsType, static_cast<int>(screen.width),
                                   static_cast<int>(screen.height));
     ConstantsApp::_makeScreenSize({screen.width, screen.height});
@@ -320,12 +321,12 @@ json_t* quadrantGeometry(int q) {
 json_t* geometry() {
     constexpr std::array<Screen, 2> kScreens = {{{2, 480, 320}, {3, 1280, 720}}};
     constexpr std::array<float, 2> kScaleMods = {1.0f, 1.2f};
-    const float storedMod = TGCloud::instance()->getNumber("number_game_scale_mod");
+    const float storedMod = TGCloud::instance()->getNumber(CloudKey::NUMBER_GAME_SCALE_MOD);
     json_t* array = json_array();
     for (float mod : kScaleMods) {
         for (const Screen& screen : kScreens) {
             useScreen(screen);
-            TGCloud::instance()->setNumber("number_game_scale_mod", mod);
+            TGCloud::instance()->setNumber(CloudKey::NUMBER_GAME_SCALE_MOD, mod);
             json_t* entry = json_object();
             put(entry, "scaleMod", real(mod));
             put(entry, "scaleConstant", real(ConstantsApp::scaleConstant()));
@@ -340,7 +341,7 @@ json_t* geometry() {
         }
     }
     useScreen(kScreens[0]);
-    TGCloud::instance()->setNumber("number_game_scale_mod", storedMod);
+    TGCloud::instance()->setNumber(CloudKey::NUMBER_GAME_SCALE_MOD, storedMod);
     return array;
 }
 

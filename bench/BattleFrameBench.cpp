@@ -1,0 +1,134 @@
+// One frame of a battle at the peak the story levels reach, headless: the fight of point 3 with
+// 25 creatures on the map (the cap of random spawns), 100 effect puffs playing and the whole HUD,
+// stepped through the real director and AppWorld's frame step. Reports the time per frame and the
+// heap allocations per frame (the puffs are restarted outside the count every half second, as a
+// fight's hits would); the steady-state frame allocates nothing.
+#include "definitions/Database.h"
+#include "engine/Director.h"
+#include "engine/Files.h"
+#include "engine/Log.h"
+#include "engine/NotificationCenter.h"
+#include "engine/Services.h"
+#include "engine/TextureCache.h"
+#include "framework/ConstantsApp.h"
+#include "framework/TGCloud.h"
+#include "framework/TGCloudKeys.h"
+#include "framework/TGEvents.h"
+#include "framework/TGFormulas.h"
+#include "world/AppWorld.h"
+
+#include "AllocationCounter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+constexpr int kPuffs = 100;
+constexpr int kPuffRestartFrames = 30;
+
+// Stands where it enters when the game's creature classes are not built in.
+class StandingCreature : public EntityEnemyBase {
+public:
+    explicit StandingCreature(int type) : _type(type) {}
+    int enemyType() const override { return _type; }
+
+private:
+    int _type;
+};
+
+void configure() {
+    auto& director = engine::Director::instance();
+    director.purge();
+    engine::NotificationCenter::instance().removeAll();
+    TGCloud::resetForTesting();
+    engine::Services::reset();
+    engine::setLogSink([](const std::string&) {});
+    director.setFrameSize({1280, 720});
+    director.setDesignResolution(1280, 720);
+    ConstantsApp::setGraphicsType(3, 1280, 720);
+    TGCloud::instance()->setNumber(CloudKey::WIDTH_ORI, 1280);
+    TGCloud::instance()->setNumber(CloudKey::HEIGHT_ORI, 720);
+    ConstantsApp::makeScreenSize(true);
+    const std::string assets = std::string(FENCELINE_BINARY_DIR) + "/assets";
+    engine::TextureCache::shared().setAssetRoot(assets);
+    engine::Services::files().setAssetRoot(assets);
+    TGFormulas::fixSeed(3);
+    TGCloud::instance()->setBoolean(CloudKey::BOOL_TUTORIAL_COMPLETED, true);
+}
+
+// The game's creatures when they are built in, creatures that stand still otherwise.
+void chooseCreatures(AppWorld* world) {
+    TileDef* tile = Database::instance()->getQuadrant(2)->getTileWithLaneAndIndex(0, 0);
+    if (AppWorld::enemyFactory()(ENEMY_GIANT_VAMPIRE_BAT, world->spriteBatch(1), GAME_MODE_STORY, tile))
+        return;
+    AppWorld::setEnemyFactory([](int type, TGSpriteBatch* batch, GAME_MODE mode, TileDef* at) {
+        return engine::Ref<EntityEnemyBase>(
+            EntityEnemyBase::createOnTile<StandingCreature>(batch, mode, at, type));
+    });
+}
+
+void restartPuffs(const AppWorld* world) {
+    for (int i = 0; i < kPuffs; ++i) {
+        TGPoint at = TGPointMath::makeX(world->cameraPosition().x + static_cast<float>(i % 10) * 40,
+                                        world->cameraPosition().y + static_cast<float>(i / 10) * 30, 0);
+        engine::NotificationCenter::instance().post(
+            ConstantsEvent::EVENT_SPAWN_POOF,
+            ConstantsEvent::dictForEventSpawnPoof(11, at, {255, 255, 255}).get());
+    }
+}
+
+void BM_BattleFrameAtThePeak(benchmark::State& state) {
+    configure();
+    auto& director = engine::Director::instance();
+    director.runWithScene(AppWorld::sceneForBattle(3, 0));
+    AppWorld* world = AppWorld::fromScene(director.runningScene());
+    chooseCreatures(world);
+    for (int i = 0; i < 31; ++i)
+        director.mainLoop();
+    const int finger = 1;
+    const engine::Vec2 centre = director.frameToDesign({640, 360});
+    director.handleTouches(engine::TouchPhase::Began, {&finger, 1}, {&centre, 1});
+    director.handleTouches(engine::TouchPhase::Ended, {&finger, 1}, {&centre, 1});
+    for (int i = 0; i < 60 * 90 && world->enemies().size() < 25; ++i)
+        director.mainLoop();
+    if (world->gameState() != AppWorld::STATE_FIGHT || world->enemies().size() != 25) {
+        state.SkipWithError("the fight did not reach 25 creatures");
+        return;
+    }
+    restartPuffs(world);
+    // Once round every puff kind's first frames, so that what a frame builds lazily is built.
+    for (int i = 0; i < kPuffRestartFrames; ++i)
+        director.mainLoop();
+
+    uint64_t allocations = 0;
+    uint64_t allocatingFrames = 0;
+    int64_t frame = 0;
+    for (auto _ : state) {
+        if (++frame % kPuffRestartFrames == 0) {
+            state.PauseTiming();
+            restartPuffs(world);
+            state.ResumeTiming();
+        }
+        const uint64_t before = bench::allocationCount();
+        director.mainLoop();
+        const uint64_t made = bench::allocationCount() - before;
+        allocations += made;
+        allocatingFrames += made > 0;
+    }
+    state.counters["allocs"] =
+        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    // Frames that allocated at all: the ambient scenery's new firefly every 2 s.
+    state.counters["allocatingFrames"] = static_cast<double>(allocatingFrames);
+    state.counters["creatures"] = static_cast<double>(world->enemies().size());
+    state.counters["state"] = world->gameState();
+    director.purge();
+}
+
+// The fight of point 3 goes on for about 7,600 frames after the 25th creature.
+BENCHMARK(BM_BattleFrameAtThePeak)->Unit(benchmark::kMicrosecond)->Iterations(6000)->Repetitions(3);
+
+} // namespace
+
+BENCHMARK_MAIN();

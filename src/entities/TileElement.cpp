@@ -1,0 +1,21 @@
+// TileElement: the tile-sized frame, anchor, touch radius and foot-position depth order.
+#include "entities/TileElement.h"
+
+#include "framework/ConstantsApp.h"
+
+engine::Rect TileElement::spriteSheetRectangle() const {
+    float s = ConstantsApp::scaleConstant();
+    return engine::makeRect(-1, -1, 64 * s, 64 * s);
+}
+
+float TileElement::zSort() const {
+    return _position.y + 0.5f * spriteSheetRectangle().size.height - zSortOffset() + _sortOffset;
+}
+
+float TileElement::zSortOffset() const {
+    return 20 * ConstantsApp::scaleConstant();
+}
+
+float TileElement::radius() {
+    return 40 * ConstantsApp::scaleConstant();
+}

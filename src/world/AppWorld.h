@@ -1,0 +1,319 @@
+// AppWorld: the battle scene. It shows the level map, runs the fight and owns every battle entity:
+// the creatures, items, drops and effects in typed lists, the HUD and the pause menu, the camera
+// with its two zoom levels over the four quadrants. One class, its implementation split by topic:
+// AppWorld.cpp (construction, frame step, states), AppWorldCamera.cpp, AppWorldWaves.cpp,
+// AppWorldHud.cpp, AppWorldStandIns.cpp (what later subsystems replace).
+// Entities reach the scene through events and the EntityWorld interface only.
+#pragma once
+
+#include "definitions/GameTypes.h"
+#include "definitions/WaveDef.h"
+#include "engine/Object.h"
+#include "engine/PinchRecognizer.h"
+#include "engine/Scene.h"
+#include "framework/TGButtonObject.h"
+#include "framework/TGElement.h"
+#include "framework/TGGeometry.h"
+#include "framework/TGLabel.h"
+#include "framework/TGScene.h"
+#include "world/AppWorldEntities.h"
+
+#include <array>
+#include <functional>
+#include <vector>
+
+class TileDef;
+
+class AppWorld : public TGScene, public EntityWorld {
+public:
+    // The game states; the numbers are stored in snapshots.
+    enum GameState : int {
+        STATE_NONE = -1,
+        STATE_SETUP = 0,
+        STATE_TUTORIAL = 1,
+        STATE_ITEM_CHOICE = 2,
+        STATE_INTRO = 3,
+        STATE_FIGHT = 4,
+        STATE_FIGHT_OVER = 5,
+        STATE_RESULT = 6,
+        STATE_LEAVING = 7,
+    };
+    // Swipe directions: toward the left, right, lower and upper neighbour.
+    enum SWIPE : int { SWIPE_LEFT = 1, SWIPE_RIGHT = 2, SWIPE_DOWN = 3, SWIPE_UP = 4 };
+
+    static constexpr float kZoomOverview = 0.55f;
+    static constexpr int kPoofPoolSize = 100;
+    static constexpr int kEnemyCap = 25;
+
+    // Creates one creature of a type on a tile; null for a type it does not know.
+    using EnemyFactory = std::function<engine::Ref<EntityEnemyBase>(int type, TGSpriteBatch* batch,
+                                                                    GAME_MODE mode, TileDef* tile)>;
+    // Where a battle goes when it ends: the world map (leaving) or the main menu.
+    enum class Exit { WorldMap, MainMenu };
+    using ExitHandler = std::function<void(Exit)>;
+
+    // A battle scene for the values the stored numbers already hold.
+    static engine::Ref<engine::Scene> scene();
+    // Stores the point, its location and the mode (CloudKey::NUMBER_GAME_POI_ID, _WORLD_TYPE,
+    // _MODE_TYPE) and a new game, then builds the scene. A mode of 0 takes the point's
+    // own (story on a hub, challenge elsewhere); an unknown point is logged and taken as 0.
+    static engine::Ref<engine::Scene> sceneForBattle(int poi, int mode = 0);
+    // Registers the battle's sheet pictures when no sheet has been registered yet (a battle
+    // opened without the loading scene).
+    static void _loadBattleSheets(int levelType);
+    // The AppWorld inside a scene made by scene(), or null.
+    static AppWorld* fromScene(engine::Scene* scene);
+
+    // The factory every battle uses to create creatures; the default builds the game's creatures.
+    static void setEnemyFactory(EnemyFactory factory);
+    static const EnemyFactory& enemyFactory();
+    // Called when the battle leaves (state 7) or the main-menu button fades out; without one the
+    // scene logs and stays where it is.
+    static void setExitHandler(ExitHandler handler);
+
+    AppWorld();
+    ~AppWorld() override;
+
+    // Read-only state for tools, traces and tests (and, through EntityWorld, for entities).
+    int gameState() const override { return _gameState; }
+    const std::vector<engine::Ref<EntityEnemyBase>>& enemies() const { return _enemies; }
+    const std::vector<engine::Ref<EntityEnemyBase>>& weapons() const { return _weapons; }
+    const std::vector<engine::Ref<EntityDropBase>>& drops() const { return _drops; }
+    int enemiesSpawned() const { return _enemiesSpawned; }
+    // Creatures removed after their health ran out.
+    int enemiesKilled() const { return _enemiesKilled; }
+    TGPoint cameraPosition() const override { return camera; }
+    TGPoint cameraTarget() const { return _cameraTarget; }
+    bool isCameraMoving() const { return _cameraMoving; }
+    float zoomScale() const { return _zoom; }
+    float zoomTarget() const { return _zoomTarget; }
+    int currentQuadrant() const override { return _currentQuadrant; }
+    GAME_MODE battleMode() const override { return _mode; }
+    LEVEL_TYPE battleLocation() const override { return static_cast<LEVEL_TYPE>(_levelType); }
+    GAME_MODE mode() const { return _mode; }
+    int levelType() const { return _levelType; }
+    int poi() const { return _poi; }
+    bool isChallenge() const;
+    const std::vector<engine::Ref<WaveDef>>& waves() const { return _waves; }
+    float waveTimeLeft() const { return _waveTimeLeft; }
+    float spawnTimer() const { return _spawnTimer; }
+    float quadrantNotificationTimer(int quadrant) const;
+    const std::vector<engine::Ref<TGElement>>& hudList() const { return _hudList; }
+    const std::vector<engine::Ref<EntityPoof>>& poofPool() const { return _poofPool.puffs(); }
+    int poofCursor() const { return static_cast<int>(_poofPool.cursor()); }
+    const std::vector<engine::Ref<TGElement>>& arrows() const { return _arrows; }
+    const std::vector<engine::Ref<TGElement>>& pauseElements() const { return _pauseElements; }
+    const std::vector<engine::Ref<TGButtonObject>>& pauseButtons() const { return _pauseButtons; }
+    TGButtonObject* pauseButton() const { return _pauseButton.get(); }
+    TGButtonObject* zoomButton() const { return _zoomButton.get(); }
+    TGElement* building() const { return _building.get(); }
+    EntityBG* background() const { return _background.get(); }
+    const std::vector<engine::Ref<TGElement>>& healthBar() const { return _healthBar; }
+    const std::vector<int>& itemSlots() const { return _itemSlots; }
+    bool isDragTracking() const { return _dragTracking; }
+    TGPoint dragAccumulator() const { return _dragAccumulator; }
+    float inputDelay() const { return _inputDelay; }
+    float firstUpdateTimer() const { return _firstUpdateTimer; }
+    float shakeTimer() const { return _shakeTimer; }
+    size_t dialogQueueSize() const { return _dialogQueue.size(); }
+
+    // States.
+    void setGameState(int state);
+    bool _checkConditionSuccess();
+    void _checkConditionFail();
+    bool _isSuccessConditionMet() const;
+    bool _isFailConditionMet() const;
+    void _buttonEnd();
+
+    // Camera.
+    void _zoomTo(float zoom);
+    void _panToQuadrant(int quadrant, bool withSound);
+    void _doSwipe(int direction);
+    void _buttonToggleZoom();
+    void _onPinch(const engine::Pinch& pinch);
+    void _showActiveQuadrant(bool show);
+    TGPoint _getRandomOnscreenPoint() const;
+    TGPoint _getRandomBuildingPoint() const;
+    void _spawnRandomPoof(int poofType);
+    void _addPoof(int poofType, TGPoint position, engine::Color3 color);
+    // The target a pan to the quadrant sets; the current target for other values.
+    TGPoint _quadrantTarget(int quadrant) const;
+
+    // Waves.
+    void _toNextWave(bool showIndicator);
+    void _addEndlessWave();
+    void _addWaves();
+    void _addRandomEnemy();
+    void _addEnemyPattern();
+    EntityEnemyBase* _addEnemyOfType(int type, TileDef* tile);
+    void _showWaveIndicator();
+    void _resetQuadrantNotifications();
+    // The arrow's rotation from the current quadrant toward q; -1 for the same quadrant.
+    static float arrowAngle(int current, int quadrant);
+
+    // HUD and pause.
+    void _buttonPauseGame();
+    void doPause(bool paused);
+    void _buttonResume();
+    void _buttonMuteToggle();
+    void _buttonMuteMusicToggle();
+    void _buttonMuteUpdate();
+    void _buttonMuteMusicUpdate();
+    void _buttonMainMenu();
+    void _buttonSummon();
+    void _buttonAbility(int slot);
+    void _buttonRemoveObject();
+    void _showRemoveButton(bool show);
+
+    // TGScene hooks.
+    void update(float dt) override;
+    void handleInput() override;
+    std::vector<engine::Ref<TGSpriteBatchDefinition>> spriteBatchFileArray() override;
+    void addNotifications() override;
+    void removeNotifications() override;
+    void earlyInit() override;
+    void generate() override;
+    void initUI() override;
+    float defaultCameraX() override;
+    float defaultCameraY() override;
+    bool cameraOffsetsTouches() override { return true; }
+    bool doUpdate() override { return !(_inputDelay > 0); }
+    bool doesUseUISheet() override { return false; }
+    void onBackKey() override;
+
+private:
+    static EnemyFactory _defaultEnemyFactory();
+    static ExitHandler& _exitHandler();
+
+    // Construction.
+    void _newGameInitState();
+    void _createPools();
+    engine::Ref<TGElement> _addPicture(TGSpriteBatch* batch, const char* assetId, TGPoint position,
+                                       engine::Vec2 anchor, bool movesWithCamera, int z = 0);
+    engine::Ref<TGButtonObject> _addPictureButton(const char* assetId, TGPoint position, TGSelector callback,
+                                                  engine::Rect hitGrowth, bool onDown);
+
+    // Frame step parts.
+    void _stepForeground();
+    void _stepFirstUpdate(float rawDt);
+    void _stepAmbient(float dt);
+    void _stepZoom(float dt);
+    void _stepTileOverlays(float dt);
+    void _stepCurrentQuadrant();
+    void _stepPopups(float dt);
+    void _stepFight(float dt);
+    void _stepFightOver(float dt);
+    void _stepPowerUps(float dt);
+    void _stepHealthBar(float dt);
+    void _stepBuildingFade(float dt);
+    void _stepWaves(float dt);
+    void _removeDead();
+    void _stepCamera(float dt);
+    void _enterFightOver();
+    void _sendAnalytics(const char* context, const char* action, const std::string& type);
+
+    // Input.
+    void _handleCameraTouch(TGInputTracker* tracker);
+    void _dragMoved(TGInputTracker* tracker);
+    void _setHudVisible(bool visible);
+    void _setFightButtons(bool active);
+    void _stopPreviewing();
+    void _offscreenNotice(int quadrant, float seconds);
+
+    // Stand-ins for the subsystems that come later (AppWorldStandIns.cpp).
+    void _chooseItems();
+    void _queueConversation(int lines);
+    void _dismissDialog();
+    void _onShowStarResult();
+    void _doSaveResults();
+    void _leave(Exit exit);
+
+    // Handlers.
+    void _onPauseGame(engine::Dictionary* payload);
+    void _onTempPause(engine::Dictionary* payload);
+    void _onResumeActive(engine::Dictionary* payload);
+    void _onSpawnPoof(engine::Dictionary* payload);
+    void _onSaveData(engine::Dictionary* payload);
+
+    // Battle.
+    GAME_MODE _mode = GAME_MODE_STORY;
+    int _levelType = 0;
+    int _poi = 0;
+    int _gameState = STATE_NONE;
+    int _tutorialStep = 9;
+    int _selectedSlot = -1;
+    int _enemiesSpawned = 0;
+    int _enemiesKilled = 0;
+
+    // Lists.
+    std::vector<engine::Ref<EntityEnemyBase>> _enemies;
+    std::vector<engine::Ref<EntityEnemyBase>> _weapons;
+    std::vector<engine::Ref<EntityDropBase>> _drops;
+    std::vector<engine::Ref<WaveDef>> _waves;
+    engine::Ref<WaveDef> _currentWave;
+    std::vector<int> _itemSlots;
+    std::vector<int> _dialogQueue;
+    std::array<float, 4> _quadrantTimers{};
+    std::vector<engine::Ref<TGElement>> _hudList;
+    std::vector<engine::Ref<TGElement>> _healthBar;
+    std::vector<engine::Ref<TGElement>> _tileOverlays;
+    std::vector<engine::Ref<TGElement>> _arrows;
+    EntityPoofPool _poofPool;
+    std::vector<engine::Ref<TGButtonObject>> _slotButtons;
+    std::vector<engine::Ref<TGElement>> _slotIcons;
+    std::vector<engine::Ref<TGElement>> _pauseElements;
+    std::vector<engine::Ref<TGButtonObject>> _pauseButtons;
+
+    // Scenery and HUD.
+    engine::Ref<EntityBG> _background;
+    engine::Ref<TGElement> _building;
+    engine::Ref<engine::PinchRecognizer> _pinch;
+    engine::Ref<TGElement> _iconHaste;
+    engine::Ref<TGElement> _iconPower;
+    engine::Ref<EntitySummonTimer> _summonMeter;
+    engine::Ref<TGButtonObject> _summonIcon;
+    engine::Ref<TGButtonObject> _pauseButton;
+    engine::Ref<TGButtonObject> _zoomButton;
+    engine::Ref<TGButtonObject> _removeButton;
+    engine::Ref<TGButtonObject> _musicButton;
+    engine::Ref<TGButtonObject> _soundButton;
+    engine::Ref<TGElement> _slotHighlight;
+    engine::Ref<TGDisplayValue> _score;
+    engine::Ref<TGElement> _waveIndicator;
+
+    // Camera and zoom.
+    TGPoint _cameraTarget{};
+    bool _cameraMoving = false;
+    TGPoint _dragAccumulator{};
+    bool _dragTracking = false;
+    TGInputTracker* _dragTracker = nullptr;
+    bool _draggingItem = false;
+    float _shakeTimer = -1;
+    float _zoom = 1;
+    float _zoomTarget = 1;
+    int _currentQuadrant = 0;
+
+    // Timers.
+    float _inputDelay = 0.5f;
+    float _firstUpdateTimer = 0;
+    float _ambientTimer = 1;
+    float _waveTimeLeft = 0;
+    float _spawnTimer = 0.75f;
+    float _tileOverlayTimer = 0.5f;
+    float _popupTimer = 0.2f;
+    float _endPuffTimer = 0;
+    float _resultTimer = 0;
+    float _healthOpacity = 0;
+    float _healthOpacityTarget = 0;
+    float _lastAge = 0;
+    float _waveIndicatorScale = 1;
+
+    // Flags.
+    bool _appInForeground = true;
+    bool _discardTouches = false;
+    bool _inputLocked = false;
+    bool _introConversation = false;
+    bool _menuArmed = false;
+    bool _storeOnDestroy = false;
+    bool _endPressed = false;
+};

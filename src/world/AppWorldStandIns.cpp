@@ -1,0 +1,66 @@
+// AppWorld: the smallest stand-ins for what later subsystems bring to the battle: the item choice
+// (the slots fill themselves), conversations (one tap dismisses a whole conversation), the result
+// screen (it logs; a tap or Back ends it), saving and leaving the scene (through the exit handler).
+#include "world/AppWorld.h"
+
+#include "definitions/Database.h"
+#include "engine/Log.h"
+#include "framework/ConstantsApp.h"
+#include "framework/TGCloud.h"
+#include "framework/TGCloudKeys.h"
+#include "progress/ManagerUnlocks.h"
+
+void AppWorld::_chooseItems() {
+    _itemSlots.assign(5, -1);
+    size_t slot = 0;
+    const auto& weapons = Database::instance()->getWeapons();
+    for (size_t i = 0;
+         i < weapons.size() && i < static_cast<size_t>(ConstantsApp::WEAPON_ENUM_COUNT()) && slot < 5; ++i) {
+        if (ManagerUnlocks::instance()->getLevelForUnlock(weapons[i]->unlockID()) > 0)
+            _itemSlots[slot++] = weapons[i]->weaponID();
+    }
+    engine::log("Item slots filled with %zu unlocked items", slot);
+    setGameState(STATE_INTRO);
+}
+
+void AppWorld::_queueConversation(int lines) {
+    _dialogQueue.push_back(lines);
+}
+
+void AppWorld::_dismissDialog() {
+    if (_gameState == STATE_RESULT) {
+        _buttonEnd();
+        return;
+    }
+    if (_dialogQueue.empty())
+        return;
+    _dialogQueue.erase(_dialogQueue.begin());
+    if (!_dialogQueue.empty())
+        return;
+    if (_gameState == STATE_TUTORIAL) {
+        _tutorialStep = 9;
+        TGCloud::instance()->setBoolean(CloudKey::BOOL_TUTORIAL_COMPLETED, true);
+        setGameState(STATE_ITEM_CHOICE);
+    } else if (_gameState == STATE_INTRO) {
+        setGameState(STATE_FIGHT);
+    }
+}
+
+void AppWorld::_onShowStarResult() {
+    TGCloud* store = TGCloud::instance();
+    engine::log("Result: wave %i of %zu, health %i", storedInt(store->getNumber(CloudKey::NUMBER_GAME_WAVE)),
+                _waves.size(), storedInt(store->getNumber(CloudKey::NUMBER_GAME_HEALTH)));
+}
+
+void AppWorld::_doSaveResults() {
+    engine::log("Results not stored: no save writer yet");
+}
+
+void AppWorld::_leave(Exit exit) {
+    const char* where = exit == Exit::WorldMap ? "world map" : "main menu";
+    if (!_exitHandler()) {
+        engine::log("Battle over: no %s to go to", where);
+        return;
+    }
+    _exitHandler()(exit);
+}
