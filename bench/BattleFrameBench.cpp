@@ -58,10 +58,14 @@ void configure() {
     TGCloud::instance()->setBoolean(CloudKey::BOOL_TUTORIAL_COMPLETED, true);
 }
 
-// The game's creatures when they are built in, creatures that stand still otherwise.
-void chooseCreatures(AppWorld* world) {
+// Argument 0: creatures that stand where they enter, so the map holds exactly 25 for the whole
+// run. Argument 1: the game's creatures, which walk in and strike the building (the health is
+// put back outside the timing so the fight goes on); they come and go around the cap.
+void chooseCreatures(AppWorld* world, bool gameCreatures) {
+    AppWorld::setEnemyFactory(nullptr);
     TileDef* tile = Database::instance()->getQuadrant(2)->getTileWithLaneAndIndex(0, 0);
-    if (AppWorld::enemyFactory()(ENEMY_GIANT_VAMPIRE_BAT, world->spriteBatch(1), GAME_MODE_STORY, tile))
+    if (gameCreatures &&
+        AppWorld::enemyFactory()(ENEMY_GIANT_VAMPIRE_BAT, world->spriteBatch(1), GAME_MODE_STORY, tile))
         return;
     AppWorld::setEnemyFactory([](int type, TGSpriteBatch* batch, GAME_MODE mode, TileDef* at) {
         return engine::Ref<EntityEnemyBase>(
@@ -84,17 +88,19 @@ void BM_BattleFrameAtThePeak(benchmark::State& state) {
     auto& director = engine::Director::instance();
     director.runWithScene(AppWorld::sceneForBattle(3, 0));
     AppWorld* world = AppWorld::fromScene(director.runningScene());
-    chooseCreatures(world);
+    chooseCreatures(world, state.range(0) != 0);
     for (int i = 0; i < 31; ++i)
         director.mainLoop();
     const int finger = 1;
     const engine::Vec2 centre = director.frameToDesign({640, 360});
     director.handleTouches(engine::TouchPhase::Began, {&finger, 1}, {&centre, 1});
     director.handleTouches(engine::TouchPhase::Ended, {&finger, 1}, {&centre, 1});
-    for (int i = 0; i < 60 * 90 && world->enemies().size() < 25; ++i)
+    for (int i = 0; i < 60 * 90 && world->enemies().size() < 25; ++i) {
         director.mainLoop();
-    if (world->gameState() != AppWorld::STATE_FIGHT || world->enemies().size() != 25) {
-        state.SkipWithError("the fight did not reach 25 creatures");
+        TGCloud::instance()->setNumber(CloudKey::NUMBER_GAME_HEALTH, 100);
+    }
+    if (world->gameState() != AppWorld::STATE_FIGHT || world->enemies().size() < 20) {
+        state.SkipWithError("the fight did not reach its peak");
         return;
     }
     restartPuffs(world);
@@ -109,6 +115,7 @@ void BM_BattleFrameAtThePeak(benchmark::State& state) {
         if (++frame % kPuffRestartFrames == 0) {
             state.PauseTiming();
             restartPuffs(world);
+            TGCloud::instance()->setNumber(CloudKey::NUMBER_GAME_HEALTH, 100);
             state.ResumeTiming();
         }
         const uint64_t before = bench::allocationCount();
@@ -127,7 +134,12 @@ void BM_BattleFrameAtThePeak(benchmark::State& state) {
 }
 
 // The fight of point 3 goes on for about 7,600 frames after the 25th creature.
-BENCHMARK(BM_BattleFrameAtThePeak)->Unit(benchmark::kMicrosecond)->Iterations(6000)->Repetitions(3);
+BENCHMARK(BM_BattleFrameAtThePeak)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(6000)
+    ->Repetitions(3);
 
 } // namespace
 

@@ -20,8 +20,13 @@ struct Image {
 inline constexpr int kMaxImageSide = 8192;
 inline constexpr long kMaxImagePixels = 4096L * 4096L;
 
+// Whether damaged chunk and stream checksums fail a picture (always, in the game) or are let
+// through, so that a fuzzer's changes reach the decoder behind them.
+enum class PngChecksums { Verify, Ignore };
+
 // Decodes PNG bytes; false (and a log line naming `what`) when they are not a readable PNG.
-bool decodePng(const uint8_t* bytes, size_t length, Image& out, const char* what = "image");
+bool decodePng(const uint8_t* bytes, size_t length, Image& out, const char* what = "image",
+               PngChecksums checksums = PngChecksums::Verify);
 // Reads (through readOutsideFile) and decodes a PNG file; false with a log line when it cannot.
 bool loadPng(const std::string& path, Image& out);
 // Writes RGBA8 pixels as a PNG file (fixtures, screenshots).

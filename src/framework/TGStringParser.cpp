@@ -8,11 +8,13 @@
 #include "engine/Log.h"
 #include "framework/TGImageAsset.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -29,14 +31,29 @@ bool isMarkerAt(std::string_view text, size_t i) {
     return lead == 0xC3 && next == 0xA7;
 }
 
-bool isMarker(const std::string& token) {
+bool isMarker(std::string_view token) {
     return token.size() == 2 && isMarkerAt(token, 0);
 }
 
+// A token as the C library's conversions read it: up to its first NUL byte, terminated. Value
+// tokens are at most MAX_VALUE_BYTES long, so this needs no heap.
+class Terminated {
+public:
+    explicit Terminated(std::string_view token) {
+        size_t length = std::min(token.size(), sizeof _text - 1);
+        std::memcpy(_text, token.data(), length);
+        _text[length] = '\0';
+    }
+    const char* c_str() const { return _text; }
+
+private:
+    char _text[TGStringParser::MAX_VALUE_BYTES + 1];
+};
+
 // The C library's integer conversion, clamped instead of overflowing.
-int toInt(const std::string& text) {
+int toInt(std::string_view text) {
     errno = 0;
-    long value = std::strtol(text.c_str(), nullptr, 10);
+    long value = std::strtol(Terminated(text).c_str(), nullptr, 10);
     if (value > INT_MAX)
         return INT_MAX;
     if (value < INT_MIN)
@@ -44,8 +61,8 @@ int toInt(const std::string& text) {
     return static_cast<int>(value);
 }
 
-float toFloat(const std::string& text) {
-    return std::strtof(text.c_str(), nullptr);
+float toFloat(std::string_view text) {
+    return std::strtof(Terminated(text).c_str(), nullptr);
 }
 
 std::string formatWhole(float value) {
@@ -64,7 +81,8 @@ engine::Ref<TGStringParser> TGStringParser::initWithString(std::string_view text
 
 engine::Ref<TGStringParser> TGStringParser::initWithArray(const std::vector<std::string>& tokens) {
     auto parser = create();
-    parser->_tokens = tokens;
+    for (const std::string& token : tokens)
+        parser->_append(token);
     return parser;
 }
 
@@ -72,17 +90,20 @@ void TGStringParser::loadString(std::string_view text) {
     _cursor = 0;
     _untokenisedEnd = {};
     _tokens.clear();
+    // One copy of the text; every token is a view into it.
+    _text.assign(text);
+    text = _text;
     const size_t length = text.size();
     size_t pos = 0;
     // A marker in the last two bytes is not tokenised: files end with a bare end marker.
     while (pos + 1 < length) {
-        _tokens.emplace_back(text.substr(pos, 2));
+        _tokens.push_back({pos, 2});
         size_t rest = pos + 2;
         size_t n = 0;
         while (n < MAX_VALUE_BYTES && rest + n < length && !isMarkerAt(text, rest + n))
             ++n;
         if (n > 0)
-            _tokens.emplace_back(text.substr(rest, n));
+            _tokens.push_back({rest, n});
         pos = rest + n;
         if (pos + 2 >= length)
             break;
@@ -97,13 +118,28 @@ void TGStringParser::loadString(std::string_view text) {
     }
 }
 
-const std::string* TGStringParser::_tokenAt(size_t index) const {
-    return index < _tokens.size() ? &_tokens[index] : nullptr;
+std::optional<std::string_view> TGStringParser::_tokenAt(size_t index) const {
+    if (index >= _tokens.size())
+        return std::nullopt;
+    return _token(index);
 }
 
-const std::string* TGStringParser::_valueAt(size_t index) const {
-    const std::string* token = _tokenAt(index);
-    return token && !isMarker(*token) ? token : nullptr;
+std::optional<std::string_view> TGStringParser::_valueAt(size_t index) const {
+    std::optional<std::string_view> token = _tokenAt(index);
+    return token && !isMarker(*token) ? token : std::nullopt;
+}
+
+std::vector<std::string> TGStringParser::tokens() const {
+    std::vector<std::string> copies;
+    copies.reserve(_tokens.size());
+    for (size_t i = 0; i < _tokens.size(); ++i)
+        copies.emplace_back(_token(i));
+    return copies;
+}
+
+void TGStringParser::_append(std::string_view token) {
+    _tokens.push_back({_text.size(), token.size()});
+    _text.append(token);
 }
 
 engine::Ref<engine::Dictionary> TGStringParser::newParsedChunk() {
@@ -126,8 +162,8 @@ engine::Ref<TGImageAsset> TGStringParser::newParsedObject(bool isFile) {
 // the enclosing object, so an object never takes the items of the next one.
 TGStringParser::Read TGStringParser::_parseChunk(engine::Dictionary& out, std::string_view endMarker,
                                                  int depth, bool& whole) {
-    while (_cursor < _tokens.size() && _tokens[_cursor] != DATA_START) {
-        if (!endMarker.empty() && _tokens[_cursor] == endMarker)
+    while (_cursor < _tokens.size() && _token(_cursor) != DATA_START) {
+        if (!endMarker.empty() && _token(_cursor) == endMarker)
             return Read::End;
         ++_cursor;
     }
@@ -136,10 +172,10 @@ TGStringParser::Read TGStringParser::_parseChunk(engine::Dictionary& out, std::s
     const size_t start = _cursor;
     ++_cursor;
 
-    std::string name = "key";
-    if (const std::string* token = _tokenAt(_cursor); token && *token == NAME) {
-        const std::string* named = _valueAt(_cursor + 1);
-        const std::string* next = _tokenAt(_cursor + 2);
+    std::string_view name = "key";
+    if (std::optional<std::string_view> token = _tokenAt(_cursor); token && *token == NAME) {
+        std::optional<std::string_view> named = _valueAt(_cursor + 1);
+        std::optional<std::string_view> next = _tokenAt(_cursor + 2);
         if (!named || !next || *next != DATA_START) {
             engine::log("Broken item name at token %zu", start);
             return Read::Broken;
@@ -148,8 +184,8 @@ TGStringParser::Read TGStringParser::_parseChunk(engine::Dictionary& out, std::s
         _cursor += 3;
     }
 
-    const std::string* tag = _valueAt(_cursor);
-    const std::string* separator = _tokenAt(_cursor + 1);
+    std::optional<std::string_view> tag = _valueAt(_cursor);
+    std::optional<std::string_view> separator = _tokenAt(_cursor + 1);
     if (!tag || !separator || *separator != SEPARATOR) {
         engine::log("Broken item head at token %zu", start);
         return Read::Broken;
@@ -157,10 +193,11 @@ TGStringParser::Read TGStringParser::_parseChunk(engine::Dictionary& out, std::s
     ++_cursor;
 
     // Values sit after the separator at cursor + 1, + 3, … with separators between them.
-    auto values = [&](size_t count, const std::string** found) {
+    auto values = [&](size_t count, std::optional<std::string_view>* found) {
         for (size_t i = 0; i < count; ++i) {
             found[i] = _valueAt(_cursor + 1 + 2 * i);
-            const std::string* between = i + 1 < count ? _tokenAt(_cursor + 2 + 2 * i) : nullptr;
+            std::optional<std::string_view> between =
+                i + 1 < count ? _tokenAt(_cursor + 2 + 2 * i) : std::nullopt;
             if (!found[i] || (i + 1 < count && (!between || *between != SEPARATOR)))
                 return false;
         }
@@ -168,7 +205,7 @@ TGStringParser::Read TGStringParser::_parseChunk(engine::Dictionary& out, std::s
         return true;
     };
 
-    const std::string* v[4] = {};
+    std::optional<std::string_view> v[4] = {};
     if (tag->size() == 1) {
         switch ((*tag)[0]) {
         case 's':
@@ -226,7 +263,8 @@ TGStringParser::Read TGStringParser::_parseChunk(engine::Dictionary& out, std::s
         engine::log("Unknown item tag at token %zu", start);
         return Read::Unknown;
     }
-    engine::log("Item '%s' ends before its values, at token %zu", name.c_str(), start);
+    engine::log("Item '%.*s' ends before its values, at token %zu", static_cast<int>(name.size()),
+                name.data(), start);
     return Read::Broken;
 }
 
@@ -239,7 +277,7 @@ TGStringParser::Read TGStringParser::_parseObject(char tag, int depth, engine::R
     const std::string_view endMarker = tag == 'o' ? FILE_END : OBJECT_END;
     auto items = engine::Dictionary::create();
     bool broken = false;
-    while (_cursor < _tokens.size() && _tokens[_cursor] != endMarker) {
+    while (_cursor < _tokens.size() && _token(_cursor) != endMarker) {
         Read read = _parseChunk(*items, endMarker, depth, whole);
         if (read == Read::End)
             break;
@@ -264,11 +302,11 @@ TGStringParser::Read TGStringParser::_parseObject(char tag, int depth, engine::R
 }
 
 std::string TGStringParser::newParsedString() {
-    const std::string* value = _valueAt(_cursor);
+    std::optional<std::string_view> value = _valueAt(_cursor);
     if (!value)
         return {};
     ++_cursor;
-    return *value;
+    return std::string(*value);
 }
 
 bool TGStringParser::newParsedBoolean() {
@@ -286,7 +324,7 @@ float TGStringParser::newParsedFloat() {
 engine::Rect TGStringParser::newParsedRectangle() {
     float parts[4] = {};
     for (int i = 0; i < 4; ++i) {
-        if (i > 0 && _cursor < _tokens.size() && _tokens[_cursor] == SEPARATOR)
+        if (i > 0 && _cursor < _tokens.size() && _token(_cursor) == SEPARATOR)
             ++_cursor;
         parts[i] = static_cast<float>(newParsedInt());
     }
@@ -296,7 +334,7 @@ engine::Rect TGStringParser::newParsedRectangle() {
 engine::Vec2 TGStringParser::newParsedWP() {
     float parts[2] = {};
     for (int i = 0; i < 2; ++i) {
-        if (i > 0 && _cursor < _tokens.size() && _tokens[_cursor] == SEPARATOR)
+        if (i > 0 && _cursor < _tokens.size() && _token(_cursor) == SEPARATOR)
             ++_cursor;
         parts[i] = static_cast<float>(newParsedInt());
     }
@@ -348,24 +386,24 @@ std::string TGStringParser::writeSheetFile(const std::vector<engine::Ref<TGImage
 
 void TGStringParser::_beginDataWithPrefix(std::string_view tag, std::string_view name) {
     if (!name.empty()) {
-        _tokens.emplace_back(DATA_START);
-        _tokens.emplace_back(NAME);
-        _addValue(std::string(name));
+        _append(DATA_START);
+        _append(NAME);
+        _addValue(name);
     }
-    _tokens.emplace_back(DATA_START);
-    _tokens.emplace_back(tag);
-    _tokens.emplace_back(SEPARATOR);
+    _append(DATA_START);
+    _append(tag);
+    _append(SEPARATOR);
 }
 
 // Values that the tokeniser cannot give back whole are written all the same (the format has no
 // escaping), but logged, so a tool that writes them learns of it.
-void TGStringParser::_addValue(std::string value) {
+void TGStringParser::_addValue(std::string_view value) {
     bool hasMarker = false;
     for (size_t i = 0; i < value.size() && !hasMarker; ++i)
         hasMarker = isMarkerAt(value, i);
     if (value.empty() || value.size() >= MAX_VALUE_BYTES || hasMarker)
         engine::log("Value of %zu bytes will not read back", value.size());
-    _tokens.emplace_back(std::move(value));
+    _append(value);
 }
 
 void TGStringParser::beginFile(std::string_view name) {
@@ -378,7 +416,7 @@ void TGStringParser::beginObject(std::string_view name) {
 
 void TGStringParser::addDataTypeString(std::string_view value, std::string_view name) {
     _beginDataWithPrefix("s", name);
-    _addValue(std::string(value));
+    _addValue(value);
 }
 
 void TGStringParser::addDataTypeInt(int value, std::string_view name) {
@@ -403,7 +441,7 @@ void TGStringParser::addDataTypeBool(bool value, std::string_view name) {
 void TGStringParser::addDataTypeTGPoint(const TGPoint& point, std::string_view name) {
     _beginDataWithPrefix("p", name);
     _addValue(formatWhole(point.x));
-    _tokens.emplace_back(SEPARATOR);
+    _append(SEPARATOR);
     _addValue(formatWhole(point.y));
 }
 
@@ -412,7 +450,7 @@ void TGStringParser::addDataTypeRectangle(const engine::Rect& rect, std::string_
     const float parts[4] = {rect.origin.x, rect.origin.y, rect.size.width, rect.size.height};
     for (int i = 0; i < 4; ++i) {
         if (i > 0)
-            _tokens.emplace_back(SEPARATOR);
+            _append(SEPARATOR);
         _addValue(formatWhole(parts[i]));
     }
 }
@@ -430,16 +468,16 @@ void TGStringParser::addDataTypeFile(TGSaveObject& object, std::string_view name
 }
 
 void TGStringParser::endObject() {
-    _tokens.emplace_back(OBJECT_END);
+    _append(OBJECT_END);
 }
 
 void TGStringParser::endFile() {
-    _tokens.emplace_back(FILE_END);
+    _append(FILE_END);
 }
 
 std::string TGStringParser::text() const {
     std::string joined;
-    for (const auto& token : _tokens)
-        joined += token;
+    for (size_t i = 0; i < _tokens.size(); ++i)
+        joined += _token(i);
     return joined;
 }

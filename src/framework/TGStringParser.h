@@ -9,6 +9,7 @@
 #include "engine/Value.h"
 #include "framework/TGGeometry.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,7 +51,8 @@ public:
 
     bool atEnd() const { return _cursor >= _tokens.size(); }
     size_t cursor() const { return _cursor; }
-    const std::vector<std::string>& tokens() const { return _tokens; }
+    // A copy of every token, in order.
+    std::vector<std::string> tokens() const;
 
     // Reads a whole sheet definition file: the count item, then that many pictures. Returns the
     // pictures that are whole (all six items, closed by "»"), in file order; broken or incomplete
@@ -83,13 +85,24 @@ private:
 
     Read _parseChunk(engine::Dictionary& out, std::string_view endMarker, int depth, bool& whole);
     Read _parseObject(char tag, int depth, engine::Ref<TGImageAsset>& out, bool& whole);
-    const std::string* _tokenAt(size_t index) const;
-    // The value token at the cursor (not a marker), or null.
-    const std::string* _valueAt(size_t index) const;
+    std::optional<std::string_view> _tokenAt(size_t index) const;
+    // The value token at the cursor (not a marker), or nothing.
+    std::optional<std::string_view> _valueAt(size_t index) const;
+    std::string_view _token(size_t index) const {
+        return {_text.data() + _tokens[index].offset, _tokens[index].length};
+    }
+    void _append(std::string_view token);
     void _beginDataWithPrefix(std::string_view tag, std::string_view name);
-    void _addValue(std::string value);
+    void _addValue(std::string_view value);
 
-    std::vector<std::string> _tokens;
+    // Where each token lies in _text: the text read (one copy, no string per token) or the
+    // tokens written, one after the other.
+    struct Span {
+        size_t offset;
+        size_t length;
+    };
+    std::string _text;
+    std::vector<Span> _tokens;
     size_t _cursor = 0;
     // The end marker in the last two bytes of the text, which the tokeniser leaves out; it closes
     // the object that runs to the end of the tokens. Empty when the text ends otherwise.

@@ -45,6 +45,32 @@ namespace {
 
 constexpr const char* kAnalyticsMessage = "LogAnalyticsEventWithContext";
 constexpr const char* kShowAdMessage = "ShowAD";
+// The battle's subscriptions whose handlers belong to item placement, effects and summons.
+constexpr const char* kLaterEvents[] = {
+    ConstantsEvent::EVENT_SHOW_REMOVE_PROMPT,
+    ConstantsEvent::EVENT_HIDE_REMOVE_PROMPT,
+    ConstantsEvent::EVENT_SPAWN_POPUP,
+    ConstantsEvent::EVENT_SPAWN_DROP,
+    ConstantsEvent::EVENT_SPAWN_SHOCK,
+    ConstantsEvent::EVENT_SPAWN_POWDER,
+    ConstantsEvent::EVENT_SPAWN_SMOKE,
+    ConstantsEvent::EVENT_SPAWN_TRAMPLE,
+    ConstantsEvent::EVENT_SPAWN_WHOOPIE_CUSHION,
+    ConstantsEvent::EVENT_SPAWN_TOBBY_CLONE,
+    ConstantsEvent::EVENT_SPAWN_LIGHT,
+    ConstantsEvent::EVENT_SPAWN_WEAPON,
+    ConstantsEvent::EVENT_SPAWN_SODA,
+    ConstantsEvent::EVENT_SPAWN_LEAF_BALLS,
+    ConstantsEvent::EVENT_SPAWN_GNOMES,
+    ConstantsEvent::EVENT_SPAWN_CATAPULTS,
+    ConstantsEvent::EVENT_SPAWN_PIXEL_LASER,
+    ConstantsEvent::EVENT_SPAWN_SCREEN_CLEAR,
+    ConstantsEvent::EVENT_SPAWN_DINO_DESTRUCTION,
+    ConstantsEvent::EVENT_SPAWN_PAL_DESTRUCTION,
+    ConstantsEvent::EVENT_SPAWN_SUMMON_GNOME,
+    ConstantsEvent::EVENT_SPAWN_SCREEN_COLOR_CHANGE,
+    ConstantsEvent::EVENT_SPAWN_SUMMON_POOF,
+};
 // The engine has no 16-bit RGBA textures; the sheets asked for in RGBA4444 load as RGBA8888.
 constexpr int kPixelFormatRGBA4444 = TGSpriteBatchDefinition::PIXEL_FORMAT_RGBA8888;
 
@@ -188,8 +214,10 @@ void AppWorld::addNotifications() {
     bind(ConstantsEvent::EVENT_TEMP_PAUSE, &AppWorld::_onTempPause);
     bind(ConstantsEvent::EVENT_RESUME_ACTIVE, &AppWorld::_onResumeActive);
     bind(ConstantsEvent::EVENT_SPAWN_POOF, &AppWorld::_onSpawnPoof);
-    // The remove prompt, popups, drops, projectiles and summons are answered by the subsystems
-    // that own them as they are added to the scene.
+    // Answered by the item, effect and summon code as it joins the battle; until then each is
+    // received and logged, so that nothing an entity posts goes unheard.
+    for (const char* name : kLaterEvents)
+        centre.observe(name, this, [name](engine::Dictionary*) { engine::log("Not handled yet: %s", name); });
     auto& bridge = NativeBridge::instance();
     bridge.registerCallback(kAnalyticsMessage, kAnalyticsMessage, [](const engine::Dictionary&) {
         engine::log("Called LogAnalyticsEventWithContext");
@@ -364,8 +392,8 @@ void AppWorld::setGameState(int state) {
     TGCloud* store = cloud();
     _showRemoveButton(false);
     _setFightButtons(state == STATE_FIGHT);
-    // Entry actions may move the state on (item choice straight to the intro), so the state is
-    // stored before them and each entry is told whether it is still current.
+    // Stored before the entry actions: an entry that moves straight on (the item choice to the
+    // intro) must not be overwritten afterwards, and the fight's first wave must see the fight.
     _gameState = state;
     ConstantsApp::setGameState(state);
     switch (state) {

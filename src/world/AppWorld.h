@@ -146,6 +146,10 @@ public:
     void _addRandomEnemy();
     void _addEnemyPattern();
     EntityEnemyBase* _addEnemyOfType(int type, TileDef* tile);
+    // A creature of the same type as a live one on the tile, with its state copied; null for none.
+    EntityEnemyBase* _readdEnemy(const EntityEnemyBase* enemy, TileDef* tile);
+    // The same from a stored creature record (the battle snapshot's text fields or numbers).
+    EntityEnemyBase* _readdEnemyTypeString(const engine::Array* fields, TileDef* tile);
     void _showWaveIndicator();
     void _resetQuadrantNotifications();
     // The arrow's rotation from the current quadrant toward q; -1 for the same quadrant.

@@ -9,6 +9,7 @@
 #include "definitions/QuadrantDef.h"
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
+#include "entities/EntityEnemyPercivalsPal.h"
 #include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
 #include "framework/TGCloudKeys.h"
@@ -17,6 +18,7 @@
 #include "framework/TGUtilSound.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -149,8 +151,9 @@ void AppWorld::_addRandomEnemy() {
     QuadrantDef* quadrant = Database::instance()->getQuadrant(q);
     if (!quadrant)
         return;
-    TileDef* tile = type == ENEMY_PERCIVALS_PAL ? quadrant->getTileWithLaneAndIndex(3, 0)
-                                                : quadrant->getRandomEnemyTile();
+    TileDef* tile = type == ENEMY_PERCIVALS_PAL
+                        ? quadrant->getTileWithLaneAndIndex(EntityEnemyPercivalsPal::kEntryLane, 0)
+                        : quadrant->getRandomEnemyTile();
     _addEnemyOfType(type, tile);
 }
 
@@ -185,6 +188,29 @@ EntityEnemyBase* AppWorld::_addEnemyOfType(int type, TileDef* tile) {
     _enemies.push_back(enemy);
     ++_enemiesSpawned;
     return enemy.get();
+}
+
+EntityEnemyBase* AppWorld::_readdEnemy(const EntityEnemyBase* enemy, TileDef* tile) {
+    if (!enemy)
+        return nullptr;
+    EntityEnemyBase* copy = _addEnemyOfType(enemy->enemyType(), tile);
+    if (copy)
+        copy->restoreState(nullptr, enemy);
+    return copy;
+}
+
+EntityEnemyBase* AppWorld::_readdEnemyTypeString(const engine::Array* fields, TileDef* tile) {
+    // The kind is the record's fourth value, a number or its text.
+    if (!fields || fields->size() < EntityEnemyBase::kRecordFields) {
+        engine::log("Creature record too short: %zu values", fields ? fields->size() : size_t{0});
+        return nullptr;
+    }
+    const engine::Value& kind = fields->at(3);
+    int type = kind.kind() == engine::Value::Kind::String ? std::atoi(kind.asString().c_str()) : kind.asInt();
+    EntityEnemyBase* enemy = _addEnemyOfType(type, tile);
+    if (enemy)
+        enemy->restoreState(fields, nullptr);
+    return enemy;
 }
 
 float AppWorld::arrowAngle(int current, int quadrant) {

@@ -3,6 +3,7 @@
 // fight time they lie, and the snapshot record they are rebuilt from.
 #include "EntityFixture.h"
 
+#include "engine/headless/HeadlessRenderer.h"
 #include "entities/EntityDropBase.h"
 #include "framework/TGEvents.h"
 
@@ -266,4 +267,26 @@ TEST_F(EntityDropBaseTest, ADropIsRebuiltFromItsRecordOrCopiedFromALiveOne) {
         EXPECT_TRUE(broken->removeFlag());
         EXPECT_EQ(logsContaining("Drop: unreadable record"), 1u);
     }
+}
+
+TEST_F(EntityDropBaseTest, ACoinIsDrawnWithItsPictureFromTheGameSheetWhereItLies) {
+    engine::RecordingRenderer renderer;
+    engine::Director::instance().setRenderer(&renderer);
+    auto coin = drop(DROP_COIN, 200, 150);
+    frames();
+    const engine::Rect picture = TGCloud::instance()->assetManager()->getScaledRectByAssetId("AssetCoin1");
+    const engine::Texture* sheet = game()->texture();
+    bool drawn = false;
+    for (const auto& draw : renderer.draws()) {
+        if (draw.texture != sheet)
+            continue;
+        const engine::Quad& q = draw.quad;
+        const float width = std::fabs(q.corners[1].x - q.corners[0].x);
+        const float cx = (q.corners[0].x + q.corners[2].x) / 2, cy = (q.corners[0].y + q.corners[2].y) / 2;
+        // The anchor is the centre; the screen's y is upwards.
+        drawn = drawn || (std::fabs(width - picture.size.width) < 0.01f && std::fabs(cx - 200) < 0.01f &&
+                          std::fabs(cy - (ConstantsApp::_screenSize.height - 150)) < 0.01f);
+    }
+    EXPECT_TRUE(drawn) << renderer.draws().size() << " quads drawn";
+    engine::Director::instance().setRenderer(nullptr);
 }

@@ -1,6 +1,9 @@
 // libFuzzer target for a settings store file changed from outside: the input becomes the whole
 // database file, which is opened and read back through every typed getter. A store that cannot
 // be used must be logged and set aside, never crash the game.
+//
+// The file lives on a memory file system (/dev/shm where there is one), so the store runs its
+// own code path, file, journal, renames and syncs included, without waiting for a disk.
 #include "engine/Log.h"
 #include "engine/SettingsStore.h"
 
@@ -18,7 +21,11 @@ namespace {
 const std::string& folder() {
     static const std::string* path = [] {
         engine::setLogSink(nullptr);
-        std::string pattern = (std::filesystem::temp_directory_path() / "fenceline-fuzz-XXXXXX").string();
+        std::error_code error;
+        std::filesystem::path base = std::filesystem::is_directory("/dev/shm", error)
+                                         ? std::filesystem::path("/dev/shm")
+                                         : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "fenceline-fuzz-XXXXXX").string();
         if (!::mkdtemp(pattern.data()))
             std::abort();
         std::atexit([] { std::filesystem::remove_all(folder()); });

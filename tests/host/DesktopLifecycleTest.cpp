@@ -20,7 +20,6 @@
 #include "framework/TGUtilSound.h"
 #include "host/desktop/DesktopGame.h"
 #include "host/desktop/SceneSheetViewer.h"
-#include "host/desktop/sdl/SdlDesktopBackend.h"
 #include "scenes/AppDelegate.h"
 
 #include <SDL.h>
@@ -65,7 +64,7 @@ protected:
         options.frames = 1;
         options.dataDir = folder.path().string();
         options.assetsDir = std::string(FENCELINE_BINARY_DIR) + "/assets";
-        game = std::make_unique<DesktopGame>(options, makeSdlBackend());
+        game = std::make_unique<DesktopGame>(options);
         ASSERT_TRUE(game->start());
     }
     static void window(Uint8 what) {
@@ -213,44 +212,47 @@ TEST_F(DesktopLifecycle, TheGamesFirstSceneRunsOnceRegisteredElseTheSheetViewer)
 // headless backend without it) and SIGHUP, which a closed terminal sends. The game runs in a child
 // process; what it saved is read back from the store file.
 TEST_F(DesktopLifecycle, EverySignalThatEndsTheGameSavesFirst) {
-    for (DesktopMode mode : {DesktopMode::Offscreen, DesktopMode::Headless})
-        for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
-            int ready[2];
-            ASSERT_EQ(::pipe(ready), 0);
-            pid_t child = ::fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                ::close(ready[0]);
-                AppDelegate::setSaveRoutine([signal] {
-                    Services::settings().setInt("probe", signal);
-                    Services::settings().flush();
-                });
-                DesktopOptions options;
-                options.mode = mode;
-                options.width = 480;
-                options.height = 320;
-                options.dataDir = folder.path().string();
-                options.assetsDir = std::string(FENCELINE_BINARY_DIR) + "/assets";
-                DesktopGame running(options, mode == DesktopMode::Offscreen ? makeSdlBackend() : nullptr);
-                if (!running.start())
-                    ::_exit(3);
-                running.step();
-                (void)!::write(ready[1], "r", 1);
-                while (running.step()) {
-                }
-                running.finish();
-                ::_exit(0);
-            }
-            ::close(ready[1]);
-            char byte = 0;
-            ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the game did not start";
+    const std::pair<DesktopMode, int> cases[] = {
+        {DesktopMode::Offscreen, SIGTERM}, {DesktopMode::Offscreen, SIGINT}, {DesktopMode::Offscreen, SIGHUP},
+        {DesktopMode::Headless, SIGTERM},  {DesktopMode::Headless, SIGINT},  {DesktopMode::Headless, SIGHUP}};
+    for (const auto& [mode, number] : cases) {
+        const int signal = number; // a name the save routine can capture
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
             ::close(ready[0]);
-            ASSERT_EQ(::kill(child, signal), 0);
-            int status = 0;
-            ASSERT_EQ(::waitpid(child, &status, 0), child);
-            const bool headless = mode == DesktopMode::Headless;
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-                << "signal " << signal << ", status " << status << (headless ? ", headless" : "");
-            EXPECT_EQ(storedProbe(), signal) << "signal " << signal << (headless ? ", headless" : "");
+            AppDelegate::setSaveRoutine([signal] {
+                Services::settings().setInt("probe", signal);
+                Services::settings().flush();
+            });
+            DesktopOptions options;
+            options.mode = mode;
+            options.width = 480;
+            options.height = 320;
+            options.dataDir = folder.path().string();
+            options.assetsDir = std::string(FENCELINE_BINARY_DIR) + "/assets";
+            DesktopGame running(options);
+            if (!running.start())
+                ::_exit(3);
+            running.step();
+            (void)!::write(ready[1], "r", 1);
+            while (running.step()) {
+            }
+            running.finish();
+            ::_exit(0);
         }
+        ::close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the game did not start";
+        ::close(ready[0]);
+        ASSERT_EQ(::kill(child, signal), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const char* run = mode == DesktopMode::Headless ? ", headless" : ", offscreen";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << "signal " << signal << ", status " << status << run;
+        EXPECT_EQ(storedProbe(), signal) << "signal " << signal << run;
+    }
 }

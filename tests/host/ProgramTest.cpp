@@ -6,6 +6,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -84,11 +85,26 @@ TEST(Program, AWindowOnAVirtualDisplayShowsTheSheetsPictures) {
     ASSERT_TRUE(testfiles::readPng(shot, width, height, pixels)) << output;
     EXPECT_EQ(width, 480);
     EXPECT_EQ(height, 320);
-    // The first page shows the effects sheet, whose pictures are orange (230, 140, 40).
-    size_t orange = 0;
-    for (const testfiles::Rgba& p : pixels)
-        orange += std::abs(p.r - 230) < 12 && std::abs(p.g - 140) < 12 && std::abs(p.b - 40) < 12;
-    EXPECT_GT(orange, pixels.size() / 20) << output;
+    // The same first page drawn by the offscreen software renderer: what it draws, the window
+    // shows too (the pack's pictures, whatever they look like).
+    std::string reference = (folder.path() / "offscreen.png").string();
+    ASSERT_EQ(run("--offscreen --size 480x320 --frames 5 --screenshot " + reference + " --data " +
+                  folder.path().string()),
+              0);
+    int referenceWidth = 0, referenceHeight = 0;
+    std::vector<testfiles::Rgba> expected;
+    ASSERT_TRUE(testfiles::readPng(reference, referenceWidth, referenceHeight, expected));
+    ASSERT_EQ(expected.size(), pixels.size());
+    auto drawn = [](const testfiles::Rgba& p) { return std::max({p.r, p.g, p.b}) > 40; };
+    size_t drawnThere = 0, drawnHereToo = 0;
+    for (size_t i = 0; i < pixels.size(); ++i)
+        if (drawn(expected[i])) {
+            ++drawnThere;
+            drawnHereToo += drawn(pixels[i]) ? 1 : 0;
+        }
+    EXPECT_GT(drawnThere, pixels.size() / 20) << "the page shows hardly anything";
+    // Faint edges may blend a little differently on the GPU path.
+    EXPECT_GT(drawnHereToo, drawnThere * 3 / 4) << output;
 }
 
 TEST(Program, HeadlessRunExitsCleanly) {

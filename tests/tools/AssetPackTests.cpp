@@ -2,6 +2,7 @@
 // sources name, readable by the game's own readers, and consistent where the asset registry
 // (one rectangle per id across all sheets) needs it to be.
 #include "engine/BitmapFont.h"
+#include "engine/Image.h"
 #include "framework/ConstantsApp.h"
 #include "framework/TGImageAsset.h"
 #include "framework/TGStringParser.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -317,6 +319,44 @@ TEST(AssetPack, EveryAnimationFrameIsAPicture) {
     for (const char* id : {"AssetMoaner25", "AssetEffectSkull14", "AssetTobin18", "AssetUISummonCharge9",
                            "AssetBuilding41", "AssetSummonPoof6", "AssetShopAmbroseEyes6", "AssetShopJuno5"})
         EXPECT_TRUE(ids.count(id)) << id;
+}
+
+// A playing animation is visible at a glance: each frame of a strip differs from the next one in
+// its picture, not only in the frame number of its name corner (the top rows are left out).
+TEST(AssetPack, NeighbouringFramesOfEveryStripDrawDifferentPictures) {
+    std::map<std::string, const SheetEntry*> sheetOf;
+    for (const SheetEntry& sheet : manifest().sheets)
+        sheetOf[sheet.folder] = &sheet;
+    std::map<std::pair<std::string, std::string>, const AssetEntry*> asset;
+    for (const AssetEntry& a : manifest().assets)
+        asset[{a.folder, a.id}] = &a;
+    std::map<std::string, engine::Image> pictures;
+    size_t compared = 0;
+    for (const StripEntry& strip : manifest().strips) {
+        const SheetEntry* sheet = sheetOf[strip.folder];
+        ASSERT_NE(sheet, nullptr) << strip.folder;
+        engine::Image& picture = pictures[strip.folder];
+        if (picture.rgba.empty())
+            ASSERT_TRUE(engine::loadPng((kPackRoot / sheet->image1).string(), picture)) << sheet->image1;
+        for (int frame = strip.first; frame < strip.last; ++frame) {
+            const AssetEntry* a = asset[{strip.folder, strip.prefix + std::to_string(frame)}];
+            const AssetEntry* b = asset[{strip.folder, strip.prefix + std::to_string(frame + 1)}];
+            ASSERT_TRUE(a && b) << strip.prefix << frame;
+            ASSERT_EQ(std::make_pair(a->width, a->height), std::make_pair(b->width, b->height))
+                << strip.prefix;
+            int differing = 0;
+            for (int y = 10; y < a->height; ++y)
+                for (int x = 0; x < a->width; ++x) {
+                    const size_t pa = (static_cast<size_t>(a->y + y) * picture.width + a->x + x) * 4;
+                    const size_t pb = (static_cast<size_t>(b->y + y) * picture.width + b->x + x) * 4;
+                    differing +=
+                        std::equal(&picture.rgba[pa], &picture.rgba[pa] + 4, &picture.rgba[pb]) ? 0 : 1;
+                }
+            EXPECT_GE(differing, 4) << strip.folder << ": " << a->id << " and " << b->id << " look alike";
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 300u);
 }
 
 // Code added later cannot name a picture or a sound the pack lacks.

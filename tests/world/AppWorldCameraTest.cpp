@@ -156,7 +156,7 @@ TEST_F(BattleCamera, OverviewHidesTheHudAtOnceAndATapZoomsInOnTheTappedQuadrant)
     EXPECT_FLOAT_EQ(world->cameraPosition().x, 480);
     EXPECT_FLOAT_EQ(world->cameraPosition().y, 320);
 
-    // The upper right part of the stage is quadrant 3.
+    // The part of the stage right of and past its centre (x ≥ W, y ≥ H) is quadrant 3.
     tapWorld(TGPointMath::makeX(480 * 1.5f, 320 * 1.5f, 0));
     EXPECT_FLOAT_EQ(world->zoomTarget(), 1);
     zoomFrames = 0;
@@ -245,4 +245,24 @@ TEST_F(BattleCamera, APuffEventWithABadColourIsWhite) {
     engine::NotificationCenter::instance().post(ConstantsEvent::EVENT_SPAWN_POOF, payload.get());
     EXPECT_EQ(world->poofPool()[0]->sprite()->color().r, 255);
     EXPECT_EQ(world->poofPool()[0]->sprite()->color().b, 255);
+}
+
+TEST_F(BattleCamera, TheBuildingFadesWhileTheCameraLooksAtQuadrants0And1) {
+    startFight(4);
+    world->_panToQuadrant(0, false);
+    settleCamera();
+    frames(framesFor(1.5f));
+    EXPECT_EQ(world->building()->getOpacity(), 50) << "never below 50";
+    world->_panToQuadrant(3, false);
+    settleCamera();
+    frames(framesFor(0.5f));
+    EXPECT_EQ(world->building()->getOpacity(), 255);
+    // Zoomed out it shows in full too.
+    world->_panToQuadrant(1, false);
+    settleCamera();
+    frames(framesFor(1.5f));
+    ASSERT_EQ(world->building()->getOpacity(), 50);
+    world->_zoomTo(AppWorld::kZoomOverview);
+    frames(framesFor(0.5f));
+    EXPECT_EQ(world->building()->getOpacity(), 255);
 }

@@ -249,3 +249,17 @@ TEST_F(BattleStates, ATamperedStoreStartsTheBattleOfPoint0) {
     EXPECT_EQ(world->mode(), GAME_MODE_STORY);
     EXPECT_EQ(world->waves().size(), 9u);
 }
+
+TEST_F(BattleStates, ABattleWithoutItsPicturesStillRunsAndSaysWhatIsMissing) {
+    // An asset folder without the pack: no sheet definitions, no sheet pictures.
+    engine::TextureCache::shared().setAssetRoot(assetRoot.string());
+    engine::Services::files().setAssetRoot(assetRoot.string());
+    startFight(4);
+    frames(framesFor(10));
+    EXPECT_EQ(world->gameState(), AppWorld::STATE_FIGHT);
+    EXPECT_GT(world->enemiesSpawned(), 0);
+    bool told = false;
+    for (const auto& line : logLines)
+        told = told || line.rfind("No sheet definition", 0) == 0;
+    EXPECT_TRUE(told);
+}

@@ -259,3 +259,28 @@ TEST_F(BattleWaves, AnEndlessFightNeverEndsWithItsWavesAndSpawnsToTheLastSecond)
     // Wave 0 spawns every 3.5 s for its whole 30 s, wave 1 every 6.8 s.
     EXPECT_GE(world->enemiesSpawned(), 12);
 }
+
+TEST_F(BattleWaves, AStoredCreatureRecordComesBackOnItsTileAndABrokenOneIsRefused) {
+    startFight(0);
+    frames(framesFor(5.1f));
+    ASSERT_EQ(world->enemies().size(), 1u);
+    EntityEnemyBase* live = world->enemies()[0].get();
+    TileDef* tile = live->tile();
+    engine::Ref<engine::Array> record = live->snapshotRecord();
+
+    EntityEnemyBase* copy = world->_readdEnemy(live, tile);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->enemyType(), live->enemyType());
+    EntityEnemyBase* stored = world->_readdEnemyTypeString(record.get(), tile);
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(stored->enemyType(), ENEMY_MOANER);
+    EXPECT_EQ(world->enemies().size(), 3u);
+    EXPECT_FLOAT_EQ(
+        Database::instance()->getQuadrant(tile->quadrant())->getLaneOfIndex(tile->lane())->enemyCount(), 3);
+
+    auto shortRecord = engine::Array::create();
+    shortRecord->add(engine::Value(0));
+    EXPECT_EQ(world->_readdEnemyTypeString(shortRecord.get(), tile), nullptr);
+    EXPECT_EQ(world->_readdEnemyTypeString(nullptr, tile), nullptr);
+    EXPECT_EQ(world->enemies().size(), 3u);
+}

@@ -75,7 +75,7 @@ void Canvas::_blend(int x, int y, Colour c, uint8_t coverage) {
 }
 
 void Canvas::text(TextRenderer& font, std::string_view text, int pixelSize, int x, int baseline, Colour c,
-                  int clipX, int clipY, int clipW, int clipH) {
+                  int clipX, int clipY, int clipW, int clipH, uint8_t opacity) {
     FT_Face face = font.face();
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelSize));
     const int cx0 = std::max(0, clipX), cy0 = std::max(0, clipY);
@@ -93,8 +93,9 @@ void Canvas::text(TextRenderer& font, std::string_view text, int pixelSize, int 
                 const int px = left + static_cast<int>(col), py = top + static_cast<int>(row);
                 if (px < cx0 || px >= cx1 || py < cy0 || py >= cy1)
                     continue;
-                const uint8_t coverage =
-                    bitmap.buffer[static_cast<int>(row) * bitmap.pitch + static_cast<int>(col)];
+                const uint8_t coverage = static_cast<uint8_t>(
+                    bitmap.buffer[static_cast<int>(row) * bitmap.pitch + static_cast<int>(col)] * opacity /
+                    255);
                 if (coverage)
                     _blend(px, py, c, coverage);
             }
@@ -107,12 +108,6 @@ Colour darker(Colour c) {
 }
 
 namespace {
-
-// Dark text on light colours, light text on dark ones.
-Colour textColour(Colour c) {
-    const int luma = (c.r * 299 + c.g * 587 + c.b * 114) / 1000;
-    return luma > 140 ? Colour{20, 20, 20} : Colour{250, 250, 250};
-}
 
 // Each CamelCase word cut to `letters` letters, digits kept: "IconWhoopieCushion1" → "IcoWhoCus1".
 std::string abbreviate(std::string_view text, size_t letters) {
@@ -147,31 +142,16 @@ std::string fit(TextRenderer& font, std::string_view text, int width, int larges
 
 } // namespace
 
-void drawPicture(Canvas& canvas, TextRenderer& font, int x, int y, int w, int h, Colour colour,
-                 std::string_view name, int frame, int scale) {
-    const int edge = scale >= 2 ? 2 : 1;
-    canvas.fill(x, y, w, h, colour);
-    canvas.outline(x, y, w, h, edge, darker(colour));
-    const Colour ink = textColour(colour);
-    const int inner = w - 2 * edge - 2;
-    if (inner < 4 || h < 6)
+void drawShortName(Canvas& canvas, TextRenderer& font, int x, int y, int w, int h, std::string_view name,
+                   int frame, int scale) {
+    if (w < 8 * scale || h < 8 * scale)
         return;
-
-    int nameSize = 0;
-    const int largestName = std::min(14 * scale, frame ? h / 3 : h / 2);
-    const std::string shown = fit(font, name, inner, largestName, 8 * scale, nameSize);
-    const int nameBaseline = y + edge + 1 + nameSize * 4 / 5;
-    canvas.text(font, shown, nameSize, x + edge + 1, nameBaseline, ink, x, y, w, h);
-
-    if (frame) {
-        const std::string number = std::to_string(frame);
-        int numberSize = 0;
-        const int room = h - (nameBaseline - y) - edge;
-        fit(font, number, inner, std::min(room, 40 * scale), 6, numberSize);
-        const int numberWidth = font.measure(number, numberSize);
-        const int baseline = nameBaseline + (room + numberSize * 3 / 4) / 2;
-        canvas.text(font, number, numberSize, x + (w - numberWidth) / 2, baseline, ink, x, y, w, h);
-    }
+    const std::string text = frame ? std::string(name) + std::to_string(frame) : std::string(name);
+    int size = 0;
+    const std::string shown = fit(font, text, w - 3 * scale, std::min(7 * scale, h / 3), 6 * scale, size);
+    const int baseline = y + 1 + size * 4 / 5;
+    canvas.text(font, shown, size, x + 2, baseline + 1, {20, 20, 20}, x, y, w, h, 170);
+    canvas.text(font, shown, size, x + 1, baseline, {250, 250, 250}, x, y, w, h, 210);
 }
 
 } // namespace assetpack

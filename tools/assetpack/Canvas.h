@@ -10,6 +10,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace assetpack {
 
@@ -40,23 +41,24 @@ public:
     int width() const { return _image.width; }
     int height() const { return _image.height; }
     const engine::Image& image() const { return _image; }
+    std::vector<uint8_t>& pixels() { return _image.rgba; }
 
     void fill(int x, int y, int w, int h, Colour c, uint8_t alpha = 255);
     // A frame of the given thickness just inside the rectangle.
     void outline(int x, int y, int w, int h, int thickness, Colour c);
     // Text with its left edge at x and its baseline at y, clipped to the clip rectangle.
     void text(TextRenderer& font, std::string_view text, int pixelSize, int x, int baseline, Colour c,
-              int clipX, int clipY, int clipW, int clipH);
+              int clipX, int clipY, int clipW, int clipH, uint8_t opacity = 255);
 
 private:
     void _blend(int x, int y, Colour c, uint8_t coverage);
     engine::Image _image;
 };
 
-// Draws a placeholder picture into its rectangle (pixels): filled, outlined, labelled with
-// name (shortened to fit) and, for an animation frame, the frame number large in the middle.
-void drawPicture(Canvas& canvas, TextRenderer& font, int x, int y, int w, int h, Colour colour,
-                 std::string_view name, int frame, int scale);
+// Writes the picture's short name (and frame number) small in its top left corner, light on a dark
+// shadow so that it reads on any picture, shortened to fit the width.
+void drawShortName(Canvas& canvas, TextRenderer& font, int x, int y, int w, int h, std::string_view name,
+                   int frame, int scale);
 
 Colour darker(Colour c);
 

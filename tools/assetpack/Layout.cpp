@@ -64,13 +64,13 @@ std::vector<Placement> expand(const Group& group) {
     std::vector<Placement> out;
     for (const Picture& picture : group.pictures) {
         if (!picture.isStrip()) {
-            out.push_back(
-                {std::string(picture.id), shortName(picture.id), 0, 0, 0, picture.width, picture.height});
+            out.push_back({std::string(picture.id), shortName(picture.id), 0, 0, 0, picture.width,
+                           picture.height, group.name});
             continue;
         }
         for (int frame = picture.firstFrame; frame <= picture.lastFrame; ++frame)
             out.push_back({std::string(picture.id) + std::to_string(frame), shortName(picture.id), frame, 0,
-                           0, picture.width, picture.height});
+                           0, picture.width, picture.height, group.name});
     }
     return out;
 }

@@ -17,6 +17,7 @@ struct Placement {
     std::string_view label; // the short name drawn on the picture
     int frame = 0;          // the frame number of a strip picture, 0 for a single one
     int x = 0, y = 0, width = 0, height = 0;
+    std::string_view group; // the manifest group it comes from
 };
 
 struct PackedLayout {

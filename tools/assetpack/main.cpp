@@ -2,10 +2,13 @@
 // assets/, the asset root the desktop host uses by default). Usage:
 //   fenceline-assetpack <output folder> <TrueType font file>
 // Every run writes the same bytes, so the build can compare and cache it.
+#include "Art.h"
 #include "BitmapFontWriter.h"
 #include "Canvas.h"
 #include "Layout.h"
 #include "Manifest.h"
+#include "MapArt.h"
+#include "Painter.h"
 #include "SoundWriter.h"
 
 #include "engine/Log.h"
@@ -26,13 +29,6 @@ namespace fs = std::filesystem;
 using namespace assetpack;
 
 namespace {
-
-// The two screen configurations the desktop host runs: phone (scale 1) and tablet (scale 2).
-struct Configuration {
-    GRAPHICS_TYPE type;
-    int scale;
-};
-constexpr Configuration kConfigurations[] = {{2, 1}, {3, 2}};
 
 std::string imageFile(const Sheet& sheet, GRAPHICS_TYPE type) {
     ConstantsApp::setGraphicsType(type, 0, 0);
@@ -75,11 +71,24 @@ bool writeAtlas(const fs::path& root, const Sheet& sheet, const PackedLayout& la
     std::string files[2];
     for (size_t i = 0; i < 2; ++i) {
         const Configuration c = kConfigurations[i];
-        Canvas canvas(kAtlasWidth * c.scale, layout.height * c.scale);
+        const int width = kAtlasWidth * c.scale, height = layout.height * c.scale;
+        Surface surface(width, height);
+        for (const Placement& p : layout.placements) {
+            cairo_t* cr = surface.cr();
+            cairo_save(cr);
+            cairo_rectangle(cr, p.x * c.scale, p.y * c.scale, p.width * c.scale, p.height * c.scale);
+            cairo_clip(cr);
+            cairo_translate(cr, p.x * c.scale, p.y * c.scale);
+            cairo_scale(cr, c.scale, c.scale);
+            drawArt(cr, {p.id, p.label, p.group, p.frame, double(p.width), double(p.height), sheet.colour});
+            cairo_restore(cr);
+        }
+        Canvas canvas(width, height);
+        surface.copyTo(canvas);
         for (const Placement& p : layout.placements)
-            drawPicture(canvas, font, p.x * c.scale, p.y * c.scale, p.width * c.scale, p.height * c.scale,
-                        sheet.colour, p.label, p.frame, c.scale);
-        files[i] = imageFile(sheet, c.type);
+            drawShortName(canvas, font, p.x * c.scale, p.y * c.scale, p.width * c.scale, p.height * c.scale,
+                          p.label, p.frame, c.scale);
+        files[i] = imageFile(sheet, c.graphicsType);
         if (!writePng(root / files[i], canvas))
             return false;
     }
@@ -107,24 +116,15 @@ bool writeWholePicture(const fs::path& root, const Sheet& sheet, TextRenderer& f
     for (size_t i = 0; i < 2; ++i) {
         const Configuration c = kConfigurations[i];
         const PixelSize size = i == 0 ? sheet.scale1 : sheet.scale2;
+        Surface surface(size.width, size.height);
+        if (sheet.kind == SheetKind::Background)
+            drawMapBackground(surface.cr(), sheet, c, size.width, size.height);
+        else
+            drawScreenArt(surface.cr(), sheet, size.width, size.height, c.scale);
         Canvas canvas(size.width, size.height);
-        canvas.fill(0, 0, size.width, size.height, sheet.colour);
-        // A faint grid every 40 design units shows scrolling and cropping at a glance.
-        const Colour line = darker(sheet.colour);
-        const Colour faint{static_cast<uint8_t>((sheet.colour.r + line.r) / 2),
-                           static_cast<uint8_t>((sheet.colour.g + line.g) / 2),
-                           static_cast<uint8_t>((sheet.colour.b + line.b) / 2)};
-        for (int x = 0; x < size.width; x += 40 * c.scale)
-            canvas.fill(x, 0, c.scale, size.height, faint);
-        for (int y = 0; y < size.height; y += 40 * c.scale)
-            canvas.fill(0, y, size.width, c.scale, faint);
-        canvas.outline(0, 0, size.width, size.height, 2 * c.scale, line);
-        const std::string label = sheetLabel(sheet);
-        const int textSize = 24 * c.scale;
-        const int width = font.measure(label, textSize);
-        canvas.text(font, label, textSize, (size.width - width) / 2, size.height / 2, {250, 250, 250}, 0, 0,
-                    size.width, size.height);
-        files[i] = imageFile(sheet, c.type);
+        surface.copyTo(canvas);
+        drawShortName(canvas, font, 0, 0, size.width, size.height, sheetLabel(sheet), 0, c.scale);
+        files[i] = imageFile(sheet, c.graphicsType);
         if (!writePng(root / files[i], canvas))
             return false;
     }
@@ -170,9 +170,12 @@ bool generate(const fs::path& root, const std::string& fontFile) {
         if (picture.plain) {
             canvas.fill(0, 0, picture.width, picture.height, picture.colour);
         } else {
+            Surface surface(picture.width, picture.height);
+            drawLooseArt(surface.cr(), picture);
+            surface.copyTo(canvas);
             const std::string_view file = picture.file;
-            drawPicture(canvas, font, 0, 0, picture.width, picture.height, picture.colour,
-                        file.substr(0, file.rfind('.')), 0, 1);
+            drawShortName(canvas, font, 0, 0, picture.width, picture.height, file.substr(0, file.rfind('.')),
+                          0, 1);
         }
         if (!writePng(root / picture.file, canvas))
             return false;

@@ -4,10 +4,7 @@
 
 #include "engine/Application.h"
 #include "engine/Director.h"
-#include "engine/Log.h"
 #include "engine/headless/DesktopHost.h"
-
-#include <vector>
 
 namespace engine {
 namespace {
@@ -17,18 +14,20 @@ constexpr int kMouseTouchId = 0;
 // Touch ids of the two fingers a wheel pinch plays.
 constexpr int kWheelTouchIds[2] = {kPlayedTouchIdFirst, kPlayedTouchIdFirst + 1};
 
-// Touches arrive in frame pixels; the director takes design points.
-void deliverTouch(TouchPhase phase, int id, Vec2 frame) {
-    Director& director = Director::instance();
-    const int ids[1] = {id};
-    const Vec2 positions[1] = {director.frameToDesign(frame)};
-    director.handleTouches(phase, ids, positions);
-}
-
 } // namespace
 
-SdlEventPump::SdlEventPump(Application* application, DesktopHost* host)
-    : _application(application), _host(host) {}
+SdlEventPump::SdlEventPump(Application* application, DesktopHost* host) : _host(host), _input(application) {
+    _input.setOnTopHandler([this](bool onTop) {
+        if (_host)
+            _host->setAppOnTop(onTop);
+        // A finger or the mouse held while the app leaves never lifts as far as the game can tell.
+        if (!onTop) {
+            _mouseDown = false;
+            for (Finger& finger : _fingers)
+                finger.live = false;
+        }
+    });
+}
 
 void SdlEventPump::setWindowSize(int width, int height) {
     _windowWidth = _shownWidth = width > 0 ? width : 1;
@@ -45,9 +44,9 @@ bool SdlEventPump::pump() {
     while (SDL_PollEvent(&event))
         handle(event);
     // The desktop has no movie player: the movie's trip to the background is made at once.
-    if (_host && _host->takeMovieRequest() && !_background) {
-        _enterBackground();
-        _enterForeground();
+    if (_host && _host->takeMovieRequest() && !_input.inBackground()) {
+        _input.enterBackground();
+        _input.enterForeground();
     }
     return !_quit;
 }
@@ -57,8 +56,7 @@ void SdlEventPump::handle(const SDL_Event& event) {
     case SDL_QUIT:
         // Closing the last window also arrives as SDL_QUIT: save first, then go.
         if (!_quit) {
-            if (!_background)
-                _enterBackground();
+            _input.enterBackground();
             _quit = true;
         }
         break;
@@ -72,7 +70,7 @@ void SdlEventPump::handle(const SDL_Event& event) {
         _mouseDown = true;
         _mouseX = event.button.x;
         _mouseY = event.button.y;
-        deliverTouch(TouchPhase::Began, kMouseTouchId,
+        _input.touch(TouchPhase::Began, kMouseTouchId,
                      windowToFrame(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
         break;
     case SDL_MOUSEMOTION:
@@ -82,14 +80,14 @@ void SdlEventPump::handle(const SDL_Event& event) {
         _mouseY = event.motion.y;
         if (!_mouseDown)
             break;
-        deliverTouch(TouchPhase::Moved, kMouseTouchId,
+        _input.touch(TouchPhase::Moved, kMouseTouchId,
                      windowToFrame(static_cast<float>(event.motion.x), static_cast<float>(event.motion.y)));
         break;
     case SDL_MOUSEBUTTONUP:
         if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT || !_mouseDown)
             break;
         _mouseDown = false;
-        deliverTouch(TouchPhase::Ended, kMouseTouchId,
+        _input.touch(TouchPhase::Ended, kMouseTouchId,
                      windowToFrame(static_cast<float>(event.button.x), static_cast<float>(event.button.y)));
         break;
     case SDL_MOUSEWHEEL:
@@ -105,7 +103,7 @@ void SdlEventPump::handle(const SDL_Event& event) {
     case SDL_KEYDOWN:
         if (event.key.repeat == 0 &&
             (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
-            Director::instance().keyBack();
+            _input.back();
         break;
     default:
         break;
@@ -116,13 +114,12 @@ void SdlEventPump::_onWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
     // Only minimise and restore: windows are also hidden and shown while they are being mapped.
     case SDL_WINDOWEVENT_MINIMIZED:
-        if (!_background)
-            _enterBackground();
+        _input.enterBackground();
         break;
     case SDL_WINDOWEVENT_RESTORED:
         // Restoring also ends a maximise; only a window that was away comes back.
-        if (_background && !_quit)
-            _enterForeground();
+        if (!_quit)
+            _input.enterForeground();
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
         if (event.data1 > 0 && event.data2 > 0) {
@@ -140,38 +137,12 @@ void SdlEventPump::_onWindowEvent(const SDL_WindowEvent& event) {
         break;
     case SDL_WINDOWEVENT_CLOSE:
         if (!_quit) {
-            if (!_background)
-                _enterBackground();
+            _input.enterBackground();
             _quit = true;
         }
         break;
     default:
         break;
-    }
-}
-
-void SdlEventPump::_enterBackground() {
-    _background = true;
-    if (_host)
-        _host->setAppOnTop(false);
-    // A finger or the mouse held while the app leaves never lifts as far as the game can tell.
-    _mouseDown = false;
-    for (Finger& finger : _fingers)
-        finger.live = false;
-    Director::instance().cancelAllTouches();
-    if (_application) {
-        _application->applicationWillResignActive();
-        _application->applicationDidEnterBackground();
-    }
-}
-
-void SdlEventPump::_enterForeground() {
-    _background = false;
-    if (_host)
-        _host->setAppOnTop(true);
-    if (_application) {
-        _application->applicationWillEnterForeground();
-        _application->applicationDidBecomeActive();
     }
 }
 
@@ -196,7 +167,7 @@ void SdlEventPump::_onFinger(const SDL_TouchFingerEvent& event) {
         if (slot == kMaxFingers)
             return;
         _fingers[slot] = {event.fingerId, true, frame.x, frame.y};
-        deliverTouch(TouchPhase::Began, slot + 1, frame);
+        _input.touch(TouchPhase::Began, slot + 1, frame);
         return;
     }
     if (slot < 0)
@@ -204,10 +175,10 @@ void SdlEventPump::_onFinger(const SDL_TouchFingerEvent& event) {
     _fingers[slot].x = frame.x;
     _fingers[slot].y = frame.y;
     if (event.type == SDL_FINGERMOTION) {
-        deliverTouch(TouchPhase::Moved, slot + 1, frame);
+        _input.touch(TouchPhase::Moved, slot + 1, frame);
     } else {
         _fingers[slot].live = false;
-        deliverTouch(TouchPhase::Ended, slot + 1, frame);
+        _input.touch(TouchPhase::Ended, slot + 1, frame);
     }
 }
 

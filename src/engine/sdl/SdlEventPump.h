@@ -4,6 +4,7 @@
 // minimise / restore / close / focus drive the app's lifecycle.
 #pragma once
 
+#include "engine/DeviceInput.h"
 #include "engine/Types.h"
 
 #include <SDL.h>
@@ -28,7 +29,9 @@ public:
     void handle(const SDL_Event& event);
 
     bool quitRequested() const { return _quit; }
-    bool inBackground() const { return _background; }
+    bool inBackground() const { return _input.inBackground(); }
+    // The entry points the pump feeds; other input sources (touch scripts) feed the same ones.
+    DeviceInput& input() { return _input; }
 
     // The window size in pixels that touches are measured in (the director's frame size).
     void setWindowSize(int width, int height);
@@ -49,20 +52,17 @@ private:
     };
 
     void _onWindowEvent(const SDL_WindowEvent& event);
-    void _enterBackground();
-    void _enterForeground();
     void _onFinger(const SDL_TouchFingerEvent& event);
     void _wheelPinch(float scale);
     int _fingerSlot(SDL_FingerID id) const;
 
-    Application* _application;
     DesktopHost* _host;
     int _windowWidth = 1; // the frame size
     int _windowHeight = 1;
     int _shownWidth = 1; // the size the window really has
     int _shownHeight = 1;
+    DeviceInput _input;
     bool _quit = false;
-    bool _background = false;
     bool _mouseDown = false;
     // Fingers by slot; the touch id of slot n is n + 1 (the mouse is touch 0).
     static constexpr int kMaxFingers = 10;

@@ -7,6 +7,7 @@
 #include "host/desktop/DesktopOptions.h"
 
 #include "engine/AudioPlayer.h"
+#include "engine/DeviceInput.h"
 #include "engine/Object.h"
 #include "engine/headless/DesktopHost.h"
 
@@ -33,6 +34,8 @@ public:
     // are measured in.
     virtual void attach(engine::Application* application, engine::DesktopHost* host, int width,
                         int height) = 0;
+    // The input entry points the events go through; touch scripts feed the same ones.
+    virtual engine::DeviceInput& input() = 0;
     // Handles every pending event. False once the game has been closed: by then the background
     // steps have run, so the game has saved.
     virtual bool pump() = 0;
@@ -47,9 +50,12 @@ public:
 
 // The backend without any library: no display, no sound; Ctrl-C and SIGTERM close the game.
 std::unique_ptr<DesktopBackend> makeHeadlessBackend();
-// The SDL backend from fenceline-sdl.so next to the program; null (logged) when it cannot be loaded.
+// The SDL backend: the one linked into the process when there is one (the host tests), else the
+// one from fenceline-sdl.so next to the program; null (logged) when it cannot be loaded.
 std::unique_ptr<DesktopBackend> loadSdlBackend();
 // The entry point fenceline-sdl.so exports.
 using DesktopBackendFactory = DesktopBackend* (*)();
+// The SDL backend's code registers itself here when it is in the process.
+void setLinkedSdlBackend(DesktopBackendFactory factory);
 inline constexpr const char* kSdlBackendModule = "fenceline-sdl.so";
 inline constexpr const char* kSdlBackendEntry = "fenceline_create_sdl_backend";

@@ -79,6 +79,14 @@ bool DesktopGame::start() {
             assets.c_str());
     Services::setAssetRoot(assets);
     openSettings(_options);
+    if (!_options.touches.empty()) {
+        std::string error;
+        _touches = TouchScript::load(_options.touches, error);
+        if (!_touches) {
+            log("Desktop: touch script %s", error.c_str());
+            return false;
+        }
+    }
     if (_options.seed)
         TGFormulas::fixSeed(*_options.seed); // the start-up seeding from the clock must not undo it
 
@@ -122,6 +130,8 @@ bool DesktopGame::step() {
     }
     if (!_backend->pump())
         return false;
+    if (_touches)
+        _touches->play(_frames, _backend->input());
     // Messages from the Java side are handed over on the main loop, once a frame.
     NativeBridge::instance().deliverPending();
     engine::Director::instance().mainLoop();

@@ -5,9 +5,11 @@
 
 #include "host/desktop/DesktopBackend.h"
 #include "host/desktop/DesktopOptions.h"
+#include "host/desktop/TouchScript.h"
 
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <string>
 
 class AppDelegate;
@@ -22,11 +24,12 @@ public:
     DesktopGame& operator=(const DesktopGame&) = delete;
 
     // Services, backend and the application's start-up; false (logged) when the backend cannot
-    // start.
+    // start, or the --touches script cannot be read.
     bool start();
     // One frame: a hang-up signal (SIGHUP) received since the last one quits as closing the window
-    // does, saving first; events, the director's fixed step, the --screenshot after frame --frames,
-    // presenting (a window is paced to 60 frames a second). False once the game has been closed.
+    // does, saving first; events, the touch script's events of this frame, the director's fixed
+    // step, the --screenshot after frame --frames, presenting (a window is paced to 60 frames a
+    // second). False once the game has been closed.
     bool step();
     // The frame just drawn as a PNG; false without a display or when it cannot be written.
     bool saveScreenshot(const std::string& path);
@@ -51,6 +54,7 @@ private:
     bool _finished = false;
     bool _screenshotSaved = false;
     int _frames = 0;
+    std::optional<TouchScript> _touches;
 };
 
 // Runs the game as the options say; returns the process exit code.

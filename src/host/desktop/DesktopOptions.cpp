@@ -2,9 +2,12 @@
 // rest of the program can trust them; every mistake gets a message naming the option.
 #include "host/desktop/DesktopOptions.h"
 
+#include "host/desktop/TouchScript.h"
+
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -93,6 +96,10 @@ std::optional<DesktopOptions> parseDesktopOptions(std::span<const char* const> a
             options.sheets = true;
         } else if (option == "--entities") {
             options.entities = true;
+        } else if (option == "--touches") {
+            if (!value(text))
+                return std::nullopt;
+            options.touches = text;
         } else {
             error = "unknown option '" + std::string(option) + "' (try --help)";
             return std::nullopt;
@@ -116,6 +123,29 @@ std::optional<DesktopOptions> parseDesktopOptions(std::span<const char* const> a
     return options;
 }
 
+std::optional<DesktopOptions> parseDesktopCommandLine(std::span<const char* const> arguments,
+                                                      std::string& error) {
+    // The last --touches names the script; its options go first, so that later ones override them.
+    std::string scriptPath;
+    for (size_t i = 0; i + 1 < arguments.size(); ++i) {
+        if (std::string_view(arguments[i]) == "--touches")
+            scriptPath = arguments[++i];
+    }
+    if (scriptPath.empty())
+        return parseDesktopOptions(arguments, error);
+    std::optional<TouchScript> script = TouchScript::load(scriptPath, error);
+    if (!script)
+        return std::nullopt;
+    std::vector<const char*> all;
+    for (const std::string& word : script->arguments())
+        all.push_back(word.c_str());
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::optional<DesktopOptions> options = parseDesktopOptions(all, error);
+    if (!options && !script->arguments().empty())
+        error += " (with the options of " + scriptPath + ":1)";
+    return options;
+}
+
 std::string desktopUsage() {
     return "Usage: fenceline [options]\n"
            "  --size WxH          device screen to pretend to be: 480x320, 1280x720 or any WxH (default "
@@ -129,6 +159,7 @@ std::string desktopUsage() {
            "  --assets DIR        asset root with images/, fonts/ and sounds/ (default: the build's assets)\n"
            "  --sheets            open the sheet viewer: every sheet's pictures with their ids\n"
            "  --entities          open the entities demo: builders, drops to tap, puffs, the HUD's meters\n"
+           "  --touches FILE      play the touch script FILE (see README.md) as input\n"
            "  -h, --help          this list\n";
 }
 

@@ -20,11 +20,17 @@ struct DesktopOptions {
     std::string assetsDir; // empty: the default asset root
     bool sheets = false;   // open the sheet viewer instead of the game
     bool entities = false; // open the entities demo instead of the game
+    std::string touches;   // a touch script to play; empty: none
     bool help = false;
 };
 
 // Parses argv (without the program name). On a bad option returns nothing and explains why in error.
 std::optional<DesktopOptions> parseDesktopOptions(std::span<const char* const> arguments, std::string& error);
+// The program's command line: with --touches FILE the options of the script's "# args:" line
+// apply unless the command line gives them. A script that cannot be read or parsed is an error
+// naming its file and line.
+std::optional<DesktopOptions> parseDesktopCommandLine(std::span<const char* const> arguments,
+                                                      std::string& error);
 
 // The --help text: every option, one per line.
 std::string desktopUsage();

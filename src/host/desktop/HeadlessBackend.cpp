@@ -2,8 +2,7 @@
 // loaded. The lifecycle is what a phone does without a window: the intro movie's trip to the
 // background and back, and closing (at the end of the run, or on SIGINT and SIGTERM) after the
 // background steps, so the game saves.
-#include "engine/Application.h"
-#include "engine/Director.h"
+#include "engine/DeviceInput.h"
 #include "engine/Log.h"
 #include "host/desktop/DesktopBackend.h"
 
@@ -36,25 +35,30 @@ public:
         return engine::make<engine::DesktopHost>(version);
     }
     void attach(engine::Application* application, engine::DesktopHost* host, int, int) override {
-        _application = application;
+        _input = std::make_unique<engine::DeviceInput>(application);
         _host = host;
+        _input->setOnTopHandler([this](bool onTop) {
+            if (_host)
+                _host->setAppOnTop(onTop);
+        });
     }
+    engine::DeviceInput& input() override { return *_input; }
     bool pump() override {
         if (closeSignal != 0 && !_closed) {
-            engine::log("Desktop: signal %d, closing", static_cast<int>(closeSignal));
+            engine::log("Desktop: signal %d; saving and quitting", static_cast<int>(closeSignal));
             close();
         }
         // There is no movie player: the movie's trip to the background is made at once.
-        if (!_closed && _host && _host->takeMovieRequest()) {
-            _enterBackground();
-            _enterForeground();
+        if (!_closed && _host && _host->takeMovieRequest() && !_input->inBackground()) {
+            _input->enterBackground();
+            _input->enterForeground();
         }
         return !_closed;
     }
     void close() override {
-        if (_closed)
+        if (_closed || !_input)
             return;
-        _enterBackground();
+        _input->enterBackground();
         _closed = true;
     }
     bool closed() const override { return _closed; }
@@ -65,25 +69,7 @@ public:
     }
 
 private:
-    void _enterBackground() {
-        if (_host)
-            _host->setAppOnTop(false);
-        engine::Director::instance().cancelAllTouches();
-        if (_application) {
-            _application->applicationWillResignActive();
-            _application->applicationDidEnterBackground();
-        }
-    }
-    void _enterForeground() {
-        if (_host)
-            _host->setAppOnTop(true);
-        if (_application) {
-            _application->applicationWillEnterForeground();
-            _application->applicationDidBecomeActive();
-        }
-    }
-
-    engine::Application* _application = nullptr;
+    std::unique_ptr<engine::DeviceInput> _input;
     engine::DesktopHost* _host = nullptr;
     bool _closed = false;
 };

@@ -9,7 +9,19 @@
 #include <filesystem>
 #include <system_error>
 
+namespace {
+
+DesktopBackendFactory linkedFactory = nullptr;
+
+} // namespace
+
+void setLinkedSdlBackend(DesktopBackendFactory factory) {
+    linkedFactory = factory;
+}
+
 std::unique_ptr<DesktopBackend> loadSdlBackend() {
+    if (linkedFactory)
+        return std::unique_ptr<DesktopBackend>(linkedFactory());
     std::error_code error;
     std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
     std::filesystem::path module =
@@ -25,5 +37,6 @@ std::unique_ptr<DesktopBackend> loadSdlBackend() {
         engine::log("Desktop: %s has no %s", module.c_str(), kSdlBackendEntry);
         return nullptr;
     }
+    linkedFactory = factory;
     return std::unique_ptr<DesktopBackend>(factory());
 }

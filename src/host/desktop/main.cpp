@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv) {
     std::string error;
-    auto options = parseDesktopOptions(std::span<const char* const>(argv + 1, argv + argc), error);
+    auto options = parseDesktopCommandLine(std::span<const char* const>(argv + 1, argv + argc), error);
     if (!options) {
         std::fprintf(stderr, "fenceline: %s\n", error.c_str());
         return 2;

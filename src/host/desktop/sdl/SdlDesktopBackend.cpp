@@ -79,6 +79,10 @@ void SdlDesktopBackend::attach(engine::Application* application, engine::Desktop
     _pump->setWindowSize(width, height);
 }
 
+engine::DeviceInput& SdlDesktopBackend::input() {
+    return _pump->input();
+}
+
 bool SdlDesktopBackend::pump() {
     return _pump && _pump->pump();
 }
@@ -126,3 +130,10 @@ std::unique_ptr<DesktopBackend> makeSdlBackend() {
 extern "C" __attribute__((visibility("default"))) DesktopBackend* fenceline_create_sdl_backend() {
     return new SdlDesktopBackend();
 }
+
+namespace {
+
+// Linked into a process (the host tests), the backend is there without loading the module.
+const bool linked = (setLinkedSdlBackend(&fenceline_create_sdl_backend), true);
+
+} // namespace

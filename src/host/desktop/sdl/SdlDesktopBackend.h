@@ -22,6 +22,7 @@ public:
     engine::Ref<engine::AudioPlayer> createAudio() override;
     engine::Ref<engine::DesktopHost> createHost(const std::string& version) override;
     void attach(engine::Application* application, engine::DesktopHost* host, int width, int height) override;
+    engine::DeviceInput& input() override;
     bool pump() override;
     void close() override;
     bool closed() const override;
