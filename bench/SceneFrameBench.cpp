@@ -124,6 +124,12 @@ BenchStage makeStage() {
     return stage;
 }
 
+// One timed frame, out of line so that an instruction profile can be limited to the timed frames
+// (valgrind --tool=callgrind --toggle-collect='*timedFrame*').
+[[gnu::noinline]] void timedFrame(engine::Director& director) {
+    director.mainLoop();
+}
+
 // The HUD's buttons, the pause flag, a few frames to settle (the first sorts everything once and
 // every container reaches its size), then the timed frames and their counters.
 void measureFrames(benchmark::State& state, const BenchStage& stage, bool paused) {
@@ -138,7 +144,7 @@ void measureFrames(benchmark::State& state, const BenchStage& stage, bool paused
     uint64_t reordersBefore = stage.scene->depthSortReorders();
     bench::AllocationCounter allocations(state, "allocs_per_frame");
     for (auto _ : state)
-        director.mainLoop();
+        timedFrame(director);
     allocations.report();
     auto frames = static_cast<double>(state.iterations());
     state.counters["reorders_per_frame"] =

@@ -182,14 +182,6 @@ void Node::reorderChild(Node* child, int z) {
     _markMoved(child);
 }
 
-void Node::_markMoved(Node* child) const {
-    _childrenDirty = true;
-    if (child->_moved)
-        return;
-    child->_moved = true;
-    _movedChildren.push_back(child);
-}
-
 void Node::setLocalZOrder(int z) {
     if (_parent)
         _parent->reorderChild(this, z);
@@ -216,47 +208,27 @@ void Node::_sortChildren() const {
     if (_movedChildren.size() * kMovedShare < _children.size()) {
         _settleMoved();
     } else {
-        // Many moved: sort (key, child) pairs held side by side, so that comparing needs no trip to
-        // the nodes. Nothing allocates once the scratch list has grown; the insertion sort is linear
-        // when the children moved a little.
-        struct Entry {
-            uint64_t arrival;
-            int z;
-            Node* child;
-            bool operator<(const Entry& other) const {
-                return z != other.z ? z < other.z : arrival < other.arrival;
-            }
+        // Many moved: one insertion sort over the list, without allocation and linear when the
+        // children moved a little (each passes a few neighbours).
+        auto before = [](const Ref<Node>& a, const Ref<Node>& b) {
+            return a->_z != b->_z ? a->_z < b->_z : a->_arrival < b->_arrival;
         };
-        static std::vector<Entry> scratch;
-        scratch.clear();
-        for (const Ref<Node>& child : _children) {
-            Node* node = child.get();
-            node->_sortedZ = node->_z;
-            node->_sortedArrival = node->_arrival;
-            node->_moved = false;
-            scratch.push_back({node->_arrival, node->_z, node});
-        }
-        for (size_t i = 1; i < scratch.size(); ++i) {
-            if (!(scratch[i] < scratch[i - 1]))
+        for (size_t i = 1; i < _children.size(); ++i) {
+            if (!before(_children[i], _children[i - 1]))
                 continue;
-            const Entry moving = scratch[i];
+            Ref<Node> moving = std::move(_children[i]);
             size_t j = i;
-            while (j > 0 && moving < scratch[j - 1]) {
-                scratch[j] = scratch[j - 1];
+            while (j > 0 && before(moving, _children[j - 1])) {
+                _children[j] = std::move(_children[j - 1]);
                 --j;
             }
-            scratch[j] = moving;
+            _children[j] = std::move(moving);
         }
-        // The scratch list holds a reference of each child while the list is rewritten in the new
-        // order, so that no child goes when its old slot is overwritten.
-        for (const Entry& entry : scratch)
-            entry.child->retain();
-        for (size_t i = 0; i < scratch.size(); ++i)
-            if (_children[i].get() != scratch[i].child)
-                _children[i] = Ref<Node>(scratch[i].child);
-        for (const Entry& entry : scratch)
-            entry.child->release();
-        scratch.clear();
+        for (Node* child : _movedChildren) {
+            child->_sortedZ = child->_z;
+            child->_sortedArrival = child->_arrival;
+            child->_moved = false;
+        }
     }
     _movedChildren.clear();
     _childrenDirty = false;
@@ -465,19 +437,14 @@ bool Node::isScheduled(std::string_view key) const {
     return Director::instance().scheduler().isScheduled(const_cast<Node*>(this), key);
 }
 
-void Node::pauseSchedulerAndActions() {
-    // Whatever was scheduled or run since the pause started paused: nothing is left to do.
-    if (_paused)
-        return;
+void Node::_pauseNow() {
     _paused = true;
     Director& director = Director::instance();
     director.scheduler().pauseTarget(this);
     director.actionManager().pauseTarget(this);
 }
 
-void Node::resumeSchedulerAndActions() {
-    if (!_paused)
-        return;
+void Node::_resumeNow() {
     _paused = false;
     if (!_running)
         return;

@@ -132,8 +132,16 @@ public:
     bool isScheduled(std::string_view key) const;
 
     // Pauses or resumes this node's actions and callbacks (not its children's).
-    void pauseSchedulerAndActions();
-    void resumeSchedulerAndActions();
+    // Pausing a paused node or resuming a running one costs nothing: whatever was scheduled or run
+    // on a paused node started paused.
+    void pauseSchedulerAndActions() {
+        if (!_paused)
+            _pauseNow();
+    }
+    void resumeSchedulerAndActions() {
+        if (_paused)
+            _resumeNow();
+    }
 
     // Stops the actions and callbacks of this node and all its descendants.
     virtual void cleanup();
@@ -176,7 +184,15 @@ private:
     const DrawState& _deriveDrawState(const DrawState& parent);
     void _sortChildren() const;
     void _settleMoved() const;
-    void _markMoved(Node* child) const;
+    void _markMoved(Node* child) const {
+        _childrenDirty = true;
+        if (child->_moved)
+            return;
+        child->_moved = true;
+        _movedChildren.push_back(child);
+    }
+    void _pauseNow();
+    void _resumeNow();
     void _detachChild(size_t index, bool cleanup);
     void _markTransformDirty() {
         _transformDirty = true;

@@ -61,11 +61,11 @@ Object* Value::asObject() const {
 }
 
 void Dictionary::set(std::string_view key, Value value) {
+    ++_changes;
     if (auto it = _index.find(key); it != _index.end()) {
         _entries[it->second].second = std::move(value);
         return;
     }
-    ++_shapeChanges;
     _index.emplace(std::string(key), _entries.size());
     _entries.emplace_back(std::string(key), std::move(value));
 }
@@ -85,7 +85,7 @@ void Dictionary::remove(std::string_view key) {
     auto it = _index.find(key);
     if (it == _index.end())
         return;
-    ++_shapeChanges;
+    ++_changes;
     size_t position = it->second;
     _index.erase(it);
     _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(position));
@@ -95,7 +95,7 @@ void Dictionary::remove(std::string_view key) {
 }
 
 void Dictionary::clear() {
-    ++_shapeChanges;
+    ++_changes;
     _entries.clear();
     _index.clear();
 }

@@ -32,16 +32,16 @@ uint8_t easeChannel(uint8_t current, uint8_t target, float rate) {
 }
 
 // The reading the stepping scene lends its elements; null outside a scene's step.
-const TGElement::PauseReading* lentPauseReading = nullptr;
+TGElement::PauseReading* lentPauseReading = nullptr;
 
 } // namespace
 
 TGElement::PauseReading TGElement::PauseReading::now() {
     const engine::Dictionary* values = TGCloud::instance()->getFullDict();
-    return {values, values->shapeChanges(), values->find(CloudKey::BOOL_PAUSED)};
+    return {values, values->changes(), values->get(CloudKey::BOOL_PAUSED).asBool()};
 }
 
-TGElement::PauseScope::PauseScope(const PauseReading& reading) : _previous(lentPauseReading) {
+TGElement::PauseScope::PauseScope(PauseReading& reading) : _previous(lentPauseReading) {
     lentPauseReading = &reading;
 }
 
@@ -50,11 +50,13 @@ TGElement::PauseScope::~PauseScope() {
 }
 
 bool TGElement::_isGamePaused() {
-    const engine::Dictionary* values = TGCloud::instance()->getFullDict();
-    const PauseReading* lent = lentPauseReading;
-    if (lent && lent->values == values && lent->shape == values->shapeChanges())
-        return lent->isPaused();
-    return PauseReading::now().isPaused();
+    PauseReading* lent = lentPauseReading;
+    if (!lent)
+        return PauseReading::now().paused;
+    // The store is the value store's for the life of the process: its count says whether it changed.
+    if (lent->changes != lent->values->changes())
+        *lent = PauseReading::now();
+    return lent->paused;
 }
 
 TGElement::TGElement() : _serialNumber(ConstantsApp::INFINITE_COUNTER()) {}

@@ -37,27 +37,27 @@ public:
     TGElement(TGSpriteBatch* batch, engine::Rect sheetRect, bool doConstruct = true);
     ~TGElement() override;
 
-    // Where the value store keeps CloudKey::BOOL_PAUSED, as a scene reads it once a frame. The place stays
-    // good while no key is added to or removed from the store; the value is read as it is then.
+    // CloudKey::BOOL_PAUSED as a scene reads it once a frame, with the value store's change count
+    // at that moment: the reading holds until the store changes.
     struct PauseReading {
         const engine::Dictionary* values = nullptr;
-        uint64_t shape = 0;
-        const engine::Value* paused = nullptr;
+        uint64_t changes = 0;
+        bool paused = false;
 
         static PauseReading now();
-        bool isPaused() const { return paused && paused->asBool(); }
     };
     // While a scene steps its elements it lends them its reading, so that a paused frame costs no
-    // value-store lookup per element. Restores the reading lent before.
+    // value-store lookup per element; a step that changes the store makes the next element read it
+    // again (once). Restores the reading lent before.
     class PauseScope {
     public:
-        explicit PauseScope(const PauseReading& reading);
+        explicit PauseScope(PauseReading& reading);
         ~PauseScope();
         PauseScope(const PauseScope&) = delete;
         PauseScope& operator=(const PauseScope&) = delete;
 
     private:
-        const PauseReading* _previous;
+        PauseReading* _previous;
     };
 
     // Called by the scene every frame before render (dt 0 while paused); the default steps the

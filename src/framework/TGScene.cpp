@@ -276,8 +276,8 @@ bool TGScene::takeBackKey(float guardSeconds) {
 void TGScene::_update(float dt) {
     _age += dt;
     TGCloud* cloud = TGCloud::instance();
-    const TGElement::PauseReading pause = TGElement::PauseReading::now();
-    if (pause.isPaused() || cloud->getBoolean(CloudKey::BOOL_SUMMONING))
+    TGElement::PauseReading pause = TGElement::PauseReading::now();
+    if (pause.paused || cloud->getBoolean(CloudKey::BOOL_SUMMONING))
         dt = 0;
     update(dt);
     if (!doUpdate())
