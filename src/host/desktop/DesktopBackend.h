@@ -48,7 +48,8 @@ public:
     virtual bool saveScreenshot(const std::string& path) = 0;
 };
 
-// The backend without any library: no display, no sound; Ctrl-C and SIGTERM close the game.
+// The backend without any library: no display, no sound, pictures read for their size only;
+// Ctrl-C and SIGTERM close the game.
 std::unique_ptr<DesktopBackend> makeHeadlessBackend();
 // The SDL backend: the one linked into the process when there is one (the host tests), else the
 // one from fenceline-sdl.so next to the program; null (logged) when it cannot be loaded.

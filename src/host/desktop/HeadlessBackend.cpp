@@ -4,6 +4,7 @@
 // background steps, so the game saves.
 #include "engine/DeviceInput.h"
 #include "engine/Log.h"
+#include "engine/TextureCache.h"
 #include "host/desktop/DesktopBackend.h"
 
 #include <csignal>
@@ -21,9 +22,16 @@ public:
     ~HeadlessBackend() override {
         std::signal(SIGINT, SIG_DFL);
         std::signal(SIGTERM, SIG_DFL);
+        if (_opened)
+            engine::TextureCache::shared().setDecodesPixels(_decodedPixels);
     }
 
     bool open(const DesktopOptions&) override {
+        // Nothing is drawn: pictures are read for their size, not decoded.
+        engine::TextureCache& textures = engine::TextureCache::shared();
+        _decodedPixels = textures.decodesPixels();
+        textures.setDecodesPixels(false);
+        _opened = true;
         closeSignal = 0;
         std::signal(SIGINT, onCloseSignal);
         std::signal(SIGTERM, onCloseSignal);
@@ -72,6 +80,8 @@ private:
     std::unique_ptr<engine::DeviceInput> _input;
     engine::DesktopHost* _host = nullptr;
     bool _closed = false;
+    bool _opened = false;
+    bool _decodedPixels = true;
 };
 
 } // namespace
