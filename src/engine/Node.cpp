@@ -515,19 +515,7 @@ const DrawState& Node::_deriveDrawState(const DrawState& parent) {
     _drawn.version = nextDrawVersion();
     _parentVersion = parent.version;
     _drawDirty = false;
-    if (!_cascadeOpacity || !_cascadeColor) {
-        _inherited = _drawn;
-        _inherited.version = _drawn.version + 1;
-        if (!_cascadeOpacity)
-            _inherited.opacity = 255;
-        if (!_cascadeColor)
-            _inherited.color = kWhite;
-    }
     return _drawn;
-}
-
-const DrawState& Node::_inheritedState(const DrawState& state) {
-    return _cascadeOpacity && _cascadeColor ? state : _inherited;
 }
 
 void Node::visit(Renderer& renderer, const DrawState& parent) {
@@ -540,7 +528,8 @@ void Node::visit(Renderer& renderer, const DrawState& parent) {
     }
     if (_childrenDirty)
         _sortChildren();
-    const DrawState& inherited = _inheritedState(state);
+    DrawState storage;
+    const DrawState& inherited = _inheritedState(state, storage);
     size_t i = 0;
     for (; i < _children.size() && _children[i]->_z < 0; ++i)
         _children[i]->visit(renderer, inherited);

@@ -166,8 +166,20 @@ protected:
             return _drawn;
         return _deriveDrawState(parent);
     }
-    // What the children inherit from state (the node's own): without cascading, full opacity or white.
-    const DrawState& _inheritedState(const DrawState& state);
+    // What the children inherit from state (the node's own): without cascading, full opacity or
+    // white, made in storage under the version after the node's.
+    const DrawState& _inheritedState(const DrawState& state, DrawState& storage) const {
+        if (_cascadeOpacity && _cascadeColor)
+            return state;
+        storage = state;
+        if (state.version != 0)
+            storage.version = state.version + 1;
+        if (!_cascadeOpacity)
+            storage.opacity = 255;
+        if (!_cascadeColor)
+            storage.color = kWhite;
+        return storage;
+    }
     // Children in drawing order (sorts first when a change made it stale).
     const std::vector<Ref<Node>>& _sortedChildren() {
         if (_childrenDirty)
@@ -203,20 +215,16 @@ private:
     Node* _parent = nullptr;
     mutable std::vector<Ref<Node>> _children;
     mutable bool _childrenDirty = false;
-    // Children whose z changed (or that arrived out of order) since the last sort; only these move.
-    mutable std::vector<Node*> _movedChildren;
     mutable bool _moved = false; // listed in the parent's _movedChildren
+    bool _drawDirty = true;      // geometry, colour, opacity or cascading changed since the last visit
     int _z = 0;
     uint64_t _arrival = 0;
     // The key the node is sorted under in its parent's list (its z and arrival at the last sort).
-    mutable int _sortedZ = 0;
     mutable uint64_t _sortedArrival = 0;
+    mutable int _sortedZ = 0;
     int _tag = kInvalidTag;
-
-    DrawState _drawn;            // the state of the last visit
-    DrawState _inherited;        // what the children got, when cascading is off for either
     uint64_t _parentVersion = 0; // the parent state's version _drawn was derived from
-    bool _drawDirty = true;      // geometry, colour, opacity or cascading changed since
+    DrawState _drawn;            // the state of the last visit
 
     Vec2 _position;
     Vec2 _anchor;
@@ -236,6 +244,9 @@ private:
     bool _running = false;
     bool _transitionFinished = false;
     bool _paused = false; // paused by pauseSchedulerAndActions
+
+    // Children whose z changed (or that arrived out of order) since the last sort; only these move.
+    mutable std::vector<Node*> _movedChildren;
 };
 
 } // namespace engine

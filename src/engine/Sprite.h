@@ -54,13 +54,14 @@ private:
     }
     void _buildQuad(const DrawState& state);
 
-    Ref<Texture> _texture;
-    Rect _rect;
-    // Texture coordinates of the left, right, top and bottom edges of the rectangle.
-    float _u0 = 0, _u1 = 0, _v0 = 0, _v1 = 0;
-    Quad _quad;
+    // What drawing reads, together: the quad, what it was made under, the texture.
     uint64_t _quadVersion = 0; // the draw state _quad was made under
     bool _quadDirty = true;    // the picture changed since
+    Ref<Texture> _texture;
+    Quad _quad;
+    // Texture coordinates of the left, right, top and bottom edges of the rectangle.
+    float _u0 = 0, _u1 = 0, _v0 = 0, _v1 = 0;
+    Rect _rect;
 };
 
 } // namespace engine

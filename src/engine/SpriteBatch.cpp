@@ -41,7 +41,8 @@ void SpriteBatch::visit(Renderer& renderer, const DrawState& parent) {
     if (!isVisible())
         return;
     const DrawState& state = _drawStateUnder(parent);
-    const DrawState& inherited = _inheritedState(state);
+    DrawState storage;
+    const DrawState& inherited = _inheritedState(state, storage);
     const std::vector<Ref<Node>>& children = _sortedChildren();
     auto drawChild = [&](Node* child) {
         if (child->_plainSprite && child->_children.empty()) {
