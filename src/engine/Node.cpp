@@ -35,9 +35,6 @@ uint64_t nextDrawVersion() {
     return counter;
 }
 
-// More children than this many times the moved ones: move those one by one; fewer: sort all.
-constexpr size_t kMovedShare = 8;
-
 uint8_t multiply(uint8_t a, uint8_t b) {
     return static_cast<uint8_t>((a * b + 127) / 255);
 }
@@ -154,6 +151,7 @@ void Node::removeAllChildren(bool cleanup) {
     std::vector<Ref<Node>> children;
     children.swap(_children);
     _childrenDirty = false;
+    _sortAll = false;
     _movedChildren.clear();
     for (auto& child : children) {
         child->_moved = false;
@@ -205,7 +203,7 @@ Node* Node::childByTag(int tag) const {
 }
 
 void Node::_sortChildren() const {
-    if (_movedChildren.size() * kMovedShare < _children.size()) {
+    if (!_sortAll) {
         _settleMoved();
     } else {
         // Many moved: one insertion sort over the list, without allocation and linear when the
@@ -224,11 +222,12 @@ void Node::_sortChildren() const {
             }
             _children[j] = std::move(moving);
         }
-        for (Node* child : _movedChildren) {
+        for (const Ref<Node>& child : _children) {
             child->_sortedZ = child->_z;
             child->_sortedArrival = child->_arrival;
             child->_moved = false;
         }
+        _sortAll = false;
     }
     _movedChildren.clear();
     _childrenDirty = false;

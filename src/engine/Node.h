@@ -196,10 +196,17 @@ private:
     const DrawState& _deriveDrawState(const DrawState& parent);
     void _sortChildren() const;
     void _settleMoved() const;
+    // More children than this many times the moved ones: move those one by one; fewer: sort all,
+    // and stop listing them.
+    static constexpr size_t kMovedShare = 8;
     void _markMoved(Node* child) const {
         _childrenDirty = true;
-        if (child->_moved)
+        if (_sortAll || child->_moved)
             return;
+        if ((_movedChildren.size() + 1) * kMovedShare >= _children.size()) {
+            _sortAll = true;
+            return;
+        }
         child->_moved = true;
         _movedChildren.push_back(child);
     }
@@ -215,8 +222,9 @@ private:
     Node* _parent = nullptr;
     mutable std::vector<Ref<Node>> _children;
     mutable bool _childrenDirty = false;
-    mutable bool _moved = false; // listed in the parent's _movedChildren
-    bool _drawDirty = true;      // geometry, colour, opacity or cascading changed since the last visit
+    mutable bool _moved = false;   // listed in the parent's _movedChildren
+    mutable bool _sortAll = false; // so many children moved that the next sort takes them all
+    bool _drawDirty = true;        // geometry, colour, opacity or cascading changed since the last visit
     int _z = 0;
     uint64_t _arrival = 0;
     // The key the node is sorted under in its parent's list (its z and arrival at the last sort).
