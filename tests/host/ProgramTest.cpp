@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -13,24 +11,13 @@
 
 namespace {
 
-const std::string kProgram = std::string(FENCELINE_BINARY_DIR) + "/bin/fenceline";
-
-// Runs the program with no display at all (and the extra environment); returns its exit code and
-// what it printed.
-int run(const std::string& arguments, std::string* output = nullptr, const std::string& environment = "") {
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " +
-                          environment + " " + kProgram + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return -1;
-    std::string text;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        text.append(buffer, n);
-    int status = pclose(pipe);
+// Runs the program with no display at all; returns its exit code and what it printed.
+int run(const std::string& arguments, std::string* output = nullptr) {
+    std::string out, errors;
+    int code = testfiles::runFenceline(arguments, &out, &errors);
     if (output)
-        *output = text;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        *output = out + errors;
+    return code;
 }
 
 } // namespace
@@ -65,21 +52,17 @@ TEST(Program, AScreenshotThatCannotBeWrittenFailsTheRun) {
 // renderer (not the offscreen software one) shows the first sheet's pictures, read back before
 // the frame is presented.
 TEST(Program, AWindowOnAVirtualDisplayShowsTheSheetsPictures) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+    if (!testfiles::hasVirtualDisplay())
         GTEST_SKIP() << "xvfb-run is not installed";
     testfiles::TemporaryFolder folder("program-window");
     std::string shot = (folder.path() / "window.png").string();
-    std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a " + kProgram +
-                          " --size 480x320 --frames 5 --screenshot " + shot + " --data " +
-                          folder.path().string() + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_TRUE(pipe);
-    std::string output;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, n);
-    int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    std::string output, errors;
+    ASSERT_EQ(testfiles::runFenceline("--size 480x320 --frames 5 --screenshot " + shot + " --data " +
+                                          folder.path().string(),
+                                      &output, &errors, true),
+              0)
+        << errors;
+    output += errors;
     int width = 0, height = 0;
     std::vector<testfiles::Rgba> pixels;
     ASSERT_TRUE(testfiles::readPng(shot, width, height, pixels)) << output;
@@ -117,16 +100,17 @@ TEST(Program, HeadlessRunExitsCleanly) {
 // the window systems, audio servers and codecs; an offscreen run loads the SDL backend module.
 TEST(Program, OnlyRunsThatShowSomethingLoadTheSdlLibraries) {
     testfiles::TemporaryFolder folder("program-libraries");
-    std::string headless;
-    ASSERT_EQ(run("--headless --frames 1 --data " + folder.path().string(), &headless, "LD_DEBUG=files"), 0)
-        << headless;
+    // The loader's report goes to standard error of every process the run starts.
+    ASSERT_EQ(::setenv("LD_DEBUG", "files", 1), 0);
+    std::string headless, offscreen;
+    int headlessCode = run("--headless --frames 1 --data " + folder.path().string(), &headless);
+    int offscreenCode = run("--offscreen --frames 1 --data " + folder.path().string(), &offscreen);
+    ::unsetenv("LD_DEBUG");
+    ASSERT_EQ(headlessCode, 0) << headless;
     ASSERT_NE(headless.find("libsqlite3"), std::string::npos) << "the loader's report is missing";
     for (const char* library : {"libSDL2-2.0", "libSDL2_image", "libSDL2_mixer", "fenceline-sdl.so"})
         EXPECT_EQ(headless.find(library), std::string::npos) << library;
-
-    std::string offscreen;
-    ASSERT_EQ(run("--offscreen --frames 1 --data " + folder.path().string(), &offscreen, "LD_DEBUG=files"),
-              0);
+    ASSERT_EQ(offscreenCode, 0);
     EXPECT_NE(offscreen.find("fenceline-sdl.so"), std::string::npos);
     EXPECT_NE(offscreen.find("libSDL2-2.0"), std::string::npos);
 }

@@ -13,8 +13,10 @@
 #include "host/desktop/SceneSheetViewer.h"
 #include "scenes/AppDelegate.h"
 #include "scenes/GameScenes.h"
+#include "world/AppWorld.h"
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -87,6 +89,8 @@ bool DesktopGame::start() {
             return false;
         }
     }
+    if (_options.battle && (_options.report || _options.traceCamera))
+        _report = std::make_unique<BattleReport>(*_options.battle, _options.seed, _options.traceCamera);
     if (_options.seed)
         TGFormulas::fixSeed(*_options.seed); // the start-up seeding from the clock must not undo it
 
@@ -112,7 +116,11 @@ bool DesktopGame::start() {
     director.setRenderer(_backend->renderer());
     // A game without its scenes yet has nothing to show but its sheets.
     registerGameScenes();
-    if (_options.entities)
+    if (_options.battle)
+        AppDelegate::setFirstSceneFactory([poi = *_options.battle, mode = _options.battleMode] {
+            return AppWorld::sceneForBattle(poi, mode);
+        });
+    else if (_options.entities)
         AppDelegate::setFirstSceneFactory([] { return SceneEntitiesDemo::scene(); });
     else if (_options.sheets || !AppDelegate::hasFirstSceneFactory())
         AppDelegate::setFirstSceneFactory([] { return SceneSheetViewer::scene(); });
@@ -136,6 +144,8 @@ bool DesktopGame::step() {
     NativeBridge::instance().deliverPending();
     engine::Director::instance().mainLoop();
     ++_frames;
+    if (_report)
+        _report->observe(_frames);
     // A window's back buffer is undefined once presented: the screenshot is read before.
     if (_frames == _options.frames && !_options.screenshot.empty())
         _screenshotSaved = _backend->saveScreenshot(_options.screenshot);
@@ -164,6 +174,8 @@ int DesktopGame::run() {
     while ((_options.frames == 0 || _frames < _options.frames) && step()) {
     }
     finish();
+    if (_report)
+        std::fputs(_report->document().c_str(), stdout);
     if (!_options.screenshot.empty() && !_screenshotSaved) {
         if (_frames < _options.frames)
             engine::log("Desktop: closed after %i of %i frames; no screenshot", _frames, _options.frames);

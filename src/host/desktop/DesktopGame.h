@@ -3,6 +3,7 @@
 // window closes or the frame count is reached. Tests drive it a frame at a time.
 #pragma once
 
+#include "host/desktop/BattleReport.h"
 #include "host/desktop/DesktopBackend.h"
 #include "host/desktop/DesktopOptions.h"
 #include "host/desktop/TouchScript.h"
@@ -42,6 +43,8 @@ public:
     engine::DesktopHost& host() { return *_host; }
     DesktopBackend* backend() { return _backend.get(); }
     int framesRun() const { return _frames; }
+    // The battle report of --report or --trace camera; null without.
+    const BattleReport* report() const { return _report.get(); }
 
 private:
     DesktopOptions _options;
@@ -55,6 +58,7 @@ private:
     bool _screenshotSaved = false;
     int _frames = 0;
     std::optional<TouchScript> _touches;
+    std::unique_ptr<BattleReport> _report; // --report, --trace camera
 };
 
 // Runs the game as the options say; returns the process exit code.
