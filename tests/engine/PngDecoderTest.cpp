@@ -9,7 +9,17 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
+// The allocation hooks exist only in a sanitizer build (the test build); elsewhere the test skips.
+#if defined(__SANITIZE_ADDRESS__)
+#define FENCELINE_ALLOCATOR_HOOKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define FENCELINE_ALLOCATOR_HOOKS 1
+#endif
+#endif
+#ifdef FENCELINE_ALLOCATOR_HOOKS
 #include <sanitizer/allocator_interface.h>
+#endif
 
 #include <atomic>
 #include <csetjmp>
@@ -230,8 +240,12 @@ void appendChunk(std::vector<uint8_t>& png, const char* type, uint32_t claimedLe
 // A chunk header may claim up to 2 GB; libpng allocates what an ancillary chunk claims before
 // reading it, so a 60-byte file could take gigabytes. The decoder bounds every such chunk.
 TEST_F(QuietLog, AChunkClaimingGigabytesIsRefusedWithoutAllocatingThem) {
+#ifdef FENCELINE_ALLOCATOR_HOOKS
     static const bool installed = __sanitizer_install_malloc_and_free_hooks(onMalloc, onFree) != 0;
     ASSERT_TRUE(installed);
+#else
+    GTEST_SKIP() << "allocation hooks need the sanitizer build";
+#endif
     for (const char* type : {"sPLT", "iCCP", "zTXt", "iTXt", "tEXt"}) {
         std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
         appendChunk(png, "IHDR", 13, {0, 0, 0, 4, 0, 0, 0, 3, 8, 6, 0, 0, 0});
