@@ -26,13 +26,33 @@ function(fenceline_tests name dir)
     add_executable(${name} ${sources})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
-    # GCC 12 warns inside libstdc++'s own std::regex (a false positive of its flow analysis) in
-    # every test that reads sources with a regex; the game's code keeps the warning.
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-        target_compile_options(${name} PRIVATE -Wno-maybe-uninitialized)
+    # Two GCC warnings that only GoogleTest's own macros and libraries set off in tests: GCC 12's
+    # maybe-uninitialized inside libstdc++'s std::regex (a false positive of its flow analysis),
+    # and dangling-else for an EXPECT under an unbraced if (the macro's inner if-else). clang
+    # checks real dangling elses in tests; the game's code keeps both warnings under GCC.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${name} PRIVATE -Wno-dangling-else)
+        if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+            target_compile_options(${name} PRIVATE -Wno-maybe-uninitialized)
+        endif()
     endif()
     target_compile_definitions(${name} PRIVATE
         FENCELINE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         FENCELINE_BINARY_DIR="${PROJECT_BINARY_DIR}")
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1")
+endfunction()
+
+# fenceline_sdl_parts(NAME DIR [DEPENDS libs...]) — SDL code from DIR/*.cpp, compiled once and
+# position-independent: the object library NAME_objects goes into the fenceline-sdl.so module, the
+# static library NAME (with its DEPENDS) into the host tests and the SDL benchmark.
+function(fenceline_sdl_parts name dir)
+    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+    add_library(${name}_objects OBJECT ${sources})
+    set_target_properties(${name}_objects PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    target_include_directories(${name}_objects PRIVATE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name}_objects PRIVATE PkgConfig::SDL2)
+    add_library(${name} STATIC $<TARGET_OBJECTS:${name}_objects>)
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PkgConfig::SDL2)
 endfunction()

@@ -3,6 +3,7 @@
 // and absurd dimensions are refused before anything is allocated.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ struct Image {
 // sheet pictures are far smaller, and a tampered header must not claim gigabytes.
 inline constexpr int kMaxImageSide = 8192;
 inline constexpr long kMaxImagePixels = 4096L * 4096L;
+// The largest ancillary chunk (text, colour profile, suggested palette) and the most of them read:
+// libpng would otherwise allocate whatever length a chunk's header claims.
+inline constexpr size_t kMaxPngChunkBytes = 8 * 1024 * 1024;
+inline constexpr unsigned kMaxPngAncillaryChunks = 256;
 
 // Whether damaged chunk and stream checksums fail a picture (always, in the game) or are let
 // through, so that a fuzzer's changes reach the decoder behind them.
@@ -29,6 +34,10 @@ bool decodePng(const uint8_t* bytes, size_t length, Image& out, const char* what
                PngChecksums checksums = PngChecksums::Verify);
 // Reads (through readOutsideFile) and decodes a PNG file; false with a log line when it cannot.
 bool loadPng(const std::string& path, Image& out);
+// As loadPng, but only the header is read and checked: out gets the size and no pixels. For runs
+// that draw nothing, where decoding a sheet would be most of the start-up; a damaged body goes
+// unnoticed there.
+bool loadPngSize(const std::string& path, Image& out);
 // Writes RGBA8 pixels as a PNG file (fixtures, screenshots).
 bool savePng(const std::string& path, const Image& image);
 

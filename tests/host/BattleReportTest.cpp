@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <jansson.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -96,8 +99,12 @@ TEST_F(BattleReport, AStoryBattleWithOnlyTapsIsLostTheSameWayEveryTime) {
 
     // Set-up, item choice and intro at once; the first tap (frame 60) dismisses the intro; nothing
     // is placed, so the building falls and the result screen follows.
+    // (Leaving, 7, may follow once the result screen takes a tap after a defeat.)
     std::vector<State> states = statesOf(report);
-    ASSERT_EQ(stateNumbers(states), (std::vector<int>{0, 2, 3, 4, 5, 6}));
+    std::vector<int> numbers = stateNumbers(states);
+    if (numbers.size() == 7 && numbers.back() == 7)
+        numbers.pop_back();
+    ASSERT_EQ(numbers, (std::vector<int>{0, 2, 3, 4, 5, 6}));
     EXPECT_EQ(states[3].frame, 60);
     for (size_t i = 1; i < states.size(); ++i)
         EXPECT_LE(states[i - 1].frame, states[i].frame);
@@ -203,4 +210,26 @@ TEST_F(BattleReport, ABattleOpensInEveryMode) {
     ASSERT_TRUE(headless.root) << headless.problem;
     EXPECT_EQ(headless.text("mode"), "challenge");
     EXPECT_EQ(json_is_null(headless["seed"]), true);
+}
+
+// The window path on a virtual X display, when the machine has one: a script's tap reaches the
+// battle in a window as it does headless.
+TEST_F(BattleReport, AWindowedBattleTakesTheScriptsTouches) {
+    if (!testfiles::hasVirtualDisplay())
+        GTEST_SKIP() << "xvfb-run is not installed";
+    std::string script = (folder.path() / "tap.txt").string();
+    std::ofstream(script) << "60 began 0 240 160\n60 ended 0 240 160\n";
+    std::string shot = (folder.path() / "window.png").string();
+    std::string output, errors;
+    EXPECT_EQ(testfiles::runFenceline("--battle 4 --size 480x320 --frames 90 --report --touches " + script +
+                                          " --screenshot " + shot + " --data " + folder.path().string(),
+                                      &output, &errors, true),
+              0);
+    Json report(output);
+    ASSERT_TRUE(report.root) << report.problem << "\n" << output;
+    EXPECT_EQ(stateNumbers(statesOf(report)), (std::vector<int>{0, 2, 3, 4}));
+    int width = 0, height = 0;
+    std::vector<testfiles::Rgba> pixels;
+    EXPECT_TRUE(testfiles::readPng(shot, width, height, pixels));
+    EXPECT_EQ(height, 320);
 }
