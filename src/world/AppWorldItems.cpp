@@ -129,7 +129,6 @@ void AppWorld::_chooseItemsPreset(const int* slots) {
 }
 
 void AppWorld::weaponSelectCreate() {
-    TGCloud* store = cloud();
     float s = ConstantsApp::scaleConstant();
     float cx = ConstantsApp::_screenCenter.x;
     float cy = ConstantsApp::_screenCenter.y;
@@ -185,8 +184,8 @@ void AppWorld::weaponSelectCreate() {
     _selectNext = button("AssetUIWeaponSelectPageNext1", at(cx + 165 * s, cy + 1 * s),
                          [this] { _buttonSelectPageNext(); });
     _selectDone = button("AssetUIWeaponSelectDone1", at(cx, cy + 118 * s), [this] { _buttonSelectDone(); });
-    (void)store;
     _buttonSelectPagePrevious();
+    _updateDoneButton();
 }
 
 void AppWorld::weaponSelectDelete() {
