@@ -11,7 +11,6 @@
 
 namespace {
 
-
 // Runs the program with no display at all; returns its exit code and what it printed.
 int run(const std::string& arguments, std::string* output = nullptr) {
     std::string out, errors;
@@ -95,6 +94,25 @@ TEST(Program, HeadlessRunExitsCleanly) {
     testfiles::TemporaryFolder folder("program-headless");
     std::string output;
     EXPECT_EQ(run("--headless --frames 10 --data " + folder.path().string(), &output), 0) << output;
+}
+
+// The dynamic loader names every library it maps: a headless run maps none of SDL's, which bring
+// the window systems, audio servers and codecs; an offscreen run loads the SDL backend module.
+TEST(Program, OnlyRunsThatShowSomethingLoadTheSdlLibraries) {
+    testfiles::TemporaryFolder folder("program-libraries");
+    // The loader's report goes to standard error of every process the run starts.
+    ASSERT_EQ(::setenv("LD_DEBUG", "files", 1), 0);
+    std::string headless, offscreen;
+    int headlessCode = run("--headless --frames 1 --data " + folder.path().string(), &headless);
+    int offscreenCode = run("--offscreen --frames 1 --data " + folder.path().string(), &offscreen);
+    ::unsetenv("LD_DEBUG");
+    ASSERT_EQ(headlessCode, 0) << headless;
+    ASSERT_NE(headless.find("libsqlite3"), std::string::npos) << "the loader's report is missing";
+    for (const char* library : {"libSDL2-2.0", "libSDL2_image", "libSDL2_mixer", "fenceline-sdl.so"})
+        EXPECT_EQ(headless.find(library), std::string::npos) << library;
+    ASSERT_EQ(offscreenCode, 0);
+    EXPECT_NE(offscreen.find("fenceline-sdl.so"), std::string::npos);
+    EXPECT_NE(offscreen.find("libSDL2-2.0"), std::string::npos);
 }
 
 TEST(Program, AWindowWithNoDisplayFailsWithAMessageInsteadOfRunningUnseen) {
