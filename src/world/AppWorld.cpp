@@ -163,6 +163,8 @@ AppWorld::~AppWorld() {
     _weapons.clear();
     _drops.clear();
     _arrows.clear();
+    _ambientReuse.clear();
+    _ambient.clear();
     _hudList.clear();
     _healthBar.clear();
     _tileOverlays.clear();

@@ -2,7 +2,8 @@
 // the creatures, items, drops and effects in typed lists, the HUD and the pause menu, the camera
 // with its two zoom levels over the four quadrants. One class, its implementation split by topic:
 // AppWorld.cpp (construction, frame step, states), AppWorldCamera.cpp, AppWorldWaves.cpp,
-// AppWorldHud.cpp, AppWorldStandIns.cpp (what later subsystems replace).
+// AppWorldHud.cpp, AppWorldStandIns.cpp (what later work replaces: item choice, conversations,
+// results, saving).
 // Entities reach the scene through events and the EntityWorld interface only.
 #pragma once
 
@@ -102,6 +103,7 @@ public:
     const std::vector<engine::Ref<EntityPoof>>& poofPool() const { return _poofPool.puffs(); }
     int poofCursor() const { return static_cast<int>(_poofPool.cursor()); }
     const std::vector<engine::Ref<TGElement>>& arrows() const { return _arrows; }
+    const std::vector<engine::Ref<TGElement>>& ambientLife() const { return _ambient; }
     const std::vector<engine::Ref<TGElement>>& pauseElements() const { return _pauseElements; }
     const std::vector<engine::Ref<TGButtonObject>>& pauseButtons() const { return _pauseButtons; }
     TGButtonObject* pauseButton() const { return _pauseButton.get(); }
@@ -263,6 +265,9 @@ private:
     std::vector<engine::Ref<TGElement>> _healthBar;
     std::vector<engine::Ref<TGElement>> _tileOverlays;
     std::vector<engine::Ref<TGElement>> _arrows;
+    // The ambient life, kept for reuse; the second list is the same elements.
+    std::vector<engine::Ref<TGElement>> _ambient;
+    std::vector<AmbientReuse*> _ambientReuse;
     EntityPoofPool _poofPool;
     std::vector<engine::Ref<TGButtonObject>> _slotButtons;
     std::vector<engine::Ref<TGElement>> _slotIcons;

@@ -151,8 +151,8 @@ void drawShortName(Canvas& canvas, TextRenderer& font, int x, int y, int w, int 
     const std::string shown = fit(font, text, w - 3 * scale, std::min(6 * scale, h / 3), 5 * scale, size);
     const int baseline = y + 1 + size * 4 / 5;
     // Faint enough not to distract on the battle map, legible in the sheet viewer.
-    canvas.text(font, shown, size, x + 2, baseline + 1, {20, 20, 20}, x, y, w, h, 130);
-    canvas.text(font, shown, size, x + 1, baseline, {250, 250, 250}, x, y, w, h, 175);
+    canvas.text(font, shown, size, x + 2, baseline + 1, {20, 20, 20}, x, y, w, h, 110);
+    canvas.text(font, shown, size, x + 1, baseline, {250, 250, 250}, x, y, w, h, 150);
 }
 
 } // namespace assetpack

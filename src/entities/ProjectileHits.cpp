@@ -1,0 +1,92 @@
+// ProjectileHits: projectiles binned into map cells as wide as the longest reach, creatures tested
+// against the 3 × 3 cells around their hit point, pairs taken in list order.
+#include "entities/ProjectileHits.h"
+
+#include "entities/EntityEnemyBase.h"
+#include "entities/Projectile.h"
+#include "framework/ConstantsApp.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+// The grid covers the stage this far around its centre (times s); points beyond fall into the
+// border cells, which keeps neighbours neighbours.
+constexpr float kHalfWidth = 800;
+constexpr float kHalfHeight = 600;
+// Cells are never narrower than this (times s): the longest reach of the game's projectiles.
+constexpr float kMinCell = 32;
+} // namespace
+
+int ProjectileHits::_cellOf(float x, float y) const {
+    int column = std::clamp(static_cast<int>(std::floor((x - _originX) / _cell)), 0, _columns - 1);
+    int row = std::clamp(static_cast<int>(std::floor((y - _originY) / _cell)), 0, _rows - 1);
+    return row * _columns + column;
+}
+
+void ProjectileHits::_bin(const std::vector<engine::Ref<ProjectileBase>>& projectiles, size_t from) {
+    _next.resize(projectiles.size(), -1);
+    for (size_t i = from; i < projectiles.size(); ++i) {
+        const TGPoint& p = projectiles[i]->position();
+        int cell = _cellOf(p.x, p.y);
+        _next[i] = _heads[static_cast<size_t>(cell)];
+        _heads[static_cast<size_t>(cell)] = static_cast<int>(i);
+    }
+}
+
+void ProjectileHits::resolve(const std::vector<engine::Ref<EntityEnemyBase>>& creatures,
+                             std::vector<engine::Ref<ProjectileBase>>& projectiles, float multiplier,
+                             const SpawnHandler& onSpawn) {
+    _pairsTested = 0;
+    if (creatures.empty() || projectiles.empty())
+        return;
+    float s = ConstantsApp::scaleConstant();
+    float reach = kMinCell;
+    for (const auto& projectile : projectiles)
+        reach = std::max(reach, projectile->collisionDistance());
+    _cell = reach * s;
+    engine::Vec2 centre = ConstantsApp::_screenCenterStage;
+    _originX = centre.x - kHalfWidth * s;
+    _originY = centre.y - kHalfHeight * s;
+    _columns = std::max(1, static_cast<int>(std::ceil(2 * kHalfWidth * s / _cell)));
+    _rows = std::max(1, static_cast<int>(std::ceil(2 * kHalfHeight * s / _cell)));
+    _heads.assign(static_cast<size_t>(_columns * _rows), -1);
+    _next.clear();
+    _bin(projectiles, 0);
+
+    for (size_t c = 0; c < creatures.size(); ++c) {
+        EntityEnemyBase& creature = *creatures[c];
+        // A creature killed earlier this frame takes no more shots: they fly on to the next one.
+        if (creature.currentHP() <= 0)
+            continue;
+        TGPoint target = ProjectileBase::hitPoint(creature);
+        int home = _cellOf(target.x, target.y);
+        int column = home % _columns, row = home / _columns;
+        _candidates.clear();
+        for (int r = std::max(0, row - 1); r <= std::min(_rows - 1, row + 1); ++r)
+            for (int k = std::max(0, column - 1); k <= std::min(_columns - 1, column + 1); ++k)
+                for (int i = _heads[static_cast<size_t>(r * _columns + k)]; i >= 0;
+                     i = _next[static_cast<size_t>(i)])
+                    _candidates.push_back(i);
+        std::sort(_candidates.begin(), _candidates.end());
+        for (int index : _candidates) {
+            if (creature.currentHP() <= 0)
+                break;
+            ProjectileBase* projectile = projectiles[static_cast<size_t>(index)].get();
+            ++_pairsTested;
+            if (!projectile->canHit(creature))
+                continue;
+            projectile->hit(creature, multiplier, _spawned);
+            if (_spawned.empty())
+                continue;
+            size_t first = projectiles.size();
+            for (auto& child : _spawned)
+                projectiles.push_back(child);
+            _bin(projectiles, first);
+            for (size_t i = first; i < projectiles.size(); ++i)
+                if (onSpawn)
+                    onSpawn(projectiles[i].get());
+            _spawned.clear();
+        }
+    }
+}
