@@ -41,3 +41,18 @@ function(fenceline_tests name dir)
         FENCELINE_BINARY_DIR="${PROJECT_BINARY_DIR}")
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1")
 endfunction()
+
+# fenceline_sdl_parts(NAME DIR [DEPENDS libs...]) — SDL code from DIR/*.cpp, compiled once and
+# position-independent: the object library NAME_objects goes into the fenceline-sdl.so module, the
+# static library NAME (with its DEPENDS) into the host tests and the SDL benchmark.
+function(fenceline_sdl_parts name dir)
+    cmake_parse_arguments(ARG "" "" "DEPENDS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+    add_library(${name}_objects OBJECT ${sources})
+    set_target_properties(${name}_objects PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    target_include_directories(${name}_objects PRIVATE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name}_objects PRIVATE PkgConfig::SDL2)
+    add_library(${name} STATIC $<TARGET_OBJECTS:${name}_objects>)
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PkgConfig::SDL2)
+endfunction()

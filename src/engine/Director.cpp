@@ -211,7 +211,7 @@ void Director::mainLoop() {
 void Director::_render() {
     Renderer& renderer = *_renderer;
     renderer.begin(frameInfo());
-    const DrawState root;
+    const DrawState& root = DrawState::root();
     if (_outgoing) {
         // Fade to black over the first half with the old scene, from black over the second
         // with the new one.

@@ -86,7 +86,10 @@ bool readPngRows(png_structp png, png_bytepp rows) {
 
 } // namespace
 
-bool decodePng(const uint8_t* bytes, size_t length, Image& out, const char* what, PngChecksums checksums) {
+namespace {
+
+bool decode(const uint8_t* bytes, size_t length, Image& out, const char* what, PngChecksums checksums,
+            bool pixelsToo) {
     out = Image{};
     if (!bytes || length == 0) {
         log("Cannot read PNG %s: no data", what);
@@ -127,6 +130,12 @@ bool decodePng(const uint8_t* bytes, size_t length, Image& out, const char* what
     const size_t stride = static_cast<size_t>(width) * 4;
     if (png_get_rowbytes(png, info) != stride)
         return fail("unexpected row layout");
+    if (!pixelsToo) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        out.width = static_cast<int>(width);
+        out.height = static_cast<int>(height);
+        return true;
+    }
     std::vector<uint8_t> pixels(stride * height);
     std::vector<png_bytep> rows(height);
     for (png_uint_32 y = 0; y < height; ++y)
@@ -140,13 +149,28 @@ bool decodePng(const uint8_t* bytes, size_t length, Image& out, const char* what
     return true;
 }
 
-bool loadPng(const std::string& path, Image& out) {
+bool load(const std::string& path, Image& out, bool pixelsToo) {
     std::optional<std::string> bytes = readOutsideFile(path, FileKind::Picture);
     if (!bytes) {
         out = Image{};
         return false;
     }
-    return decodePng(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), out, path.c_str());
+    return decode(reinterpret_cast<const uint8_t*>(bytes->data()), bytes->size(), out, path.c_str(),
+                  PngChecksums::Verify, pixelsToo);
+}
+
+} // namespace
+
+bool decodePng(const uint8_t* bytes, size_t length, Image& out, const char* what, PngChecksums checksums) {
+    return decode(bytes, length, out, what, checksums, true);
+}
+
+bool loadPng(const std::string& path, Image& out) {
+    return load(path, out, true);
+}
+
+bool loadPngSize(const std::string& path, Image& out) {
+    return load(path, out, false);
 }
 
 bool savePng(const std::string& path, const Image& source) {

@@ -34,6 +34,10 @@ bool decodePng(const uint8_t* bytes, size_t length, Image& out, const char* what
                PngChecksums checksums = PngChecksums::Verify);
 // Reads (through readOutsideFile) and decodes a PNG file; false with a log line when it cannot.
 bool loadPng(const std::string& path, Image& out);
+// As loadPng, but only the header is read and checked: out gets the size and no pixels. For runs
+// that draw nothing, where decoding a sheet would be most of the start-up; a damaged body goes
+// unnoticed there.
+bool loadPngSize(const std::string& path, Image& out);
 // Writes RGBA8 pixels as a PNG file (fixtures, screenshots).
 bool savePng(const std::string& path, const Image& image);
 

@@ -1,6 +1,9 @@
 // The scene graph node. Children keep an arrival number so that a lazy sort by (z, arrival)
-// is stable for equal z; the sort runs only when an add or a reorder made it dirty, and is an
-// insertion sort, which costs next to nothing when only a few children moved.
+// is stable for equal z. The sort runs only when an add or a reorder made it stale and moves only
+// the children listed as moved: each is found by the key it sits under and rotated to its new
+// place, so a frame where a few of many children change depth costs a few binary searches.
+// Drawing keeps each node's state (world transform, displayed colour) from frame to frame under a
+// version number, so nothing is recomputed below a parent whose state did not change.
 #include "engine/Node.h"
 
 #include "engine/Action.h"
@@ -22,6 +25,16 @@ uint64_t nextArrival() {
     return ++counter;
 }
 
+// Versions of draw states: 1 is the root's, and each new state takes two (its own and the one
+// its children inherit without cascading).
+constexpr uint64_t kRootVersion = 1;
+
+uint64_t nextDrawVersion() {
+    static uint64_t counter = kRootVersion + 1;
+    counter += 2;
+    return counter;
+}
+
 uint8_t multiply(uint8_t a, uint8_t b) {
     return static_cast<uint8_t>((a * b + 127) / 255);
 }
@@ -38,9 +51,20 @@ Ref<Node> Node::create() {
 
 Node::Node() = default;
 
+const DrawState& DrawState::root() {
+    static const DrawState state = [] {
+        DrawState root;
+        root.version = kRootVersion;
+        return root;
+    }();
+    return state;
+}
+
 Node::~Node() {
-    for (auto& child : _children)
+    for (auto& child : _children) {
         child->_parent = nullptr;
+        child->_moved = false;
+    }
     // Actions retain their node, so only timers can be left; they must not outlive us.
     Director& director = Director::instance();
     director.scheduler().unscheduleAll(this);
@@ -72,9 +96,14 @@ void Node::addChild(Ref<Node> child, int z, int tag) {
     if (tag != kInvalidTag)
         raw->_tag = tag;
     raw->_parent = this;
-    // Sorted insertion keeps the common case (appending at the highest z) cheap.
-    if (!_childrenDirty && !_children.empty() && _children.back()->_z > z)
-        _childrenDirty = true;
+    raw->_sortedZ = z;
+    raw->_sortedArrival = raw->_arrival;
+    // Appending at the highest z (the common case) keeps the list sorted. A child that belongs
+    // further in sits at the end under the highest key until the sort moves it.
+    if (!_children.empty() && _children.back()->_sortedZ > z) {
+        raw->_sortedZ = INT32_MAX;
+        _markMoved(raw);
+    }
     _children.push_back(std::move(child));
     if (_running) {
         raw->onEnter();
@@ -103,6 +132,10 @@ void Node::_detachChild(size_t index, bool cleanup) {
     if (cleanup)
         child->cleanup();
     child->_parent = nullptr;
+    if (child->_moved) {
+        child->_moved = false;
+        std::erase(_movedChildren, child.get());
+    }
     // The exit handlers may have changed the list: look the child up again.
     auto it = std::find(_children.begin(), _children.end(), child);
     if (it != _children.end())
@@ -118,7 +151,10 @@ void Node::removeAllChildren(bool cleanup) {
     std::vector<Ref<Node>> children;
     children.swap(_children);
     _childrenDirty = false;
+    _sortAll = false;
+    _movedChildren.clear();
     for (auto& child : children) {
+        child->_moved = false;
         if (child->_running) {
             child->onExitTransitionDidStart();
             child->onExit();
@@ -141,7 +177,7 @@ void Node::reorderChild(Node* child, int z) {
         return;
     child->_z = z;
     child->_arrival = nextArrival();
-    _childrenDirty = true;
+    _markMoved(child);
 }
 
 void Node::setLocalZOrder(int z) {
@@ -167,22 +203,71 @@ Node* Node::childByTag(int tag) const {
 }
 
 void Node::_sortChildren() const {
-    auto before = [](const Ref<Node>& a, const Ref<Node>& b) {
-        return a->_z != b->_z ? a->_z < b->_z : a->_arrival < b->_arrival;
-    };
-    // Insertion sort: no allocation, linear when the list is nearly sorted.
-    for (size_t i = 1; i < _children.size(); ++i) {
-        if (!before(_children[i], _children[i - 1]))
-            continue;
-        Ref<Node> moving = std::move(_children[i]);
-        size_t j = i;
-        while (j > 0 && before(moving, _children[j - 1])) {
-            _children[j] = std::move(_children[j - 1]);
-            --j;
+    if (!_sortAll) {
+        _settleMoved();
+    } else {
+        // Many moved: one insertion sort over the list, without allocation and linear when the
+        // children moved a little (each passes a few neighbours).
+        auto before = [](const Ref<Node>& a, const Ref<Node>& b) {
+            return a->_z != b->_z ? a->_z < b->_z : a->_arrival < b->_arrival;
+        };
+        for (size_t i = 1; i < _children.size(); ++i) {
+            if (!before(_children[i], _children[i - 1]))
+                continue;
+            Ref<Node> moving = std::move(_children[i]);
+            size_t j = i;
+            while (j > 0 && before(moving, _children[j - 1])) {
+                _children[j] = std::move(_children[j - 1]);
+                --j;
+            }
+            _children[j] = std::move(moving);
         }
-        _children[j] = std::move(moving);
+        for (const Ref<Node>& child : _children) {
+            child->_sortedZ = child->_z;
+            child->_sortedArrival = child->_arrival;
+            child->_moved = false;
+        }
+        _sortAll = false;
     }
+    _movedChildren.clear();
     _childrenDirty = false;
+}
+
+void Node::_settleMoved() const {
+    // The list is sorted by the keys the children sit under; a moved child sits under its old key.
+    // Arrivals are unique, so every key names one child.
+    struct Key {
+        int z;
+        uint64_t arrival;
+    };
+    auto sitsBefore = [](const Ref<Node>& child, Key key) {
+        return child->_sortedZ != key.z ? child->_sortedZ < key.z : child->_sortedArrival < key.arrival;
+    };
+    const auto begin = _children.begin();
+    for (Node* child : _movedChildren) {
+        child->_moved = false;
+        auto at =
+            std::lower_bound(begin, _children.end(), Key{child->_sortedZ, child->_sortedArrival}, sitsBefore);
+        if (at == _children.end() || at->get() != child) {
+            log("Node: a moved child was not where its key says; searched the list");
+            at = std::find(begin, _children.end(), child);
+            if (at == _children.end())
+                continue;
+        }
+        const Key key{child->_z, child->_arrival};
+        const bool later =
+            key.z != child->_sortedZ ? key.z > child->_sortedZ : key.arrival > child->_sortedArrival;
+        // Without the child the list stays sorted: rotate it over the siblings it passes.
+        if (later) {
+            auto to = std::lower_bound(at + 1, _children.end(), key, sitsBefore);
+            std::rotate(at, at + 1, to);
+        } else {
+            auto to = std::lower_bound(begin, at, key, sitsBefore);
+            std::rotate(to, at, at + 1);
+        }
+        child->_sortedZ = key.z;
+        child->_sortedArrival = key.arrival;
+    }
 }
 
 // Geometry
@@ -261,10 +346,12 @@ Rect Node::boundingBox() const {
 
 void Node::setColor(Color3 color) {
     _color = color;
+    _drawDirty = true;
 }
 
 void Node::setOpacity(uint8_t opacity) {
     _opacity = opacity;
+    _drawDirty = true;
 }
 
 uint8_t Node::displayedOpacity() const {
@@ -349,14 +436,14 @@ bool Node::isScheduled(std::string_view key) const {
     return Director::instance().scheduler().isScheduled(const_cast<Node*>(this), key);
 }
 
-void Node::pauseSchedulerAndActions() {
+void Node::_pauseNow() {
     _paused = true;
     Director& director = Director::instance();
     director.scheduler().pauseTarget(this);
     director.actionManager().pauseTarget(this);
 }
 
-void Node::resumeSchedulerAndActions() {
+void Node::_resumeNow() {
     _paused = false;
     if (!_running)
         return;
@@ -419,24 +506,29 @@ void Node::onExit() {
 
 // Drawing
 
+const DrawState& Node::_deriveDrawState(const DrawState& parent) {
+    _drawn.world = parent.world * nodeToParentTransform();
+    // Full opacity and white multiply to what they meet: most nodes skip the arithmetic.
+    _drawn.opacity = parent.opacity == 255 ? _opacity : multiply(_opacity, parent.opacity);
+    _drawn.color = parent.color == kWhite ? _color : multiply(_color, parent.color);
+    _drawn.version = nextDrawVersion();
+    _parentVersion = parent.version;
+    _drawDirty = false;
+    return _drawn;
+}
+
 void Node::visit(Renderer& renderer, const DrawState& parent) {
     if (!_visible)
         return;
-    DrawState state;
-    state.world = parent.world * nodeToParentTransform();
-    state.opacity = multiply(_opacity, parent.opacity);
-    state.color = multiply(_color, parent.color);
+    const DrawState& state = _drawStateUnder(parent);
     if (_children.empty()) {
         draw(renderer, state);
         return;
     }
     if (_childrenDirty)
         _sortChildren();
-    DrawState inherited = state;
-    if (!_cascadeOpacity)
-        inherited.opacity = 255;
-    if (!_cascadeColor)
-        inherited.color = kWhite;
+    DrawState storage;
+    const DrawState& inherited = _inheritedState(state, storage);
     size_t i = 0;
     for (; i < _children.size() && _children[i]->_z < 0; ++i)
         _children[i]->visit(renderer, inherited);

@@ -23,6 +23,13 @@ struct DrawState {
     Transform world;
     uint8_t opacity = 255;
     Color3 color;
+    // Names the values above: two states with the same non-zero version hold the same values, so
+    // a node keeps what it derived from its parent's state (its own state, a sprite's quad) for as
+    // long as the parent hands it the same version. 0 means unknown: everything is derived anew.
+    uint64_t version = 0;
+
+    // The identity state the director draws its scenes with.
+    static const DrawState& root();
 };
 
 class Node : public Object {
@@ -79,9 +86,15 @@ public:
     uint8_t opacity() const { return _opacity; }
     virtual void setOpacity(uint8_t opacity);
     bool cascadeColorEnabled() const { return _cascadeColor; }
-    void setCascadeColorEnabled(bool enabled) { _cascadeColor = enabled; }
+    void setCascadeColorEnabled(bool enabled) {
+        _cascadeColor = enabled;
+        _drawDirty = true;
+    }
     bool cascadeOpacityEnabled() const { return _cascadeOpacity; }
-    void setCascadeOpacityEnabled(bool enabled) { _cascadeOpacity = enabled; }
+    void setCascadeOpacityEnabled(bool enabled) {
+        _cascadeOpacity = enabled;
+        _drawDirty = true;
+    }
     // The values shown on screen, computed from the parent chain.
     uint8_t displayedOpacity() const;
     Color3 displayedColor() const;
@@ -119,8 +132,16 @@ public:
     bool isScheduled(std::string_view key) const;
 
     // Pauses or resumes this node's actions and callbacks (not its children's).
-    void pauseSchedulerAndActions();
-    void resumeSchedulerAndActions();
+    // Pausing a paused node or resuming a running one costs nothing: whatever was scheduled or run
+    // on a paused node started paused.
+    void pauseSchedulerAndActions() {
+        if (!_paused)
+            _pauseNow();
+    }
+    void resumeSchedulerAndActions() {
+        if (_paused)
+            _resumeNow();
+    }
 
     // Stops the actions and callbacks of this node and all its descendants.
     virtual void cleanup();
@@ -137,18 +158,81 @@ public:
     virtual void visit(Renderer& renderer, const DrawState& parent);
     virtual void draw(Renderer& renderer, const DrawState& state);
 
+protected:
+    // This node's state under parent: kept from the last visit while neither the parent's version
+    // nor anything of this node's geometry or colour changed.
+    const DrawState& _drawStateUnder(const DrawState& parent) {
+        if (!_drawDirty && parent.version != 0 && parent.version == _parentVersion)
+            return _drawn;
+        return _deriveDrawState(parent);
+    }
+    // What the children inherit from state (the node's own): without cascading, full opacity or
+    // white, made in storage under the version after the node's.
+    const DrawState& _inheritedState(const DrawState& state, DrawState& storage) const {
+        if (_cascadeOpacity && _cascadeColor)
+            return state;
+        storage = state;
+        if (state.version != 0)
+            storage.version = state.version + 1;
+        if (!_cascadeOpacity)
+            storage.opacity = 255;
+        if (!_cascadeColor)
+            storage.color = kWhite;
+        return storage;
+    }
+    // Children in drawing order (sorts first when a change made it stale).
+    const std::vector<Ref<Node>>& _sortedChildren() {
+        if (_childrenDirty)
+            _sortChildren();
+        return _children;
+    }
+    // A Sprite made by its own factories: it draws exactly as Sprite::draw, so a batch may draw it
+    // without a virtual call. A subclass of Sprite is never one.
+    bool _plainSprite = false;
+
 private:
+    friend class SpriteBatch;
+
+    const DrawState& _deriveDrawState(const DrawState& parent);
     void _sortChildren() const;
+    void _settleMoved() const;
+    // More children than this many times the moved ones: move those one by one; fewer: sort all,
+    // and stop listing them.
+    static constexpr size_t kMovedShare = 8;
+    void _markMoved(Node* child) const {
+        _childrenDirty = true;
+        if (_sortAll || child->_moved)
+            return;
+        if ((_movedChildren.size() + 1) * kMovedShare >= _children.size()) {
+            _sortAll = true;
+            return;
+        }
+        child->_moved = true;
+        _movedChildren.push_back(child);
+    }
+    void _pauseNow();
+    void _resumeNow();
     void _detachChild(size_t index, bool cleanup);
-    void _markTransformDirty() { _transformDirty = true; }
+    void _markTransformDirty() {
+        _transformDirty = true;
+        _drawDirty = true;
+    }
     bool _holdsStill() const { return !_running || _paused; }
 
     Node* _parent = nullptr;
     mutable std::vector<Ref<Node>> _children;
     mutable bool _childrenDirty = false;
+    mutable bool _moved = false;   // listed in the parent's _movedChildren
+    mutable bool _sortAll = false; // so many children moved that the next sort takes them all
+    bool _drawDirty = true;        // geometry, colour, opacity or cascading changed since the last visit
     int _z = 0;
     uint64_t _arrival = 0;
+    // The key the node is sorted under in its parent's list (its z and arrival at the last sort).
+    mutable uint64_t _sortedArrival = 0;
+    mutable int _sortedZ = 0;
     int _tag = kInvalidTag;
+    uint64_t _parentVersion = 0; // the parent state's version _drawn was derived from
+    DrawState _drawn;            // the state of the last visit
 
     Vec2 _position;
     Vec2 _anchor;
@@ -168,6 +252,9 @@ private:
     bool _running = false;
     bool _transitionFinished = false;
     bool _paused = false; // paused by pauseSchedulerAndActions
+
+    // Children whose z changed (or that arrived out of order) since the last sort; only these move.
+    mutable std::vector<Node*> _movedChildren;
 };
 
 } // namespace engine

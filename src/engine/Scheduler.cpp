@@ -117,8 +117,11 @@ bool Scheduler::isUpdateScheduled(void* target) const {
            std::any_of(_pendingUpdates.begin(), _pendingUpdates.end(), live);
 }
 
+// A target in the paused set has every entry paused (entries scheduled for it start paused), and
+// one outside it has none: pausing or resuming a target already in that state changes nothing.
 void Scheduler::pauseTarget(void* target) {
-    _pausedTargets.insert(target);
+    if (!_pausedTargets.insert(target).second)
+        return;
     for (auto* list : {&_updates, &_pendingUpdates})
         for (auto& update : *list)
             if (update.target == target)
@@ -130,7 +133,8 @@ void Scheduler::pauseTarget(void* target) {
 }
 
 void Scheduler::resumeTarget(void* target) {
-    _pausedTargets.erase(target);
+    if (_pausedTargets.erase(target) == 0)
+        return;
     for (auto* list : {&_updates, &_pendingUpdates})
         for (auto& update : *list)
             if (update.target == target)

@@ -6,7 +6,9 @@
 namespace engine {
 
 Ref<Sprite> Sprite::create(Ref<Texture> texture, Rect rect) {
-    return Ref<Sprite>(new Sprite(std::move(texture), rect));
+    Ref<Sprite> sprite(new Sprite(std::move(texture), rect));
+    sprite->_plainSprite = true;
+    return sprite;
 }
 
 Ref<Sprite> Sprite::create(Ref<Texture> texture) {
@@ -52,6 +54,7 @@ bool Sprite::isFrameDisplayed(const SpriteFrame& frame) const {
 }
 
 void Sprite::_updateTexCoords() {
+    _quadDirty = true;
     if (!_texture || _texture->width() == 0 || _texture->height() == 0) {
         _u0 = _u1 = _v0 = _v1 = 0;
         return;
@@ -64,21 +67,23 @@ void Sprite::_updateTexCoords() {
     _v1 = _rect.maxY() / height;
 }
 
-void Sprite::draw(Renderer& renderer, const DrawState& state) {
-    if (!_texture || state.opacity == 0)
-        return;
+void Sprite::_buildQuad(const DrawState& state) {
     const Size size = contentSize();
-    Quad quad;
-    quad.corners[0] = state.world.apply({0, 0});
-    quad.corners[1] = state.world.apply({size.width, 0});
-    quad.corners[2] = state.world.apply({size.width, size.height});
-    quad.corners[3] = state.world.apply({0, size.height});
-    quad.texCoords[0] = {_u0, _v1};
-    quad.texCoords[1] = {_u1, _v1};
-    quad.texCoords[2] = {_u1, _v0};
-    quad.texCoords[3] = {_u0, _v0};
-    quad.color = {state.color.r, state.color.g, state.color.b, state.opacity};
-    renderer.drawQuad(_texture.get(), quad);
+    _quad.corners[0] = state.world.apply({0, 0});
+    _quad.corners[1] = state.world.apply({size.width, 0});
+    _quad.corners[2] = state.world.apply({size.width, size.height});
+    _quad.corners[3] = state.world.apply({0, size.height});
+    _quad.texCoords[0] = {_u0, _v1};
+    _quad.texCoords[1] = {_u1, _v1};
+    _quad.texCoords[2] = {_u1, _v0};
+    _quad.texCoords[3] = {_u0, _v0};
+    _quad.color = {state.color.r, state.color.g, state.color.b, state.opacity};
+    _quadVersion = state.version;
+    _quadDirty = false;
+}
+
+void Sprite::draw(Renderer& renderer, const DrawState& state) {
+    _drawQuad(renderer, state);
 }
 
 } // namespace engine

@@ -2,9 +2,12 @@
 // The rectangle is in texture pixels from the image's top-left corner, as sheet files give
 // it; the content size is the rectangle's size, so boundingBox() is right after scaling.
 // A sprite without a texture (one of an empty batch) draws nothing.
+// The quad it hands the renderer is kept until its transform, picture, colour or the state it
+// inherits (an ancestor's transform or colour) changes.
 #pragma once
 
 #include "engine/Node.h"
+#include "engine/Renderer.h"
 #include "engine/SpriteFrame.h"
 #include "engine/Texture.h"
 
@@ -38,12 +41,27 @@ protected:
     Sprite(Ref<Texture> texture, Rect rect);
 
 private:
-    void _updateTexCoords();
+    friend class SpriteBatch;
 
+    void _updateTexCoords();
+    // What draw() does, without a virtual call: a batch's loop over its plain sprites.
+    void _drawQuad(Renderer& renderer, const DrawState& state) {
+        if (!_texture || state.opacity == 0)
+            return;
+        if (_quadDirty || state.version == 0 || state.version != _quadVersion)
+            _buildQuad(state);
+        renderer.drawQuad(_texture.get(), _quad);
+    }
+    void _buildQuad(const DrawState& state);
+
+    // What drawing reads, together: the quad, what it was made under, the texture.
+    uint64_t _quadVersion = 0; // the draw state _quad was made under
+    bool _quadDirty = true;    // the picture changed since
     Ref<Texture> _texture;
-    Rect _rect;
+    Quad _quad;
     // Texture coordinates of the left, right, top and bottom edges of the rectangle.
     float _u0 = 0, _u1 = 0, _v0 = 0, _v1 = 0;
+    Rect _rect;
 };
 
 } // namespace engine

@@ -37,4 +37,29 @@ void SpriteBatch::addChild(Ref<Sprite> sprite, int z, int tag) {
     Node::addChild(Ref<Node>(sprite.get()), z, tag);
 }
 
+void SpriteBatch::visit(Renderer& renderer, const DrawState& parent) {
+    if (!isVisible())
+        return;
+    const DrawState& state = _drawStateUnder(parent);
+    DrawState storage;
+    const DrawState& inherited = _inheritedState(state, storage);
+    const std::vector<Ref<Node>>& children = _sortedChildren();
+    auto drawChild = [&](Node* child) {
+        if (child->_plainSprite && child->_children.empty()) {
+            if (child->_visible) {
+                auto* sprite = static_cast<Sprite*>(child);
+                sprite->_drawQuad(renderer, sprite->_drawStateUnder(inherited));
+            }
+        } else {
+            child->visit(renderer, inherited);
+        }
+    };
+    size_t i = 0;
+    for (; i < children.size() && children[i]->_z < 0; ++i)
+        drawChild(children[i].get());
+    draw(renderer, state);
+    for (; i < children.size(); ++i)
+        drawChild(children[i].get());
+}
+
 } // namespace engine

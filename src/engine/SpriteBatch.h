@@ -1,7 +1,8 @@
 // SpriteBatch: a node whose sprites all show parts of one texture (one sheet), so a
 // renderer sees runs of quads with the same texture. Children are drawn in z order;
 // reorderChild only marks the order stale, and the one lazy, allocation-free sort per
-// frame is linear when nothing moved.
+// frame moves only the sprites whose z changed. Plain sprites (made by Sprite's factories,
+// without children) are drawn in one loop without virtual calls; anything else is visited.
 // An empty batch has no texture: its sprites have none either and draw nothing.
 #pragma once
 
@@ -32,6 +33,8 @@ public:
     // Adds a sprite; one of another texture is refused with a log line.
     void addChild(Ref<Sprite> sprite, int z = 0, int tag = kInvalidTag);
     using Node::addChild;
+
+    void visit(Renderer& renderer, const DrawState& parent) override;
 
 protected:
     // For subclasses (a game's batch type): pass the loaded texture, or null for an empty batch.

@@ -3,6 +3,8 @@
 
 #include "engine/Log.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -25,6 +27,13 @@ Texture::Texture(PixelFormat format) : _format(format), _id(nextTextureId()) {}
 Ref<Texture> Texture::create(int width, int height, std::vector<uint8_t> rgba, PixelFormat format) {
     Ref<Texture> texture(new Texture(format));
     texture->setPixels(width, height, std::move(rgba));
+    return texture;
+}
+
+Ref<Texture> Texture::createWithoutPixels(int width, int height, PixelFormat format) {
+    Ref<Texture> texture(new Texture(format));
+    texture->_width = std::max(width, 0);
+    texture->_height = std::max(height, 0);
     return texture;
 }
 

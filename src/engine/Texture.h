@@ -22,6 +22,10 @@ public:
     // rgba holds width × height × 4 bytes; a wrong size gives an empty texture and a log line.
     static Ref<Texture> create(int width, int height, std::vector<uint8_t> rgba,
                                PixelFormat format = PixelFormat::RGBA8888);
+    // A texture of that size without pixels (hasPixels() false), for runs that draw nothing.
+    static Ref<Texture> createWithoutPixels(int width, int height,
+                                            PixelFormat format = PixelFormat::RGBA8888);
+    bool hasPixels() const { return !_pixels.empty(); }
 
     int width() const { return _width; }
     int height() const { return _height; }

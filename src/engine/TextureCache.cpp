@@ -4,6 +4,8 @@
 #include "engine/Image.h"
 #include "engine/Log.h"
 
+#include <algorithm>
+
 namespace engine {
 
 TextureCache& TextureCache::shared() {
@@ -30,13 +32,21 @@ Ref<Texture> TextureCache::addImage(std::string_view path) {
     if (auto found = _textures.find(full); found != _textures.end())
         return found->second;
     Image image;
-    if (path.empty() || !loadPng(full, image)) {
+    if (path.empty() || !(_decodesPixels ? loadPng(full, image) : loadPngSize(full, image))) {
         log("Failed to load texture %s", full.c_str());
         return nullptr;
     }
-    Ref<Texture> texture = Texture::create(image.width, image.height, std::move(image.rgba), _defaultFormat);
+    Ref<Texture> texture =
+        _decodesPixels ? Texture::create(image.width, image.height, std::move(image.rgba), _defaultFormat)
+                       : Texture::createWithoutPixels(image.width, image.height, _defaultFormat);
     _textures.emplace(std::move(full), texture);
     return texture;
+}
+
+void TextureCache::setDecodesPixels(bool decodes) {
+    if (decodes && !_decodesPixels)
+        std::erase_if(_textures, [](const auto& entry) { return !entry.second->hasPixels(); });
+    _decodesPixels = decodes;
 }
 
 Texture* TextureCache::textureForPath(std::string_view path) const {

@@ -26,6 +26,11 @@ public:
     // Format of the textures loaded from now on; a texture keeps the format it was loaded with.
     void setDefaultPixelFormat(PixelFormat format) { _defaultFormat = format; }
     PixelFormat defaultPixelFormat() const { return _defaultFormat; }
+    // Off for runs that draw nothing (headless): pictures are read for their size only, which
+    // spares decoding every sheet. On by default; turning it on again forgets the pictures read
+    // without pixels.
+    void setDecodesPixels(bool decodes);
+    bool decodesPixels() const { return _decodesPixels; }
 
     // The texture of path, loaded on first use; null when it cannot be read.
     Ref<Texture> addImage(std::string_view path);
@@ -42,6 +47,7 @@ private:
     std::unordered_map<std::string, Ref<Texture>> _textures; // by full path
     std::string _assetRoot;
     PixelFormat _defaultFormat = PixelFormat::RGBA8888;
+    bool _decodesPixels = true;
 };
 
 } // namespace engine

@@ -61,6 +61,7 @@ Object* Value::asObject() const {
 }
 
 void Dictionary::set(std::string_view key, Value value) {
+    ++_changes;
     if (auto it = _index.find(key); it != _index.end()) {
         _entries[it->second].second = std::move(value);
         return;
@@ -84,6 +85,7 @@ void Dictionary::remove(std::string_view key) {
     auto it = _index.find(key);
     if (it == _index.end())
         return;
+    ++_changes;
     size_t position = it->second;
     _index.erase(it);
     _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(position));
@@ -93,6 +95,7 @@ void Dictionary::remove(std::string_view key) {
 }
 
 void Dictionary::clear() {
+    ++_changes;
     _entries.clear();
     _index.clear();
 }

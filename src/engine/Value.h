@@ -76,6 +76,9 @@ public:
     size_t size() const { return _entries.size(); }
     bool empty() const { return _entries.empty(); }
     const std::vector<Entry>& entries() const { return _entries; }
+    // Counts every change (values written, keys added or removed): while it stays the same, what
+    // was read from the dictionary still holds.
+    uint64_t changes() const { return _changes; }
     std::vector<Entry>::const_iterator begin() const { return _entries.begin(); }
     std::vector<Entry>::const_iterator end() const { return _entries.end(); }
 
@@ -87,6 +90,7 @@ private:
 
     std::vector<Entry> _entries;
     std::unordered_map<std::string, size_t, Hash, std::equal_to<>> _index;
+    uint64_t _changes = 0;
 };
 
 class Array : public Object {

@@ -104,3 +104,10 @@ void EntityBuildTimer::update(float dt) {
     else if (_cooldown > 0 && _cooldownMax > 0)
         setScaleY(_cooldown / _cooldownMax);
 }
+
+engine::Ref<engine::Array> EntityBuildTimer::snapshotRecord() const {
+    auto record = engine::Array::create();
+    record->add(_cooldown);
+    record->add(_cooldownMax);
+    return record;
+}

@@ -6,11 +6,12 @@
 
 #include "framework/TGButtonObject.h"
 #include "framework/TGElement.h"
+#include "progress/SnapshotRecordSource.h"
 
 class EntityBuilder;
 class TGSpriteBatch;
 
-class EntityBuildTimer : public TGElement {
+class EntityBuildTimer : public TGElement, public SnapshotRecordSource {
 public:
     // Hidden, 16 design units below the slot's position; builder may be null (set per build).
     EntityBuildTimer(TGSpriteBatch* batch, TGPoint position, EntityBuilder* builder);
@@ -36,6 +37,8 @@ public:
     bool ready() const { return _cooldown <= 0 && !_building; }
 
     float cooldown() const { return _cooldown; }
+    // The snapshot record: cooldown left, full cooldown. Allocates: for saving only.
+    engine::Ref<engine::Array> snapshotRecord() const override;
     float cooldownMax() const { return _cooldownMax; }
     bool building() const { return _building; }
     float flash() const { return _flash; }

@@ -8,13 +8,14 @@
 #include "engine/Value.h"
 #include "entities/EntityTypes.h"
 #include "entities/TileElement.h"
+#include "progress/SnapshotRecordSource.h"
 
 #include <string>
 
 class TGInputTracker;
 class TGSpriteBatch;
 
-class EntityDropBase : public TileElement {
+class EntityDropBase : public TileElement, public SnapshotRecordSource {
 public:
     // Seconds a drop lies before it can be collected, and how long it lies at most.
     static constexpr float kTouchDelay = 0.2f;
@@ -54,7 +55,7 @@ public:
     void _setAsset(LEVEL_TYPE level, GAME_MODE mode);
 
     // The snapshot record, in the constructor's order. Allocates: for saving only.
-    engine::Ref<engine::Array> snapshotRecord() const;
+    engine::Ref<engine::Array> snapshotRecord() const override;
 
     int type() const { return _type; }
     float touchDelay() const { return _touchDelay; }

@@ -10,13 +10,14 @@
 #include "engine/Value.h"
 #include "entities/EntityTypes.h"
 #include "entities/TileElement.h"
+#include "progress/SnapshotRecordSource.h"
 
 #include <string>
 
 class TileDef;
 class TGSpriteBatch;
 
-class EntityEnemyBase : public TileElement {
+class EntityEnemyBase : public TileElement, public SnapshotRecordSource {
 public:
     // Builds a T and runs its tile-based set-up once T's overrides are in effect (virtual hooks do
     // not dispatch to a subclass while its constructor runs). Subclasses that add their own set-up
@@ -126,7 +127,7 @@ public:
     // The snapshot record: tile (quadrant, lane, index), kind, destination (quadrant, lane, index),
     // position x y z, animDelay, hp, speed, timer, velocity x y z, dropType, cooldown, state,
     // storedScaleX. A missing tile is written as -1, -1, -1. Allocates: for saving only.
-    engine::Ref<engine::Array> snapshotRecord() const;
+    engine::Ref<engine::Array> snapshotRecord() const override;
     // weaponID() for an item, enemyType() for a creature: field 3 of the record.
     int recordKind() const;
 

@@ -31,7 +31,33 @@ uint8_t easeChannel(uint8_t current, uint8_t target, float rate) {
     return down <= target ? target : static_cast<uint8_t>(down);
 }
 
+// The reading the stepping scene lends its elements; null outside a scene's step.
+TGElement::PauseReading* lentPauseReading = nullptr;
+
 } // namespace
+
+TGElement::PauseReading TGElement::PauseReading::now() {
+    const engine::Dictionary* values = TGCloud::instance()->getFullDict();
+    return {values, values->changes(), values->get(CloudKey::BOOL_PAUSED).asBool()};
+}
+
+TGElement::PauseScope::PauseScope(PauseReading& reading) : _previous(lentPauseReading) {
+    lentPauseReading = &reading;
+}
+
+TGElement::PauseScope::~PauseScope() {
+    lentPauseReading = _previous;
+}
+
+bool TGElement::_isGamePaused() {
+    PauseReading* lent = lentPauseReading;
+    if (!lent)
+        return PauseReading::now().paused;
+    // The store is the value store's for the life of the process: its count says whether it changed.
+    if (lent->changes != lent->values->changes())
+        *lent = PauseReading::now();
+    return lent->paused;
+}
 
 TGElement::TGElement() : _serialNumber(ConstantsApp::INFINITE_COUNTER()) {}
 
@@ -83,9 +109,9 @@ void TGElement::update(float dt) {
         _stepSlide(dt);
     if (!_sprite)
         return;
-    // The scene steps every element with dt 0 while the game is paused, so only such frames
-    // need the value-store lookup (a quarter of a running frame when done per element).
-    if (dt == 0 && TGCloud::instance()->getBoolean(CloudKey::BOOL_PAUSED))
+    // The scene steps every element with dt 0 while the game is paused; pausing a paused sprite
+    // costs nothing.
+    if (dt == 0 && _isGamePaused())
         _pauseSprite();
     if (_lifeTimer > 0) {
         _lifeTimer -= dt;

@@ -9,6 +9,7 @@
 #include "engine/Object.h"
 #include "engine/Sprite.h"
 #include "engine/Types.h"
+#include "engine/Value.h"
 #include "framework/TGGeometry.h"
 
 #include <string>
@@ -35,6 +36,29 @@ public:
     // Builds the element and, when doConstruct, its sprite from the batch (construct).
     TGElement(TGSpriteBatch* batch, engine::Rect sheetRect, bool doConstruct = true);
     ~TGElement() override;
+
+    // CloudKey::BOOL_PAUSED as a scene reads it once a frame, with the value store's change count
+    // at that moment: the reading holds until the store changes.
+    struct PauseReading {
+        const engine::Dictionary* values = nullptr;
+        uint64_t changes = 0;
+        bool paused = false;
+
+        static PauseReading now();
+    };
+    // While a scene steps its elements it lends them its reading, so that a paused frame costs no
+    // value-store lookup per element; a step that changes the store makes the next element read it
+    // again (once). Restores the reading lent before.
+    class PauseScope {
+    public:
+        explicit PauseScope(PauseReading& reading);
+        ~PauseScope();
+        PauseScope(const PauseScope&) = delete;
+        PauseScope& operator=(const PauseScope&) = delete;
+
+    private:
+        PauseReading* _previous;
+    };
 
     // Called by the scene every frame before render (dt 0 while paused); the default steps the
     // slide, the pause, the life timer, colour, rotation and scale easing. Overrides call it.
@@ -149,6 +173,8 @@ protected:
     void _startSlide(bool in);
     void _pauseSprite();
     void _resumeSprite();
+    // CloudKey::BOOL_PAUSED, through the stepping scene's reading while it is still good.
+    static bool _isGamePaused();
 
     engine::Ref<engine::Action> _currentAction;
     engine::Ref<engine::Sprite> _sprite;

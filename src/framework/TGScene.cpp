@@ -276,11 +276,14 @@ bool TGScene::takeBackKey(float guardSeconds) {
 void TGScene::_update(float dt) {
     _age += dt;
     TGCloud* cloud = TGCloud::instance();
-    if (cloud->getBoolean(CloudKey::BOOL_PAUSED) || cloud->getBoolean(CloudKey::BOOL_SUMMONING))
+    TGElement::PauseReading pause = TGElement::PauseReading::now();
+    if (pause.paused || cloud->getBoolean(CloudKey::BOOL_SUMMONING))
         dt = 0;
     update(dt);
     if (!doUpdate())
         return;
+    // The elements read the pause flag through this frame's reading rather than each by key.
+    TGElement::PauseScope lent(pause);
 
     // Last to first, so that an element removed at its own index leaves the ones still to be
     // stepped where they are. Elements added meanwhile (by events) are stepped from the next frame.

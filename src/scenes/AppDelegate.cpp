@@ -36,6 +36,11 @@ AppDelegate::SceneFactory& firstSceneFactory() {
     return factory;
 }
 
+AppDelegate::SaveRoutine& startUpRoutine() {
+    static AppDelegate::SaveRoutine routine;
+    return routine;
+}
+
 AppDelegate::SaveRoutine& saveRoutine() {
     static AppDelegate::SaveRoutine routine = defaultSave;
     return routine;
@@ -59,9 +64,14 @@ void AppDelegate::setSaveRoutine(SaveRoutine routine) {
     saveRoutine() = routine ? std::move(routine) : SaveRoutine(defaultSave);
 }
 
+void AppDelegate::setStartUpRoutine(SaveRoutine routine) {
+    startUpRoutine() = std::move(routine);
+}
+
 void AppDelegate::resetForTesting() {
     setFirstSceneFactory(nullptr);
     setSaveRoutine(nullptr);
+    setStartUpRoutine(nullptr);
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -98,6 +108,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     // The unlock manager exists before any scene.
     ManagerUnlocks::instance();
 
+    if (startUpRoutine())
+        startUpRoutine()();
     const SceneFactory& factory = firstSceneFactory();
     director.runWithScene(factory ? factory() : defaultFirstScene());
     return true;

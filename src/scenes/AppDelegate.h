@@ -30,6 +30,9 @@ public:
     // The game's save routine (the loading scene's save). The default logs "START SAVE" and
     // flushes the settings store.
     static void setSaveRoutine(SaveRoutine routine);
-    // Tests only: the default factory and save routine again.
+    // Runs at launch once the start flags are set, right before the first scene is built (the
+    // stored progress must be loaded before a resumed battle builds itself). Default: nothing.
+    static void setStartUpRoutine(SaveRoutine routine);
+    // Tests only: the default factory, save routine and start-up routine again.
     static void resetForTesting();
 };

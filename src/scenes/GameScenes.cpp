@@ -3,4 +3,11 @@
 // the first scene, with AppDelegate::setFirstSceneFactory.
 #include "scenes/GameScenes.h"
 
-void registerGameScenes() {}
+#include "progress/SaveData.h"
+#include "scenes/AppDelegate.h"
+
+void registerGameScenes() {
+    AppDelegate::setSaveRoutine([] { SaveData::doSaveData(); });
+    // Until the loading scene runs them itself: the defaults and the stored progress at launch.
+    AppDelegate::setStartUpRoutine(SaveData::startUp);
+}

@@ -8,6 +8,7 @@
 #include "engine/Scene.h"
 #include "engine/headless/HeadlessRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace engine;
@@ -71,6 +72,64 @@ TEST_F(NodeTest, ManyEqualZChildrenStayInArrivalOrderAfterReorders) {
     for (int i = 0; i < 200; i += 3)
         expected.push_back(i);
     EXPECT_EQ(group, expected);
+}
+
+// Rounds of reorders, late additions below the top z and removals, a few children at a time (each
+// moved on its own) and many at once (the whole list sorted), against a stable sort by z of the
+// order of arrival, which a reorder renews.
+TEST_F(NodeTest, OnlyMovedChildrenMoveAndTheOrderMatchesAStableSort) {
+    struct Child {
+        Node* node;
+        int z;
+        int arrival;
+    };
+    auto parent = Node::create();
+    std::vector<Child> model;
+    int arrivals = 0;
+    uint32_t seed = 12345;
+    auto random = [&seed](int range) {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>((seed >> 16) % static_cast<uint32_t>(range));
+    };
+    auto add = [&](int z) {
+        auto node = Node::create();
+        model.push_back({node.get(), z, arrivals++});
+        parent->addChild(node, z);
+    };
+    for (int i = 0; i < 300; ++i)
+        add(random(50));
+    struct Round {
+        int reorders;
+        int additions;
+        int removals;
+    };
+    const Round rounds[] = {{1, 0, 0},   {3, 0, 0},   {0, 2, 0}, {5, 1, 1}, {30, 0, 0},
+                            {299, 0, 0}, {120, 4, 3}, {2, 0, 2}, {0, 0, 0}, {300, 0, 0}};
+    for (const Round& round : rounds) {
+        for (int i = 0; i < round.reorders; ++i) {
+            Child& child = model[static_cast<size_t>(random(static_cast<int>(model.size())))];
+            // Small steps like a walking creature's, and now and then a jump across the list.
+            child.z = random(10) == 0 ? random(50) : std::max(0, child.z + random(5) - 2);
+            child.arrival = arrivals++;
+            parent->reorderChild(child.node, child.z);
+        }
+        for (int i = 0; i < round.additions; ++i)
+            add(random(50));
+        for (int i = 0; i < round.removals; ++i) {
+            auto at = model.begin() + random(static_cast<int>(model.size()));
+            parent->removeChild(at->node);
+            model.erase(at);
+        }
+        std::vector<Child> expected = model;
+        std::stable_sort(expected.begin(), expected.end(), [](const Child& a, const Child& b) {
+            return a.z != b.z ? a.z < b.z : a.arrival < b.arrival;
+        });
+        const auto& children = parent->children();
+        ASSERT_EQ(children.size(), expected.size());
+        for (size_t i = 0; i < children.size(); ++i)
+            ASSERT_EQ(children[i].get(), expected[i].node)
+                << "round of " << round.reorders << " reorders, position " << i;
+    }
 }
 
 TEST_F(NodeTest, DrawsChildrenBelowZeroThenItselfThenTheRest) {

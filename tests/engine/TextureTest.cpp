@@ -94,6 +94,32 @@ TEST(TextureCache, MissingCorruptAndTruncatedFilesGiveNullAndALogLine) {
     EXPECT_EQ(cache->textureCount(), 0u);
 }
 
+// A run that draws nothing reads pictures for their size only; a file that is not a PNG still
+// fails, and pictures read so are forgotten when pixels are wanted again.
+TEST(TextureCache, WithoutPixelsPicturesGiveTheirSizeAndNoPixels) {
+    TempFolder folder;
+    folder.writePng("sheet.png", 24, 8, 1, 2, 3);
+    folder.write("text.png", "not a picture at all");
+    auto cache = make<TextureCache>();
+    cache->setAssetRoot(folder.path());
+    cache->setDecodesPixels(false);
+    Ref<Texture> sized = cache->addImage("sheet.png");
+    ASSERT_TRUE(sized);
+    EXPECT_EQ(sized->size(), (Size{24, 8}));
+    EXPECT_FALSE(sized->hasPixels());
+    {
+        CapturedLog log;
+        EXPECT_FALSE(cache->addImage("text.png"));
+        EXPECT_TRUE(log.contains("Failed to load texture " + folder.file("text.png")));
+    }
+    cache->setDecodesPixels(true);
+    Ref<Texture> decoded = cache->addImage("sheet.png");
+    ASSERT_TRUE(decoded);
+    EXPECT_NE(decoded, sized);
+    EXPECT_TRUE(decoded->hasPixels());
+    EXPECT_EQ(decoded->pixels()[4], 1);
+}
+
 TEST(TextureCache, RemoveUnusedTexturesKeepsTheOnesStillHeld) {
     TempFolder folder;
     folder.writePng("kept.png", 2, 2, 0, 0, 0);

@@ -5,11 +5,14 @@
 #include "engine/Actions.h"
 #include "engine/headless/HeadlessRenderer.h"
 #include "framework/TGButtonObject.h"
+#include "framework/TGCloudKeys.h"
 #include "framework/TGGeometry.h"
 #include "framework/TGUtilInput.h"
 #include "framework/TGUtilSound.h"
 
 #include <gmock/gmock.h>
+
+#include <functional>
 
 using engine::Ref;
 using ::testing::ElementsAre;
@@ -154,6 +157,69 @@ TEST_F(TGSceneTest, PausedOrSummoningFramesStepWithZeroAndStillRender) {
         TGCloud::instance()->setBoolean(flag, false);
         frames(1);
         EXPECT_FLOAT_EQ(element->dts.back(), 1.0f / 60.0f);
+    }
+}
+
+// The scene lends its elements the frame's reading of the pause flag; what an element's step does
+// to the value store meanwhile must still be seen by the elements stepped after it.
+TEST_F(TGSceneTest, ElementsSeeThePauseFlagAsTheValueStoreHoldsItWhenTheyStep) {
+    class HookElement : public ProbeElement {
+    public:
+        using ProbeElement::ProbeElement;
+        void update(float dt) override {
+            if (hook)
+                hook();
+            ProbeElement::update(dt);
+        }
+        std::function<void()> hook;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<engine::Ref<HookElement>>&)> hook;
+        bool laterPaused;
+    };
+    const Case cases[] = {
+        {"nothing changes", [](auto&) {}, true},
+        // The key leaves the store and comes back elsewhere: the place read for the frame is stale.
+        {"the key moves",
+         [](auto&) {
+             TGCloud::instance()->removeObject(CloudKey::BOOL_PAUSED);
+             TGCloud::instance()->setBoolean(CloudKey::BOOL_SOUND_MUTED, false);
+             TGCloud::instance()->setBoolean(CloudKey::BOOL_PAUSED, true);
+         },
+         true},
+        // The game resumes: the sprites are resumed and the elements after must not pause again.
+        {"the game resumes",
+         [](auto& elements) {
+             TGCloud::instance()->setBoolean(CloudKey::BOOL_PAUSED, false);
+             for (auto& element : elements)
+                 element->sprite()->resumeSchedulerAndActions();
+         },
+         false},
+    };
+    auto& actions = engine::Director::instance().actionManager();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto scene = runScene<ProbeScene>();
+        auto batch = sheet();
+        scene->addChild(batch);
+        std::vector<engine::Ref<HookElement>> elements;
+        for (const char* name : {"a", "b", "c"}) {
+            elements.push_back(engine::make<HookElement>(batch.get(), nullptr, name));
+            scene->addElement(elements.back(), 0);
+            elements.back()->sprite()->runAction(engine::DelayTime::create(10));
+        }
+        TGCloud::instance()->setBoolean(CloudKey::BOOL_PAUSED, true);
+        // Elements step from the last: c's step changes the store before b and a step.
+        elements[2]->hook = [&] {
+            elements[2]->hook = nullptr;
+            c.hook(elements);
+        };
+        frames(1);
+        EXPECT_EQ(actions.isTargetPaused(elements[0]->sprite()), c.laterPaused);
+        EXPECT_EQ(actions.isTargetPaused(elements[1]->sprite()), c.laterPaused);
+        TGCloud::instance()->setBoolean(CloudKey::BOOL_PAUSED, false);
+        engine::Director::instance().purge();
     }
 }
 

@@ -115,7 +115,7 @@ TEST_F(DesktopLifecycle, ClosingTheWindowSavesAndQuits) {
     Services::settings().setInt("probe", 9);
     window(SDL_WINDOWEVENT_CLOSE);
     EXPECT_FALSE(game->step());
-    EXPECT_TRUE(game->pump().quitRequested());
+    EXPECT_TRUE(game->quitRequested());
     EXPECT_EQ(storedProbe(), 9);
     EXPECT_EQ(events.back(), "event_save_data");
     events.clear();
@@ -208,23 +208,23 @@ TEST_F(DesktopLifecycle, TheGamesFirstSceneRunsOnceRegisteredElseTheSheetViewer)
     }
 }
 
-// A game ended by a signal saves first and exits cleanly: SIGTERM and SIGINT (through SDL) and
-// SIGHUP, which a closed terminal sends. The game runs in a child process; what it saved is read
-// back from the store file.
+// A game ended by a signal saves first and exits cleanly: SIGTERM and SIGINT (through SDL, or the
+// headless backend without it) and SIGHUP, which a closed terminal sends. The game runs in a child
+// process; what it saved is read back from the store file.
 TEST_F(DesktopLifecycle, EverySignalThatEndsTheGameSavesFirst) {
-    for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    const std::pair<DesktopMode, int> cases[] = {
+        {DesktopMode::Offscreen, SIGTERM}, {DesktopMode::Offscreen, SIGINT}, {DesktopMode::Offscreen, SIGHUP},
+        {DesktopMode::Headless, SIGTERM},  {DesktopMode::Headless, SIGINT},  {DesktopMode::Headless, SIGHUP}};
+    for (const auto& [mode, number] : cases) {
+        const int signal = number; // a name the save routine can capture
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             ::close(ready[0]);
-            AppDelegate::setSaveRoutine([signal] {
-                Services::settings().setInt("probe", signal);
-                Services::settings().flush();
-            });
             DesktopOptions options;
-            options.mode = DesktopMode::Offscreen;
+            options.mode = mode;
             options.width = 480;
             options.height = 320;
             options.dataDir = folder.path().string();
@@ -232,6 +232,11 @@ TEST_F(DesktopLifecycle, EverySignalThatEndsTheGameSavesFirst) {
             DesktopGame running(options);
             if (!running.start())
                 ::_exit(3);
+            // After the start, which installs the game's own save routine.
+            AppDelegate::setSaveRoutine([signal] {
+                Services::settings().setInt("probe", signal);
+                Services::settings().flush();
+            });
             running.step();
             (void)!::write(ready[1], "r", 1);
             while (running.step()) {
@@ -246,8 +251,9 @@ TEST_F(DesktopLifecycle, EverySignalThatEndsTheGameSavesFirst) {
         ASSERT_EQ(::kill(child, signal), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
+        const char* run = mode == DesktopMode::Headless ? ", headless" : ", offscreen";
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            << "signal " << signal << ", status " << status;
-        EXPECT_EQ(storedProbe(), signal) << "signal " << signal;
+            << "signal " << signal << ", status " << status << run;
+        EXPECT_EQ(storedProbe(), signal) << "signal " << signal << run;
     }
 }

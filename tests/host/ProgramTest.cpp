@@ -4,16 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 namespace {
-
-const std::string kProgram = std::string(FENCELINE_BINARY_DIR) + "/bin/fenceline";
 
 // Runs the program with no display at all; returns its exit code and what it printed.
 int run(const std::string& arguments, std::string* output = nullptr) {
@@ -56,21 +52,17 @@ TEST(Program, AScreenshotThatCannotBeWrittenFailsTheRun) {
 // renderer (not the offscreen software one) shows the first sheet's pictures, read back before
 // the frame is presented.
 TEST(Program, AWindowOnAVirtualDisplayShowsTheSheetsPictures) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+    if (!testfiles::hasVirtualDisplay())
         GTEST_SKIP() << "xvfb-run is not installed";
     testfiles::TemporaryFolder folder("program-window");
     std::string shot = (folder.path() / "window.png").string();
-    std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a " + kProgram +
-                          " --size 480x320 --frames 5 --screenshot " + shot + " --data " +
-                          folder.path().string() + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_TRUE(pipe);
-    std::string output;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, n);
-    int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    std::string output, errors;
+    ASSERT_EQ(testfiles::runFenceline("--size 480x320 --frames 5 --screenshot " + shot + " --data " +
+                                          folder.path().string(),
+                                      &output, &errors, true),
+              0)
+        << errors;
+    output += errors;
     int width = 0, height = 0;
     std::vector<testfiles::Rgba> pixels;
     ASSERT_TRUE(testfiles::readPng(shot, width, height, pixels)) << output;
@@ -102,6 +94,25 @@ TEST(Program, HeadlessRunExitsCleanly) {
     testfiles::TemporaryFolder folder("program-headless");
     std::string output;
     EXPECT_EQ(run("--headless --frames 10 --data " + folder.path().string(), &output), 0) << output;
+}
+
+// The dynamic loader names every library it maps: a headless run maps none of SDL's, which bring
+// the window systems, audio servers and codecs; an offscreen run loads the SDL backend module.
+TEST(Program, OnlyRunsThatShowSomethingLoadTheSdlLibraries) {
+    testfiles::TemporaryFolder folder("program-libraries");
+    // The loader's report goes to standard error of every process the run starts.
+    ASSERT_EQ(::setenv("LD_DEBUG", "files", 1), 0);
+    std::string headless, offscreen;
+    int headlessCode = run("--headless --frames 1 --data " + folder.path().string(), &headless);
+    int offscreenCode = run("--offscreen --frames 1 --data " + folder.path().string(), &offscreen);
+    ::unsetenv("LD_DEBUG");
+    ASSERT_EQ(headlessCode, 0) << headless;
+    ASSERT_NE(headless.find("libsqlite3"), std::string::npos) << "the loader's report is missing";
+    for (const char* library : {"libSDL2-2.0", "libSDL2_image", "libSDL2_mixer", "fenceline-sdl.so"})
+        EXPECT_EQ(headless.find(library), std::string::npos) << library;
+    ASSERT_EQ(offscreenCode, 0);
+    EXPECT_NE(offscreen.find("fenceline-sdl.so"), std::string::npos);
+    EXPECT_NE(offscreen.find("libSDL2-2.0"), std::string::npos);
 }
 
 TEST(Program, AWindowWithNoDisplayFailsWithAMessageInsteadOfRunningUnseen) {

@@ -4,7 +4,7 @@
 
 #include "engine/Application.h"
 #include "engine/Director.h"
-#include "engine/sdl/SdlHost.h"
+#include "engine/headless/DesktopHost.h"
 
 namespace engine {
 namespace {
@@ -16,7 +16,7 @@ constexpr int kWheelTouchIds[2] = {kPlayedTouchIdFirst, kPlayedTouchIdFirst + 1}
 
 } // namespace
 
-SdlEventPump::SdlEventPump(Application* application, SdlHost* host) : _host(host), _input(application) {
+SdlEventPump::SdlEventPump(Application* application, DesktopHost* host) : _host(host), _input(application) {
     _input.setOnTopHandler([this](bool onTop) {
         if (_host)
             _host->setAppOnTop(onTop);

@@ -15,12 +15,12 @@
 namespace engine {
 
 class Application;
-class SdlHost;
+class DesktopHost;
 
 class SdlEventPump {
 public:
     // The application and the host are not owned; either may be null (tests, the sheet viewer).
-    SdlEventPump(Application* application, SdlHost* host);
+    SdlEventPump(Application* application, DesktopHost* host);
 
     // Handles every queued event. False once the window has been closed: by then the
     // background steps have run, so the game has saved, and the program should quit.
@@ -56,7 +56,7 @@ private:
     void _wheelPinch(float scale);
     int _fingerSlot(SDL_FingerID id) const;
 
-    SdlHost* _host;
+    DesktopHost* _host;
     int _windowWidth = 1; // the frame size
     int _windowHeight = 1;
     int _shownWidth = 1; // the size the window really has

@@ -1,47 +1,17 @@
-// The desktop stand-in for the app's Java side: messages become JSON lines in the log, web
-// addresses open in the desktop's browser, "in front" is the window's focus, and the intro movie
-// (which the desktop does not have) is a trip to the background and back, as on a phone.
+// The desktop host of the SDL backend: the desktop host that opens web addresses through SDL.
 #pragma once
 
-#include "engine/Host.h"
-
-#include <functional>
-#include <string>
+#include "engine/headless/DesktopHost.h"
 
 namespace engine {
 
-class SdlHost final : public Host {
+class SdlHost final : public DesktopHost {
 public:
-    // Opens an address outside the game; 0 on success (SDL_OpenURL by default; tests record).
-    using UrlOpener = std::function<int(const char* url)>;
-
+    // The opener defaults to SDL_OpenURL.
     explicit SdlHost(std::string version, UrlOpener opener = nullptr);
 
-    void sendMessage(std::string_view name, std::string_view jsonParameters) override;
-    void playIntroMovie() override;
-    // Only http and https addresses are opened; anything else is logged and refused.
-    void openURL(std::string_view url) override;
-    void openReferralPage() override;
-    bool isAppOnTop() const override;
-    std::string packageVersion() const override;
-
-    // The event pump reports window focus here.
-    void setAppOnTop(bool onTop) { _onTop = onTop; }
-    // True once after playIntroMovie(): the pump then runs the background and foreground steps.
-    bool takeMovieRequest();
-
-private:
-    std::string _version;
-    UrlOpener _opener;
-    bool _onTop = true;
-    bool _movieRequested = false;
+protected:
+    std::string _openerError() const override;
 };
-
-// The one-line JSON form of a message as the log shows it:
-// {"message":"NAME","parameters":{...}}. Parameters that are not a JSON object go in as a string.
-std::string hostMessageLine(std::string_view name, std::string_view jsonParameters);
-
-// http:// or https:// followed by a host, with no control characters or spaces.
-bool isWebAddress(std::string_view url);
 
 } // namespace engine
