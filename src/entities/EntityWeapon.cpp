@@ -98,6 +98,8 @@ void EntityWeapon::handleTouch(TGInputTracker* tracker) {
 
 void EntityWeapon::doBlink(bool on) {
     _blinking = on;
+    // The pulse alone sets the opacity while it runs.
+    setFadeIn(!on);
     _blinkAngle = kBlinkStartAngle;
     setOpacity(255);
 }
