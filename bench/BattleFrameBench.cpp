@@ -58,9 +58,11 @@ void configure() {
     TGCloud::instance()->setBoolean(CloudKey::BOOL_TUTORIAL_COMPLETED, true);
 }
 
-// Argument 0: creatures that stand where they enter, so the map holds exactly 25 for the whole
-// run. Argument 1: the game's creatures, which walk in and strike the building (the health is
-// put back outside the timing so the fight goes on); they come and go around the cap.
+// Argument 0: point 3 (a bat every 2 s) with creatures that stand where they enter, so the map
+// holds exactly 25 for the whole run. Argument 1: point 16 (the last story level: the boss, then
+// Moaners, Yetis and Merfolk every 2–3 s) with the game's creatures, which walk in, strike the
+// building and are replaced at the cap (the health is put back after every frame so the fight goes
+// on).
 void chooseCreatures(AppWorld* world, bool gameCreatures) {
     AppWorld::setEnemyFactory(nullptr);
     TileDef* tile = Database::instance()->getQuadrant(2)->getTileWithLaneAndIndex(0, 0);
@@ -86,20 +88,21 @@ void restartPuffs(const AppWorld* world) {
 void BM_BattleFrameAtThePeak(benchmark::State& state) {
     configure();
     auto& director = engine::Director::instance();
-    director.runWithScene(AppWorld::sceneForBattle(3, 0));
+    const bool gameCreatures = state.range(0) != 0;
+    director.runWithScene(AppWorld::sceneForBattle(gameCreatures ? 16 : 3, 0));
     AppWorld* world = AppWorld::fromScene(director.runningScene());
-    chooseCreatures(world, state.range(0) != 0);
+    chooseCreatures(world, gameCreatures);
     for (int i = 0; i < 31; ++i)
         director.mainLoop();
     const int finger = 1;
     const engine::Vec2 centre = director.frameToDesign({640, 360});
     director.handleTouches(engine::TouchPhase::Began, {&finger, 1}, {&centre, 1});
     director.handleTouches(engine::TouchPhase::Ended, {&finger, 1}, {&centre, 1});
-    for (int i = 0; i < 60 * 90 && world->enemies().size() < 25; ++i) {
+    for (int i = 0; i < 60 * 200 && world->enemies().size() < 25; ++i) {
         director.mainLoop();
         TGCloud::instance()->setNumber(CloudKey::NUMBER_GAME_HEALTH, 100);
     }
-    if (world->gameState() != AppWorld::STATE_FIGHT || world->enemies().size() < 20) {
+    if (world->gameState() != AppWorld::STATE_FIGHT || world->enemies().size() != 25) {
         state.SkipWithError("the fight did not reach its peak");
         return;
     }
@@ -110,36 +113,38 @@ void BM_BattleFrameAtThePeak(benchmark::State& state) {
 
     uint64_t allocations = 0;
     uint64_t allocatingFrames = 0;
+    uint64_t creatures = 0;
     int64_t frame = 0;
     for (auto _ : state) {
         if (++frame % kPuffRestartFrames == 0) {
             state.PauseTiming();
             restartPuffs(world);
-            TGCloud::instance()->setNumber(CloudKey::NUMBER_GAME_HEALTH, 100);
             state.ResumeTiming();
         }
         const uint64_t before = bench::allocationCount();
         director.mainLoop();
         const uint64_t made = bench::allocationCount() - before;
+        TGCloud::instance()->setNumber(CloudKey::NUMBER_GAME_HEALTH, 100);
+        creatures += world->enemies().size();
         allocations += made;
         allocatingFrames += made > 0;
     }
     state.counters["allocs"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-    // Frames that allocated at all: the ambient scenery's new firefly every 2 s.
+    // Frames that allocated at all: with standing creatures only the summon meter's next picture
+    // (every 90 s / 8); with the game's, also creatures entering and leaving.
     state.counters["allocatingFrames"] = static_cast<double>(allocatingFrames);
-    state.counters["creatures"] = static_cast<double>(world->enemies().size());
+    // Creatures on the map, on average over the frames.
+    state.counters["creatures"] =
+        benchmark::Counter(static_cast<double>(creatures), benchmark::Counter::kAvgIterations);
     state.counters["state"] = world->gameState();
+    state.counters["wave"] = TGCloud::instance()->getNumber(CloudKey::NUMBER_GAME_WAVE);
     director.purge();
 }
 
-// The fight of point 3 goes on for about 7,600 frames after the 25th creature.
-BENCHMARK(BM_BattleFrameAtThePeak)
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(6000)
-    ->Repetitions(3);
+// After the 25th creature the fights go on for well over 6,000 frames.
+BENCHMARK(BM_BattleFrameAtThePeak)->Arg(0)->Unit(benchmark::kMicrosecond)->Iterations(6000)->Repetitions(3);
+BENCHMARK(BM_BattleFrameAtThePeak)->Arg(1)->Unit(benchmark::kMicrosecond)->Iterations(6000)->Repetitions(3);
 
 } // namespace
 

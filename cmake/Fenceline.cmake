@@ -26,10 +26,15 @@ function(fenceline_tests name dir)
     add_executable(${name} ${sources})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gtest_main GTest::gmock)
-    # GCC 12 warns inside libstdc++'s own std::regex (a false positive of its flow analysis) in
-    # every test that reads sources with a regex; the game's code keeps the warning.
-    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
-        target_compile_options(${name} PRIVATE -Wno-maybe-uninitialized)
+    # Two GCC warnings that only GoogleTest's own macros and libraries set off in tests: GCC 12's
+    # maybe-uninitialized inside libstdc++'s std::regex (a false positive of its flow analysis),
+    # and dangling-else for an EXPECT under an unbraced if (the macro's inner if-else). clang
+    # checks real dangling elses in tests; the game's code keeps both warnings under GCC.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${name} PRIVATE -Wno-dangling-else)
+        if(CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+            target_compile_options(${name} PRIVATE -Wno-maybe-uninitialized)
+        endif()
     endif()
     target_compile_definitions(${name} PRIVATE
         FENCELINE_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

@@ -262,7 +262,9 @@ void EntityEnemyMoaner::collideTigerTrap() {
 }
 
 void EntityEnemyMoaner::doDeath() {
-    if (_tile)
+    // A creature frees only a tile it holds itself: the boss dies on the tile it landed on, where
+    // an item may have been built (or be on its way) since, and that tile must stay taken.
+    if (_tile && _tile->occupied() && _tile->occupant() == this)
         _tile->vacate();
     if (_dropType != DROP_COIN_BONUS)
         _dropType = -1;

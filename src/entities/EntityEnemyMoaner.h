@@ -32,7 +32,7 @@ public:
     void initAnimations(TGSpriteBatch* batch) override;
     // After the wind-up the strike (on the item or the building); after the strike the wait.
     void onAnimationComplete() override;
-    // Vacates the creation tile and drops (unless it struck the building), then the base death.
+    // Drops (unless it struck the building), then the base death.
     void doDeath() override;
     // Starts the attack animations; a repeated state changes nothing.
     void setState(int state) override;

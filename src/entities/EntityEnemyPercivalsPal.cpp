@@ -2,6 +2,7 @@
 #include "entities/EntityEnemyPercivalsPal.h"
 
 #include "definitions/Database.h"
+#include "definitions/LaneDef.h"
 #include "definitions/QuadrantDef.h"
 #include "definitions/TileDef.h"
 #include "definitions/WeaponDef.h"
@@ -27,6 +28,11 @@ constexpr float kCrouchDelay = 0.1f;
 constexpr float kTakeOffDelay = 0.05f;
 constexpr float kFlightDelay = 0.1f;
 constexpr float kLandingDelay = 0.1f;
+
+LaneDef* laneOf(const TileDef* tile) {
+    QuadrantDef* quadrant = Database::instance()->getQuadrant(tile->quadrant());
+    return quadrant ? quadrant->getLaneOfIndex(tile->lane()) : nullptr;
+}
 
 } // namespace
 
@@ -54,6 +60,7 @@ void EntityEnemyPercivalsPal::initAnimations(TGSpriteBatch* batch) {
 void EntityEnemyPercivalsPal::_seekNewTarget() {
     if (!_destination)
         return;
+    _moveLaneCount(_tile, _destination);
     _tile = _destination;
     int from = _tile->quadrant();
     bool first = TGFormulas::randomDouble() < 0.5;
@@ -66,6 +73,20 @@ void EntityEnemyPercivalsPal::_seekNewTarget() {
     }
     setVelocityTowardsTarget();
     setState(STATE_ATTACK_IDLE);
+}
+
+// The battle counts each creature in the lane of its tile, and takes it off that lane's count when
+// it goes. The boss changes its tile with every landing, so its count moves along with it; else
+// its entry lane would count it for ever and the lane it dies in would count one creature too few.
+void EntityEnemyPercivalsPal::_moveLaneCount(TileDef* from, TileDef* to) {
+    if (!from || !to || (from->quadrant() == to->quadrant() && from->lane() == to->lane()))
+        return;
+    LaneDef* left = laneOf(from);
+    LaneDef* entered = laneOf(to);
+    if (!left || !entered || !left->laneHasEnemy())
+        return; // no battle counts it (a lane without creatures), so there is nothing to move
+    left->decreaseEnemyNum();
+    entered->increaseEnemyNum();
 }
 
 void EntityEnemyPercivalsPal::setState(int state) {

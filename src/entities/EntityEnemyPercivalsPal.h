@@ -36,6 +36,8 @@ protected:
     // The tile it stands on becomes its tile; the next landing is a random item tile of a
     // neighbouring quadrant (from 0 or 3: 1 or 2; from 1 or 2: 0 or 3), then it crouches.
     virtual void _seekNewTarget();
+    // Moves the boss's count in the battle's lane counts from the lane of one tile to another's.
+    void _moveLaneCount(TileDef* from, TileDef* to);
     // "Down" pictures while the vertical velocity is positive.
     bool _headingDown() const { return _velocity.y > 0; }
 

@@ -163,6 +163,8 @@ AppWorld::~AppWorld() {
     _weapons.clear();
     _drops.clear();
     _arrows.clear();
+    _ambientReuse.clear();
+    _ambient.clear();
     _hudList.clear();
     _healthBar.clear();
     _tileOverlays.clear();
@@ -325,13 +327,10 @@ void AppWorld::generate() {
     _zoom = _zoomTarget = ConstantsGame::zoomDefault();
     _zoomTo(ConstantsGame::zoomIn());
 
-    // The first frame of each location's building; the sheets do not follow the location order.
-    static constexpr const char* kBuildings[] = {"AssetBuilding11", "AssetBuilding41", "AssetBuilding31",
-                                                 "AssetBuilding21", "AssetBuilding51"};
-    const char* buildingAsset = kBuildings[_levelType >= 0 && _levelType < 5 ? _levelType : 0];
-    _building = _addPicture(spriteBatch(1), buildingAsset,
-                            TGPointMath::makeX(stage.x, stage.y - (_levelType == 2 ? 20 * s : 0), 0),
-                            {0.5f, 0.5f}, false);
+    _building = EntityEnemyBase::createAtPoint<EntityBuilding>(
+        spriteBatch(1), _mode, TGPointMath::makeX(stage.x, stage.y - (_levelType == 2 ? 20 * s : 0), 0),
+        TGPointMath::zero());
+    addElement(_building, 0);
     _building->setScale(m);
 
     cloud()->soundManager()->playMusic("sounds/music_gameplay.mp3");
@@ -342,6 +341,10 @@ void AppWorld::generate() {
         setGameState(tutorial ? STATE_TUTORIAL : STATE_SETUP);
     }
     _ambientTimer = 1;
+
+    _preview = EntityPreview::create(spriteBatch(1), TGPointMath::zero());
+    _preview->setScale(1);
+    addElement(_preview, 0);
 
     camera = _cameraTarget =
         TGPointMath::makeX(ConstantsApp::_screenSize.width, ConstantsApp::_screenSize.height, 0);

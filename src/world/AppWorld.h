@@ -2,7 +2,8 @@
 // the creatures, items, drops and effects in typed lists, the HUD and the pause menu, the camera
 // with its two zoom levels over the four quadrants. One class, its implementation split by topic:
 // AppWorld.cpp (construction, frame step, states), AppWorldCamera.cpp, AppWorldWaves.cpp,
-// AppWorldHud.cpp, AppWorldStandIns.cpp (what later subsystems replace).
+// AppWorldHud.cpp, AppWorldStandIns.cpp (what later work replaces: item choice, conversations,
+// results, saving).
 // Entities reach the scene through events and the EntityWorld interface only.
 #pragma once
 
@@ -102,11 +103,13 @@ public:
     const std::vector<engine::Ref<EntityPoof>>& poofPool() const { return _poofPool.puffs(); }
     int poofCursor() const { return static_cast<int>(_poofPool.cursor()); }
     const std::vector<engine::Ref<TGElement>>& arrows() const { return _arrows; }
+    const std::vector<engine::Ref<TGElement>>& ambientLife() const { return _ambient; }
     const std::vector<engine::Ref<TGElement>>& pauseElements() const { return _pauseElements; }
     const std::vector<engine::Ref<TGButtonObject>>& pauseButtons() const { return _pauseButtons; }
     TGButtonObject* pauseButton() const { return _pauseButton.get(); }
     TGButtonObject* zoomButton() const { return _zoomButton.get(); }
-    TGElement* building() const { return _building.get(); }
+    EntityBuilding* building() const { return _building.get(); }
+    const std::vector<engine::Ref<EntityBuildTimer>>& buildTimers() const { return _buildTimers; }
     EntityBG* background() const { return _background.get(); }
     const std::vector<engine::Ref<TGElement>>& healthBar() const { return _healthBar; }
     const std::vector<int>& itemSlots() const { return _itemSlots; }
@@ -262,6 +265,9 @@ private:
     std::vector<engine::Ref<TGElement>> _healthBar;
     std::vector<engine::Ref<TGElement>> _tileOverlays;
     std::vector<engine::Ref<TGElement>> _arrows;
+    // The ambient life, kept for reuse; the second list is the same elements.
+    std::vector<engine::Ref<TGElement>> _ambient;
+    std::vector<AmbientReuse*> _ambientReuse;
     EntityPoofPool _poofPool;
     std::vector<engine::Ref<TGButtonObject>> _slotButtons;
     std::vector<engine::Ref<TGElement>> _slotIcons;
@@ -270,7 +276,11 @@ private:
 
     // Scenery and HUD.
     engine::Ref<EntityBG> _background;
-    engine::Ref<TGElement> _building;
+    engine::Ref<EntityBuilding> _building;
+    engine::Ref<EntityPreview> _preview;
+    engine::Ref<EntityBuilderTobin> _tobin;
+    engine::Ref<EntityBuilderNessa> _nessa;
+    std::vector<engine::Ref<EntityBuildTimer>> _buildTimers;
     engine::Ref<engine::PinchRecognizer> _pinch;
     engine::Ref<TGElement> _iconHaste;
     engine::Ref<TGElement> _iconPower;

@@ -215,8 +215,10 @@ void AppWorld::_showActiveQuadrant(bool show) {
 }
 
 void AppWorld::_stopPreviewing() {
-    // The drag preview belongs to item placement; without it there is nothing being dragged.
+    // Dragging an item comes with item placement; stopping hides the preview it shows.
     _draggingItem = false;
+    if (_preview)
+        _preview->setVisible(false);
 }
 
 // ---- Gestures ----------------------------------------------------------------------------------
@@ -236,8 +238,7 @@ void AppWorld::_handleCameraTouch(TGInputTracker* tracker) {
     switch (tracker->phase) {
     case TGInputTracker::PHASE_BEGAN: {
         _dragAccumulator = TGPointMath::zero();
-        if (_gameState == STATE_TUTORIAL || _gameState == STATE_INTRO || _gameState == STATE_FIGHT_OVER ||
-            _gameState == STATE_RESULT) {
+        if (_gameState == STATE_TUTORIAL || _gameState == STATE_INTRO || _gameState == STATE_FIGHT_OVER) {
             _dismissDialog();
             return;
         }
@@ -310,36 +311,55 @@ void AppWorld::_stepAmbient(float dt) {
         return;
     float t = _ambientTimer;
     float s = ConstantsApp::scaleConstant();
-    TGPoint point = _getRandomOnscreenPoint();
     const char* asset = "AssetFirefly1";
     TGPoint drift = TGPointMath::zero();
+    TGPoint point;
     switch (_levelType) {
     case 1:
         _ambientTimer = t + 0.1f;
         asset = "AssetRain1";
+        point = _getRandomOnscreenPoint();
         point = TGPointMath::makeX(point.x, point.y - ConstantsApp::_screenSize.height / 2, 0);
         break;
     case 4:
         _ambientTimer = t + 1 + static_cast<float>(TGFormulas::randomDouble()) * 0.5f;
         asset = "AssetDandelion1";
+        point = _getRandomOnscreenPoint();
         point = TGPointMath::makeX(point.x - 200 * s, point.y, 0);
         drift = TGPointMath::makeX(200 * s, 0, 0);
         break;
     default:
         _ambientTimer = t + 2;
+        point = _getRandomOnscreenPoint();
         break;
+    }
+    for (AmbientReuse* resting : _ambientReuse) {
+        if (resting->resting()) {
+            resting->rearm(point);
+            return;
+        }
     }
     engine::Rect rect = TGCloud::instance()->assetManager()->getScaledRectByAssetId(asset);
     engine::Ref<TGElement> element;
-    if (_levelType == 1)
-        element = engine::make<EntityRain>(spriteBatch(4), rect);
-    else if (_levelType == 4)
-        element = engine::make<EntityDandelion>(spriteBatch(4), rect, drift);
-    else
-        element = engine::make<EntityFirefly>(spriteBatch(4), rect);
+    AmbientReuse* reuse = nullptr;
+    if (_levelType == 1) {
+        auto rain = engine::make<PooledAmbient<EntityRain>>(spriteBatch(4), rect);
+        reuse = rain.get();
+        element = rain;
+    } else if (_levelType == 4) {
+        auto seed = engine::make<PooledAmbient<EntityDandelion>>(spriteBatch(4), rect, drift);
+        reuse = seed.get();
+        element = seed;
+    } else {
+        auto firefly = engine::make<PooledAmbient<EntityFirefly>>(spriteBatch(4), rect);
+        reuse = firefly.get();
+        element = firefly;
+    }
     element->setAnchorPoint({0.5f, 0.5f});
     element->setPosition(point);
     addElement(element, 0);
+    _ambient.push_back(element);
+    _ambientReuse.push_back(reuse);
 }
 
 TGPoint AppWorld::_getRandomOnscreenPoint() const {

@@ -1,5 +1,4 @@
-// The entity classes the battle scene holds in its lists and builds its scenery and HUD from, and
-// the link from a creature type to the creature's class.
+// The entity classes the battle scene holds in its lists and builds its scenery and HUD from.
 #pragma once
 
 #include "definitions/GameTypes.h"
@@ -7,8 +6,13 @@
 #include "entities/DisplayHealth.h"
 #include "entities/EntityAmbient.h"
 #include "entities/EntityBG.h"
+#include "entities/EntityBuildTimer.h"
+#include "entities/EntityBuilder.h"
+#include "entities/EntityBuilding.h"
 #include "entities/EntityDropBase.h"
 #include "entities/EntityEnemyBase.h"
+#include "entities/EntityEnemyFactory.h"
+#include "entities/EntityEnemyMoaner.h"
 #include "entities/EntityPoof.h"
 #include "entities/EntityPoofPool.h"
 #include "entities/EntitySummonTimer.h"
@@ -20,5 +24,39 @@ inline bool enemyWasKilled(const EntityEnemyBase* enemy) {
     return enemy->currentHP() <= 0;
 }
 
-// The game's creature of a type on a tile; null for a type without a class.
-engine::Ref<EntityEnemyBase> createGameEnemy(int type, TGSpriteBatch* batch, GAME_MODE mode, TileDef* tile);
+// Ambient life the battle reuses: when its life ends it rests hidden in the scene instead of
+// leaving it, and the next one of its kind wakes it again where it is wanted, so the rain, the
+// fireflies and the dandelions allocate nothing once the first few exist.
+class AmbientReuse {
+public:
+    virtual ~AmbientReuse() = default;
+    virtual bool resting() const = 0;
+    // Alive again at the point for the life it was made with, on the way it was made with.
+    virtual void rearm(TGPoint at) = 0;
+};
+
+template <class T>
+class PooledAmbient : public T, public AmbientReuse {
+public:
+    template <typename... Args>
+    explicit PooledAmbient(Args&&... args) : T(std::forward<Args>(args)...), _life(T::lifeTimer()) {}
+    void update(float dt) override {
+        if (!_resting)
+            T::update(dt);
+    }
+    void doDeath() override {
+        T::setVisible(false);
+        _resting = true;
+    }
+    bool resting() const override { return _resting; }
+    void rearm(TGPoint at) override {
+        T::setPosition(at);
+        T::setLifeTimer(_life);
+        T::setVisible(true);
+        _resting = false;
+    }
+
+private:
+    float _life;
+    bool _resting = false;
+};

@@ -5,6 +5,7 @@
 
 #include "bridge/NativeBridge.h"
 #include "definitions/ConstantsGame.h"
+#include "definitions/Database.h"
 #include "definitions/QuadrantDef.h"
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
@@ -107,6 +108,14 @@ void AppWorld::initUI() {
     if (_itemSlots.empty())
         _itemSlots.assign(5, -1);
 
+    QuadrantDef* home = Database::instance()->getQuadrant(0);
+    _tobin = EntityEnemyBase::createOnTile<EntityBuilderTobin>(spriteBatch(1), _mode,
+                                                               home->getTileWithLaneAndIndex(0, 4));
+    _nessa = EntityEnemyBase::createOnTile<EntityBuilderNessa>(spriteBatch(1), _mode,
+                                                               home->getTileWithLaneAndIndex(0, 3));
+    addElement(_tobin, 0);
+    addElement(_nessa, 0);
+
     for (int i = 0; i < 5; ++i) {
         TGPoint slot = at(items.x, items.y + spacing * static_cast<float>(i));
         auto button = _addPictureButton(
@@ -118,6 +127,11 @@ void AppWorld::initUI() {
         icon->setScale(a);
         _hudList.push_back(icon);
         _slotIcons.push_back(icon);
+        auto timer = engine::make<EntityBuildTimer>(hud, slot, _tobin.get());
+        timer->setButton(button, icon);
+        addElement(timer, 0);
+        _hudList.push_back(timer);
+        _buildTimers.push_back(timer);
     }
 
     _summonMeter = engine::make<EntitySummonTimer>(

@@ -1,6 +1,6 @@
 // AppWorld: the smallest stand-ins for what later subsystems bring to the battle: the item choice
 // (the slots fill themselves), conversations (one tap dismisses a whole conversation), the result
-// screen (it logs; a tap or Back ends it), saving and leaving the scene (through the exit handler).
+// screen (it logs; Back ends it), saving and leaving the scene (through the exit handler).
 #include "world/AppWorld.h"
 
 #include "definitions/Database.h"
@@ -28,10 +28,6 @@ void AppWorld::_queueConversation(int lines) {
 }
 
 void AppWorld::_dismissDialog() {
-    if (_gameState == STATE_RESULT) {
-        _buttonEnd();
-        return;
-    }
     if (_dialogQueue.empty())
         return;
     _dialogQueue.erase(_dialogQueue.begin());
@@ -47,6 +43,8 @@ void AppWorld::_dismissDialog() {
 }
 
 void AppWorld::_onShowStarResult() {
+    // The defeat's input lock lasts until the result screen opens.
+    _inputLocked = false;
     TGCloud* store = TGCloud::instance();
     engine::log("Result: wave %i of %zu, health %i", storedInt(store->getNumber(CloudKey::NUMBER_GAME_WAVE)),
                 _waves.size(), storedInt(store->getNumber(CloudKey::NUMBER_GAME_HEALTH)));

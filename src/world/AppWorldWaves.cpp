@@ -30,7 +30,7 @@ TGCloud* cloud() {
 
 AppWorld::EnemyFactory AppWorld::_defaultEnemyFactory() {
     return [](int type, TGSpriteBatch* batch, GAME_MODE mode, TileDef* tile) -> engine::Ref<EntityEnemyBase> {
-        return createGameEnemy(type, batch, mode, tile);
+        return engine::Ref<EntityEnemyBase>(createEnemyOfType(type, batch, mode, tile));
     };
 }
 

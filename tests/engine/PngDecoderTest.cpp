@@ -2,6 +2,7 @@
 // type and bit depth, palettes with and without transparency, interlacing, gamma chunks and a
 // file that stops after its pixels must give the same pixels byte for byte. Then damaged
 // checksums: refused in the game, let through when asked (the fuzzer).
+#include "CapturedLog.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 
@@ -114,11 +115,7 @@ bool simplifiedRead(const std::vector<uint8_t>& bytes, Image& out) {
 
 class QuietLog : public ::testing::Test {
 protected:
-    void SetUp() override {
-        previous = engine::setLogSink([](const std::string&) {});
-    }
-    void TearDown() override { engine::setLogSink(std::move(previous)); }
-    engine::LogSink previous;
+    CapturedLog quiet;
 };
 
 } // namespace

@@ -375,6 +375,64 @@ TEST_F(EntityEnemyTest, TheBossLandingOnATigerTrapDiesWithItsBonusCoin) {
     EXPECT_EQ(drops.payloads[0]->get(ConstantsEvent::KEY_TYPE).asInt(), DROP_COIN_BONUS);
 }
 
+// The battle counts a creature in the lane of its tile from its spawn until it is dropped; the
+// boss's tile changes with each landing, and the counts follow it.
+TEST_F(EntityEnemyTest, TheLaneCountsFollowTheBossFromLandingToLanding) {
+    auto laneOf = [](const TileDef* tile) {
+        return Database::instance()->getQuadrant(tile->quadrant())->getLaneOfIndex(tile->lane());
+    };
+    auto total = [] {
+        float n = 0;
+        for (int q = 0; q < QUADRANT_COUNT; ++q)
+            for (const auto& lane : Database::instance()->getQuadrant(q)->getLanes())
+                n += lane->enemyCount();
+        return n;
+    };
+    auto boss =
+        spawn(ENEMY_PERCIVALS_PAL, tileAt(QUADRANT_UPPER_LEFT, EntityEnemyPercivalsPal::kEntryLane, 0));
+    laneOf(boss->getTile())->increaseEnemyNum(); // as the battle does when it spawns one
+    for (int landing = 0; landing < 4; ++landing) {
+        SCOPED_TRACE(landing);
+        TileDef* target = boss->destination();
+        runUntil([&] { return boss->getTile() == target; }, 1200);
+        ASSERT_EQ(boss->getTile(), target);
+        EXPECT_EQ(laneOf(target)->enemyCount(), 1);
+        EXPECT_EQ(total(), 1);
+    }
+    boss->doModifyHP(-boss->currentHP(), kRed);
+    laneOf(boss->getTile())->decreaseEnemyNum(); // as the battle does when it drops one
+    EXPECT_EQ(total(), 0);
+}
+
+// Its tile is where it landed; an item built there during its crouch stands on after the boss dies,
+// as does a reservation for one on its way.
+TEST_F(EntityEnemyTest, ABossKilledOnItsLandingTileLeavesWhatWasBuiltThere) {
+    for (bool built : {true, false}) {
+        SCOPED_TRACE(built ? "item standing" : "item on its way");
+        auto boss =
+            spawn(ENEMY_PERCIVALS_PAL, tileAt(QUADRANT_LOWER_LEFT, EntityEnemyPercivalsPal::kEntryLane, 0));
+        TileDef* landing = boss->destination();
+        runUntil([&] { return boss->getTile() == landing; }, 1200);
+        ASSERT_EQ(boss->getTile(), landing);
+        engine::Ref<StandingItem> item;
+        if (built)
+            item = place(landing, WEAPON_FENCE, 10);
+        else
+            landing->doReserve(true);
+        boss->doModifyHP(-boss->currentHP(), kRed);
+        ASSERT_TRUE(boss->removeFlag());
+        frames();
+        if (built) {
+            EXPECT_TRUE(landing->occupied());
+            EXPECT_EQ(landing->occupant(), item.get());
+            clear(item.get());
+        } else {
+            EXPECT_TRUE(landing->reserved());
+            landing->doReserve(false);
+        }
+    }
+}
+
 TEST_F(EntityEnemyTest, TheYetiKeepsItsSizeOnAScaledMapWhereOthersGrow) {
     struct Case {
         int type;

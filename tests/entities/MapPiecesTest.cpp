@@ -160,15 +160,19 @@ TEST_F(LoadingCurtainTest, NegativeHoldWaitsForTheDismissMessage) {
     EXPECT_EQ(outs, 1);
 }
 
-TEST_F(LoadingCurtainTest, ACallbackThatReplacesTheSceneEndsNothingEarly) {
+// The front-end scenes replace themselves in the "in" callback: the curtain goes with its scene
+// (safely, in the middle of its own step) and never slides out.
+TEST_F(LoadingCurtainTest, ReplacingTheSceneFromTheInCallbackTakesTheCurtainAlong) {
     auto scene = runPackScene();
-    auto c = curtain(*scene, 0.5f);
+    auto c = curtain(*scene, 5);
     c->setCallbackIn([this] {
         ++ins;
         engine::Director::instance().replaceScene(engine::make<engine::Scene>(), 0.25f);
     });
     scene = nullptr;
     c = nullptr;
-    frames(120);
+    frames(420); // 7 s: past the hold of 5 s
     EXPECT_EQ(ins, 1);
+    EXPECT_EQ(outs, 0);
+    EXPECT_NE(engine::Director::instance().runningScene(), nullptr);
 }

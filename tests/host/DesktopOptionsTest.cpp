@@ -1,6 +1,8 @@
 // The desktop game's command line: sizes, modes and the combinations that cannot work.
 #include "host/desktop/DesktopOptions.h"
 
+#include "definitions/GameTypes.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -29,9 +31,10 @@ TEST(DesktopOptions, DefaultsToAWindowOfTheLargeConfiguration) {
 }
 
 TEST(DesktopOptions, ReadsEveryOption) {
-    auto options =
-        parse({"--size", "1280x800", "--offscreen", "--frames", "30", "--screenshot", "x.png", "--seed", "42",
-               "--data", "/tmp/d", "--assets", "/tmp/a", "--sheets", "--entities"});
+    auto options = parse({"--size", "1280x800", "--offscreen", "--frames",  "30",      "--screenshot",
+                          "x.png",  "--seed",   "42",          "--data",    "/tmp/d",  "--assets",
+                          "/tmp/a", "--sheets", "--entities",  "--touches", "t.txt",   "--battle",
+                          "19",     "--mode",   "endless",     "--report",  "--trace", "camera"});
     ASSERT_TRUE(options);
     EXPECT_EQ(options->width, 1280);
     EXPECT_EQ(options->height, 800);
@@ -43,6 +46,11 @@ TEST(DesktopOptions, ReadsEveryOption) {
     EXPECT_EQ(options->assetsDir, "/tmp/a");
     EXPECT_TRUE(options->sheets);
     EXPECT_TRUE(options->entities);
+    EXPECT_EQ(options->touches, "t.txt");
+    EXPECT_EQ(options->battle, 19);
+    EXPECT_EQ(options->battleMode, GAME_MODE_ENDLESS);
+    EXPECT_TRUE(options->report);
+    EXPECT_TRUE(options->traceCamera);
 }
 
 TEST(DesktopOptions, RejectsMistakesWithAMessageNamingTheOption) {
@@ -65,6 +73,15 @@ TEST(DesktopOptions, RejectsMistakesWithAMessageNamingTheOption) {
         {{"--headless", "--frames", "3", "--screenshot", "a.png"}, "--screenshot"},
         {{"--screenshot", "a.png"}, "--screenshot"},
         {{"--fullscreen"}, "--fullscreen"},
+        {{"--battle", "20"}, "--battle"},
+        {{"--battle", "-1"}, "--battle"},
+        {{"--battle"}, "--battle"},
+        {{"--battle", "4", "--mode", "arcade"}, "--mode"},
+        {{"--mode", "story"}, "--mode"},
+        {{"--report"}, "--report"},
+        {{"--battle", "4", "--trace", "zoom"}, "--trace"},
+        {{"--trace", "camera"}, "--trace"},
+        {{"--touches"}, "--touches"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -78,7 +95,8 @@ TEST(DesktopOptions, HelpListsEveryOption) {
     ASSERT_TRUE(options);
     EXPECT_TRUE(options->help);
     for (const char* option : {"--size", "--offscreen", "--headless", "--frames", "--screenshot", "--seed",
-                               "--data", "--assets", "--sheets", "--entities", "--help", "-h,"})
+                               "--data", "--assets", "--sheets", "--entities", "--touches", "--battle",
+                               "--mode", "--report", "--trace", "--help", "-h,"})
         EXPECT_NE(desktopUsage().find(option), std::string::npos) << option;
 }
 

@@ -17,19 +17,11 @@ const std::string kProgram = std::string(FENCELINE_BINARY_DIR) + "/bin/fenceline
 
 // Runs the program with no display at all; returns its exit code and what it printed.
 int run(const std::string& arguments, std::string* output = nullptr) {
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " +
-                          kProgram + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return -1;
-    std::string text;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        text.append(buffer, n);
-    int status = pclose(pipe);
+    std::string out, errors;
+    int code = testfiles::runFenceline(arguments, &out, &errors);
     if (output)
-        *output = text;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        *output = out + errors;
+    return code;
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace testfiles {
@@ -69,6 +71,29 @@ void writeBlockFont(const std::filesystem::path& folder, int cell) {
         fnt << "char id=" << (65 + glyph) << " x=" << 1 + glyph * (cell + 2) << " y=1 width=" << cell
             << " height=" << cell << " xoffset=0 yoffset=0 xadvance=" << cell + 2 << " page=0 chnl=15\n";
     }
+}
+
+int runFenceline(const std::string& arguments, std::string* output, std::string* errors) {
+    TemporaryFolder folder("fenceline-run");
+    std::filesystem::path errorFile = folder.path() / "stderr.txt";
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " +
+                          std::string(FENCELINE_BINARY_DIR) + "/bin/fenceline " + arguments + " 2>" +
+                          errorFile.string();
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return -1;
+    std::string text;
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        text.append(buffer, n);
+    int status = pclose(pipe);
+    if (output)
+        *output = text;
+    if (errors) {
+        std::ifstream in(errorFile);
+        errors->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace testfiles

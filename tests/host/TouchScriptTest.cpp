@@ -15,8 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -39,19 +37,8 @@ SceneSheetViewer* runningViewer() {
     return nullptr;
 }
 
-// Runs the program with no display; its exit code, and what it printed on standard error.
 int runProgram(const std::string& arguments, std::string& errors) {
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " +
-                          std::string(FENCELINE_BINARY_DIR) + "/bin/fenceline " + arguments +
-                          " 2>&1 >/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return -1;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        errors.append(buffer, n);
-    int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return testfiles::runFenceline(arguments, nullptr, &errors);
 }
 
 } // namespace

@@ -217,6 +217,14 @@ TEST_F(BattleCamera, AClosingPinchZoomsOutAnOpeningOneDoesNot) {
     pinch(50, 100);
     frames(1);
     EXPECT_FLOAT_EQ(world->zoomTarget(), 1);
+    // Not while paused.
+    engine::Director::instance().keyBack();
+    pinch(100, 40);
+    frames(1);
+    EXPECT_FLOAT_EQ(world->zoomTarget(), 1);
+    engine::Director::instance().keyBack();
+    ASSERT_FALSE(flag(CloudKey::BOOL_PAUSED));
+    settleCamera();
     pinch(100, 40);
     frames(1);
     EXPECT_FLOAT_EQ(world->zoomTarget(), AppWorld::kZoomOverview);
@@ -265,4 +273,29 @@ TEST_F(BattleCamera, TheBuildingFadesWhileTheCameraLooksAtQuadrants0And1) {
     world->_zoomTo(AppWorld::kZoomOverview);
     frames(framesFor(0.5f));
     EXPECT_EQ(world->building()->getOpacity(), 255);
+}
+
+TEST_F(BattleCamera, AmbientLifeIsReusedSoItsNumberStaysSmall) {
+    struct Case {
+        int poi;
+        size_t most; // life / interval, rounded up
+    };
+    // Fireflies every 2 s for 4.4 s; rain every 0.1 s for 0.3 s; dandelions every 1–1.5 s for 3 s.
+    const Case cases[] = {{0, 3}, {4, 4}, {16, 3}};
+    for (const Case& c : cases) {
+        startFight(c.poi);
+        world->_panToQuadrant(0, false);
+        settleCamera();
+        frames(framesFor(20));
+        const size_t made = world->ambientLife().size();
+        EXPECT_GE(made, 1u) << "poi " << c.poi;
+        EXPECT_LE(made, c.most) << "poi " << c.poi;
+        size_t alive = 0;
+        for (const auto& element : world->ambientLife())
+            alive += shown(element.get());
+        EXPECT_GE(alive, 1u) << "poi " << c.poi;
+        frames(framesFor(20));
+        EXPECT_EQ(world->ambientLife().size(), made) << "poi " << c.poi;
+        engine::Director::instance().purge();
+    }
 }

@@ -89,6 +89,9 @@ TEST_F(BattleStates, AStoryLevelKeepsFightingWithHealthLeftAndIsLostWhenItIsGone
     setNumber(CloudKey::NUMBER_GAME_HEALTH, 0);
     frames(1);
     EXPECT_EQ(world->gameState(), AppWorld::STATE_FIGHT_OVER);
+    touchDown(1, 300, 160);
+    EXPECT_FALSE(world->isDragTracking()) << "no touch counts after the explosion";
+    touchUp(1, 300, 160);
     // Puffs burst on the building every 0.05 s; the result screen follows 4 s after the explosion.
     int over = 0;
     while (world->gameState() == AppWorld::STATE_FIGHT_OVER && over < 600) {
@@ -97,6 +100,10 @@ TEST_F(BattleStates, AStoryLevelKeepsFightingWithHealthLeftAndIsLostWhenItIsGone
     }
     EXPECT_EQ(world->gameState(), AppWorld::STATE_RESULT);
     EXPECT_NEAR(over, framesFor(4), 1);
+    // Touches were locked from the explosion on; the result screen takes them again.
+    touchDown(1, 300, 160);
+    EXPECT_TRUE(world->isDragTracking());
+    touchUp(1, 300, 160);
     EXPECT_GE(world->poofCursor(), 70);
 }
 
@@ -262,4 +269,52 @@ TEST_F(BattleStates, ABattleWithoutItsPicturesStillRunsAndSaysWhatIsMissing) {
     for (const auto& line : logLines)
         told = told || line.rfind("No sheet definition", 0) == 0;
     EXPECT_TRUE(told);
+}
+
+TEST_F(BattleStates, WithNothingPlacedTheGamesCreaturesTakeTheBuilding) {
+    struct Case {
+        int poi;
+        float healthLeftAtTheEnd;
+        float limitSeconds;
+    };
+    // A story level falls when its health is gone; a challenge at the first strike.
+    const Case cases[] = {{0, 0, 300}, {5, 0, 120}};
+    for (const Case& c : cases) {
+        AppWorld::setEnemyFactory(nullptr);
+        startFight(c.poi);
+        float lowest = 100;
+        int frame = 0;
+        while (world->gameState() == AppWorld::STATE_FIGHT && frame < framesFor(c.limitSeconds)) {
+            lowest = std::min(lowest, number(CloudKey::NUMBER_GAME_HEALTH));
+            frames(1);
+            ++frame;
+        }
+        EXPECT_EQ(world->gameState(), AppWorld::STATE_FIGHT_OVER) << "poi " << c.poi;
+        EXPECT_FLOAT_EQ(number(CloudKey::NUMBER_GAME_HEALTH), c.healthLeftAtTheEnd) << "poi " << c.poi;
+        if (c.poi == 5)
+            EXPECT_FLOAT_EQ(lowest, 100) << "the first strike ends a challenge";
+        else
+            EXPECT_LE(lowest, 10) << "a tenth of the health per strike";
+        EXPECT_TRUE(world->enemies().empty());
+        EXPECT_EQ(world->enemiesKilled(), 0);
+        engine::Director::instance().purge();
+    }
+}
+
+TEST_F(BattleStates, EveryPointOfInterestOpensAndFightsInEachOfItsModes) {
+    for (int poi = 0; poi < WORLD_MAP_POI_COUNT; ++poi) {
+        std::vector<int> modes = {0};
+        if (isStoryPOI(poi))
+            modes.push_back(GAME_MODE_ENDLESS);
+        for (int mode : modes) {
+            AppWorld::setEnemyFactory(nullptr);
+            startFight(poi, mode);
+            ASSERT_EQ(world->gameState(), AppWorld::STATE_FIGHT) << "poi " << poi << " mode " << mode;
+            EXPECT_FALSE(world->waves().empty()) << "poi " << poi;
+            frames(framesFor(30));
+            EXPECT_GT(world->enemiesSpawned(), 0) << "poi " << poi << " mode " << mode;
+            EXPECT_LE(world->enemies().size(), 40u) << "poi " << poi;
+            engine::Director::instance().purge();
+        }
+    }
 }

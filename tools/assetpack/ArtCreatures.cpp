@@ -69,7 +69,7 @@ void moaner(cairo_t* cr, const Pose& p) {
 }
 
 void bat(cairo_t* cr, const Pose& p) {
-    const Colour body{110, 60, 140}, wing{150, 90, 185};
+    const Colour body{92, 76, 72}, wing{150, 122, 110};
     cairo_translate(cr, 0, -8 + 3 * p.swing); // it flies
     const double tip = -24 - 14 * p.swing - 8 * p.reach;
     for (int side : {-1, 1}) {

@@ -3,6 +3,9 @@
 // shopkeepers, the summoned allies, and the full-screen scene pictures.
 #include "ArtKit.h"
 
+#include "definitions/Database.h"
+#include "definitions/POIDef.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -736,8 +739,6 @@ bool drawInterfaceArt(cairo_t* cr, const ArtRequest& r) {
                          {w / 2 + w * std::cos(a + 0.12), h / 2 + w * std::sin(a + 0.12)}});
             fillOnly(cr, {255, 255, 255}, 0.15);
         }
-    } else if (contains(n, "Building") && r.frame) {
-        return false;
     } else if (isButton(n)) {
         const ButtonLook look = buttonLook(n);
         drawButton(cr, w, h, mix(look.colour, r.sheet, 0.15));
@@ -761,19 +762,37 @@ void drawScreenArt(cairo_t* cr, const Sheet& sheet, int width, int height, int s
     cairo_pattern_destroy(sky);
     Scatter s(static_cast<uint32_t>(f.size() * 7 + f.back()));
     if (contains(f, "map")) {
-        // The world map: land, paths and trees.
-        for (int i = 0; i < 9; ++i) {
-            ellipse(cr, s.next() * w, s.next() * h, s.between(0.1, 0.25) * w, s.between(0.08, 0.2) * h);
-            fillOnly(cr, shade(base, s.between(0.9, 1.2)), 0.8);
+        // The world map: an island under each point of interest where the map scene puts its
+        // marker (the picture is drawn 1.25 times its size from the top left corner), the story
+        // chapters joined by a dashed road, each challenge by a path to its chapter.
+        const double toPicture = u / 1.25;
+        const auto& pois = Database::instance()->getPOIs();
+        auto spot = [&](const POIDef& poi) { return Point{poi.poiX() * toPicture, poi.poiY() * toPicture}; };
+        constexpr Colour kLand[] = {
+            {110, 160, 80}, {200, 150, 80}, {80, 100, 150}, {150, 90, 170}, {90, 150, 150}};
+        for (const auto& poi : pois) {
+            const Point p = spot(*poi);
+            const double r = (poi->isStoryHub() ? 70 : 38) * u;
+            ellipse(cr, p.x, p.y + 6 * u, r * 1.2, r * 0.8);
+            fillOnly(cr, kLand[std::clamp(poi->levelType(), 0, 4)], 0.9);
         }
-        cairo_move_to(cr, 0.1 * w, 0.9 * h);
-        for (int i = 1; i <= 6; ++i)
-            cairo_line_to(cr, s.between(0.1, 0.9) * w, (0.9 - i * 0.14) * h);
         const double dash[] = {6 * u, 5 * u};
         cairo_set_dash(cr, dash, 2, 0);
-        strokeOnly(cr, {240, 225, 180}, 3 * u);
+        const POIDef* hub = nullptr;
+        for (const auto& poi : pois) {
+            if (poi->isStoryHub()) {
+                if (hub) {
+                    const Point a = spot(*hub), b = spot(*poi);
+                    line(cr, a.x, a.y, b.x, b.y, {240, 225, 180}, 4 * u);
+                }
+                hub = poi.get();
+            } else if (hub) {
+                const Point a = spot(*hub), b = spot(*poi);
+                line(cr, a.x, a.y, b.x, b.y, {220, 205, 160}, 2 * u, 0.8);
+            }
+        }
         cairo_set_dash(cr, nullptr, 0, 0);
-        for (int i = 0; i < 60; ++i) {
+        for (int i = 0; i < 80; ++i) {
             const double x = s.next() * w, y = s.next() * h;
             polygon(cr, {{x, y - 9 * u}, {x + 5 * u, y}, {x - 5 * u, y}});
             fillOnly(cr, shade(base, 0.6));

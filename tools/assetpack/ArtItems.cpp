@@ -69,8 +69,17 @@ void cushionStation(cairo_t* cr, int frame) {
     groundShadow(cr, 15);
     cairo_rectangle(cr, -14, -6, 28, 6);
     fillAndEdge(cr, {140, 100, 70}, 1);
-    const bool up = frame == 1;
-    cushionShape(cr, -2, up ? -14 : -9, 11, up ? 8 : 4);
+    // Frame 1 serves the lower quadrants, whose creatures come up from below: it aims down the
+    // screen; frame 2 aims up it, seen from behind.
+    cairo_save(cr);
+    cairo_translate(cr, -2, -13);
+    cairo_rotate(cr, frame == 1 ? 0.35 : -0.35);
+    cushionShape(cr, 0, 0, 11, 7);
+    cairo_restore(cr);
+    if (frame != 1) {
+        ellipse(cr, -2, -13, 8, 4);
+        fillOnly(cr, {200, 80, 130}, 0.6);
+    }
 }
 
 void tigerTrap(cairo_t* cr, int frame) {
@@ -121,7 +130,7 @@ void flashlight(cairo_t* cr, int frame) {
     line(cr, 0, -12, 0, 0, {90, 90, 100}, 1.5);
     cairo_save(cr);
     cairo_translate(cr, 0, -16);
-    cairo_rotate(cr, down ? 0.35 : -0.35);
+    cairo_rotate(cr, down ? -0.35 : 0.35); // the lower quadrants' frames (1, 2) aim down the screen
     roundRect(cr, -10, -4, 15, 8, 2);
     fillAndEdge(cr, {70, 80, 100}, 1);
     polygon(cr, {{5, -5}, {13, -7}, {13, 7}, {5, 5}});
@@ -148,7 +157,7 @@ void catapult(cairo_t* cr, int frame) {
     }
     polygon(cr, {{-3, -7}, {0, -19}, {3, -7}});
     fillAndEdge(cr, shade(wood, 0.85), 1);
-    const double a = kPi * (1.15 - 0.4 * step) + (frame > 3 ? 0.0 : 0.0);
+    const double a = kPi * (1.15 - 0.4 * step);
     const double ex = 17 * std::cos(a), ey = -19 - 17 * std::sin(a) * 0.8;
     line(cr, 0, -19, ex, ey, shade(wood, 1.1), 3);
     cairo_arc(cr, ex, ey, 4, 0, kPi);
@@ -161,7 +170,7 @@ void catapult(cairo_t* cr, int frame) {
     cairo_move_to(cr, -14, -7);
     cairo_curve_to(cr, -19, -12, -18, -17, -14, -18);
     strokeOnly(cr, {240, 225, 190}, 1.6);
-    if (frame > 3) { // the far-side view: a darker back panel
+    if (frame <= 3) { // the upper quadrants' frames, seen from behind: a darker back panel
         cairo_rectangle(cr, -12, -12, 9, 5);
         fillOnly(cr, shade(wood, 0.6));
     }
@@ -173,7 +182,7 @@ void leafBlower(cairo_t* cr, int frame) {
     fillAndEdge(cr, {120, 175, 60}, 1);
     cairo_save(cr);
     cairo_translate(cr, 2, -11);
-    cairo_rotate(cr, frame == 2 ? -0.4 : 0.3);
+    cairo_rotate(cr, frame == 2 ? 0.3 : -0.4); // frame 2 aims down the screen, 1 up it
     polygon(cr, {{0, -3}, {16, -5}, {16, 5}, {0, 3}});
     fillAndEdge(cr, {230, 200, 60}, 1);
     cairo_restore(cr);
@@ -221,7 +230,7 @@ void pixelShooter(cairo_t* cr, int frame) {
     fillOnly(cr, {30, 40, 50});
     cairo_rectangle(cr, 10, -14, 6, 4.4);
     fillAndEdge(cr, {60, 70, 80}, 0.8);
-    if (frame > 3) { // the far-side view
+    if (frame <= 3) { // the upper quadrants' frames, seen from behind
         cairo_rectangle(cr, -8, -16, 13, 8);
         fillOnly(cr, shade(c, 0.5));
     }
@@ -288,11 +297,11 @@ void gnomeLauncher(cairo_t* cr, int frame) {
     fillAndEdge(cr, {100, 70, 40}, 1);
     cairo_save(cr);
     cairo_translate(cr, -4, -10);
-    cairo_rotate(cr, frame == 2 ? -0.7 : -0.2);
+    cairo_rotate(cr, frame == 2 ? -0.1 : -0.7); // frame 2 aims down the screen, 1 up it
     roundRect(cr, -4, -5, 20, 10, 3);
     fillAndEdge(cr, {90, 90, 100}, 1);
     cairo_restore(cr);
-    gnomeFigure(cr, frame == 2 ? 6 : 10, frame == 2 ? -22 : -16, 0.9, 0.5);
+    gnomeFigure(cr, frame == 2 ? 11 : 6, frame == 2 ? -14 : -22, 0.9, 0.5);
 }
 
 void copier(cairo_t* cr, int frame) {
@@ -503,10 +512,11 @@ void projectileOrDrop(cairo_t* cr, std::string_view name, int frame, double w, d
             cairo_restore(cr);
         }
     } else if (name == "WhoopieCushion") {
-        // Up frames 1–3, down 4–6: the flight tilts, the cushion puffs.
-        const bool down = frame >= 4;
+        // Frames 1–3 fly in the lower quadrants (down the screen), 4–6 in the upper ones; the
+        // cushion puffs as it flies.
+        const bool upper = frame >= 4;
         const int step = (frame - 1) % 3;
-        cairo_rotate(cr, down ? 0.4 : -0.4);
+        cairo_rotate(cr, upper ? -0.4 : 0.4);
         cushionShape(cr, -1, 0, 7 + step, 5 - step * 0.8);
     } else if (name == "Shadow1") {
         ellipse(cr, 0, 0, w / 2 / u - 1, h / 2 / u - 1);

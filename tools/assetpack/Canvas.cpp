@@ -144,14 +144,15 @@ std::string fit(TextRenderer& font, std::string_view text, int width, int larges
 
 void drawShortName(Canvas& canvas, TextRenderer& font, int x, int y, int w, int h, std::string_view name,
                    int frame, int scale) {
-    if (w < 8 * scale || h < 8 * scale)
+    if (w < 14 * scale || h < 10 * scale) // too small to hold a name without hiding the picture
         return;
     const std::string text = frame ? std::string(name) + std::to_string(frame) : std::string(name);
     int size = 0;
-    const std::string shown = fit(font, text, w - 3 * scale, std::min(7 * scale, h / 3), 6 * scale, size);
+    const std::string shown = fit(font, text, w - 3 * scale, std::min(6 * scale, h / 3), 5 * scale, size);
     const int baseline = y + 1 + size * 4 / 5;
-    canvas.text(font, shown, size, x + 2, baseline + 1, {20, 20, 20}, x, y, w, h, 170);
-    canvas.text(font, shown, size, x + 1, baseline, {250, 250, 250}, x, y, w, h, 210);
+    // Faint enough not to distract on the battle map, legible in the sheet viewer.
+    canvas.text(font, shown, size, x + 2, baseline + 1, {20, 20, 20}, x, y, w, h, 110);
+    canvas.text(font, shown, size, x + 1, baseline, {250, 250, 250}, x, y, w, h, 150);
 }
 
 } // namespace assetpack

@@ -17,10 +17,12 @@
 #include "host/desktop/SceneSheetViewer.h"
 #include "scenes/AppDelegate.h"
 #include "scenes/GameScenes.h"
+#include "world/AppWorld.h"
 
 #include <SDL.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -108,6 +110,8 @@ bool DesktopGame::start() {
             return false;
         }
     }
+    if (_options.battle && (_options.report || _options.traceCamera))
+        _report = std::make_unique<BattleReport>(*_options.battle, _options.seed, _options.traceCamera);
     if (_options.seed)
         TGFormulas::fixSeed(*_options.seed); // the start-up seeding from the clock must not undo it
     if (!_startDisplay())
@@ -128,7 +132,11 @@ bool DesktopGame::start() {
         director.setRenderer(&_display->renderer());
     // A game without its scenes yet has nothing to show but its sheets.
     registerGameScenes();
-    if (_options.entities)
+    if (_options.battle)
+        AppDelegate::setFirstSceneFactory([poi = *_options.battle, mode = _options.battleMode] {
+            return AppWorld::sceneForBattle(poi, mode);
+        });
+    else if (_options.entities)
         AppDelegate::setFirstSceneFactory([] { return SceneEntitiesDemo::scene(); });
     else if (_options.sheets || !AppDelegate::hasFirstSceneFactory())
         AppDelegate::setFirstSceneFactory([] { return SceneSheetViewer::scene(); });
@@ -194,6 +202,8 @@ bool DesktopGame::step() {
     NativeBridge::instance().deliverPending();
     engine::Director::instance().mainLoop();
     ++_frames;
+    if (_report)
+        _report->observe(_frames);
     if (_display) {
         // A window's back buffer is undefined once presented: the screenshot is read before.
         if (_frames == _options.frames && !_options.screenshot.empty())
@@ -238,6 +248,8 @@ int DesktopGame::run() {
     while ((_options.frames == 0 || _frames < _options.frames) && step()) {
     }
     finish();
+    if (_report)
+        std::fputs(_report->document().c_str(), stdout);
     if (!_options.screenshot.empty() && !_screenshotSaved) {
         if (_frames < _options.frames)
             engine::log("Desktop: closed after %i of %i frames; no screenshot", _frames, _options.frames);

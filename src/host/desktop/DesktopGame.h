@@ -3,6 +3,7 @@
 // window closes or the frame count is reached. Tests drive it a frame at a time.
 #pragma once
 
+#include "host/desktop/BattleReport.h"
 #include "host/desktop/DesktopOptions.h"
 #include "host/desktop/TouchScript.h"
 
@@ -45,6 +46,8 @@ public:
     engine::SdlHost& host() { return *_host; }
     engine::SdlDisplay* display() { return _display.get(); }
     int framesRun() const { return _frames; }
+    // The battle report of --report or --trace camera; null without.
+    const BattleReport* report() const { return _report.get(); }
 
 private:
     bool _startDisplay();
@@ -63,6 +66,7 @@ private:
     bool _paced = false; // a window: 60 frames a second
     int _frames = 0;
     std::optional<TouchScript> _touches;
+    std::unique_ptr<BattleReport> _report; // --report, --trace camera
     unsigned long long _nextFrameTicks = 0;
 };
 

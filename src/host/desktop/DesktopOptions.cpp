@@ -2,6 +2,7 @@
 // rest of the program can trust them; every mistake gets a message naming the option.
 #include "host/desktop/DesktopOptions.h"
 
+#include "definitions/GameTypes.h"
 #include "host/desktop/TouchScript.h"
 
 #include <charconv>
@@ -96,6 +97,39 @@ std::optional<DesktopOptions> parseDesktopOptions(std::span<const char* const> a
             options.sheets = true;
         } else if (option == "--entities") {
             options.entities = true;
+        } else if (option == "--battle") {
+            int poi = 0;
+            if (!value(text))
+                return std::nullopt;
+            if (!parseNumber(text, poi) || poi < 0 || poi >= WORLD_MAP_POI_COUNT) {
+                error = "--battle wants a point of interest from 0 to " +
+                        std::to_string(WORLD_MAP_POI_COUNT - 1) + ", not '" + std::string(text) + "'";
+                return std::nullopt;
+            }
+            options.battle = poi;
+        } else if (option == "--mode") {
+            if (!value(text))
+                return std::nullopt;
+            if (text == "story")
+                options.battleMode = GAME_MODE_STORY;
+            else if (text == "endless")
+                options.battleMode = GAME_MODE_ENDLESS;
+            else if (text == "challenge")
+                options.battleMode = GAME_MODE_CHALLENGE;
+            else {
+                error = "--mode wants story, endless or challenge, not '" + std::string(text) + "'";
+                return std::nullopt;
+            }
+        } else if (option == "--report") {
+            options.report = true;
+        } else if (option == "--trace") {
+            if (!value(text))
+                return std::nullopt;
+            if (text != "camera") {
+                error = "--trace knows only camera, not '" + std::string(text) + "'";
+                return std::nullopt;
+            }
+            options.traceCamera = true;
         } else if (option == "--touches") {
             if (!value(text))
                 return std::nullopt;
@@ -107,6 +141,14 @@ std::optional<DesktopOptions> parseDesktopOptions(std::span<const char* const> a
     }
     if (options.help)
         return options;
+    if (options.battleMode != 0 && !options.battle) {
+        error = "--mode is the mode of a --battle";
+        return std::nullopt;
+    }
+    if ((options.report || options.traceCamera) && !options.battle) {
+        error = std::string(options.report ? "--report" : "--trace") + " reports on a --battle";
+        return std::nullopt;
+    }
     if (options.mode != DesktopMode::Window && !framesGiven) {
         error = std::string(options.mode == DesktopMode::Offscreen ? "--offscreen" : "--headless") +
                 " needs --frames N";
@@ -159,6 +201,10 @@ std::string desktopUsage() {
            "  --assets DIR        asset root with images/, fonts/ and sounds/ (default: the build's assets)\n"
            "  --sheets            open the sheet viewer: every sheet's pictures with their ids\n"
            "  --entities          open the entities demo: builders, drops to tap, puffs, the HUD's meters\n"
+           "  --battle POI        open the battle of point of interest POI (0 to 19) directly\n"
+           "  --mode MODE         its mode: story, endless or challenge (default: the point's own)\n"
+           "  --report            at the end, print a JSON report of the battle on standard output\n"
+           "  --trace camera      the report also traces the camera and the zoom\n"
            "  --touches FILE      play the touch script FILE (see README.md) as input\n"
            "  -h, --help          this list\n";
 }

@@ -16,11 +16,15 @@ struct DesktopOptions {
     int frames = 0;         // 0: run until the window closes
     std::string screenshot; // PNG written after the last frame; empty: none
     std::optional<uint64_t> seed;
-    std::string dataDir;   // empty: the default data folder
-    std::string assetsDir; // empty: the default asset root
-    bool sheets = false;   // open the sheet viewer instead of the game
-    bool entities = false; // open the entities demo instead of the game
-    std::string touches;   // a touch script to play; empty: none
+    std::string dataDir;       // empty: the default data folder
+    std::string assetsDir;     // empty: the default asset root
+    bool sheets = false;       // open the sheet viewer instead of the game
+    bool entities = false;     // open the entities demo instead of the game
+    std::string touches;       // a touch script to play; empty: none
+    std::optional<int> battle; // open the battle of this point of interest directly
+    int battleMode = 0;        // its GAME_MODE; 0: the point's own
+    bool report = false;       // print the battle report on standard output at the end
+    bool traceCamera = false;  // the report also traces the camera and the zoom
     bool help = false;
 };
 

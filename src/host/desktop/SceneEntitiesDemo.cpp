@@ -16,6 +16,7 @@
 #include "entities/EntityDropBase.h"
 #include "entities/EntityPopup.h"
 #include "entities/EntitySummonTimer.h"
+#include "entities/EntityWaveArrow.h"
 #include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
 #include "framework/TGCloudKeys.h"
@@ -36,6 +37,7 @@ constexpr float kFireflyEvery = 0.7f;
 // A lost drop comes back after this long; a hit puff shows this often.
 constexpr float kDropEvery = 1.5f;
 constexpr float kHitEvery = 0.35f;
+constexpr float kWaveEvery = 8;
 // The item the builders build, and the puffs the demo's "hits" show, in turn.
 constexpr WEAPON kDemoItem = WEAPON_FENCE;
 constexpr POOF_TYPE kHitPuffs[] = {POOF_SMACK, POOF_DESTROYED, POOF_POWDER, POOF_SKULL};
@@ -227,6 +229,7 @@ void SceneEntitiesDemo::update(float dt) {
     _stepAmbient(dt);
     _stepBuilders();
     _stepDrops(dt);
+    _stepWaveNotice(dt);
     // The building's health sinks and recovers, so the bar moves.
     float health = 60 + 40 * std::cos(_time * 0.8f);
     TGCloud::instance()->setNumber(CloudKey::NUMBER_GAME_HEALTH, std::round(health));
@@ -347,4 +350,28 @@ void SceneEntitiesDemo::_onSpawnPopup(engine::Dictionary* payload) {
 void SceneEntitiesDemo::_onSpawnWeapon(engine::Dictionary* payload) {
     if (TileDef* tile = payload ? payload->get(ConstantsEvent::KEY_TILE).as<TileDef>() : nullptr)
         tile->doReserve(false);
+}
+
+// A new wave as the battle announces it: the banner slides in and away, an arrow blinks toward
+// another quadrant.
+void SceneEntitiesDemo::_stepWaveNotice(float dt) {
+    if ((_waveTimer -= dt) > 0)
+        return;
+    _waveTimer = kWaveEvery;
+    float s = ConstantsApp::scaleConstant();
+    TGSpriteBatch* hud = spriteBatch(SHEET_HUD);
+    auto banner = engine::make<DisplayWaveIndicator>(hud, rectOf("AssetWaveIndicator1"), ++_wave,
+                                                     ConstantsApp::androidScaleConstant(false, false, false));
+    banner->setMovesWithCamera(true);
+    banner->setSlideOffset(TGPointMath::makeX(0, -200 * s, 0), true, ConstantsEvent::EVENT_SLIDE_IN_WAVE,
+                           ConstantsEvent::EVENT_SLIDE_OUT_WAVE);
+    addElement(banner, 15);
+    engine::NotificationCenter::instance().post(ConstantsEvent::EVENT_SLIDE_IN_WAVE);
+
+    engine::Vec2 centre = ConstantsApp::_screenCenter;
+    auto arrow = engine::make<EntityWaveArrow>(hud, rectOf("AssetArrow1"));
+    arrow->setAnchorPoint({0.5f, -1});
+    arrow->setPosition(TGPointMath::makeX(centre.x, 1.1f * centre.y, 0));
+    arrow->setRotation(90 + QuadrantDef::isometricAngle() / 2);
+    addElement(arrow, 15);
 }

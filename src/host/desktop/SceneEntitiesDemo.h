@@ -2,7 +2,8 @@
 // scene exists. The building at the centre, both builders walking out to tiles of one quadrant,
 // building and walking back in a loop with their slots' build timers, coins and power-ups waiting
 // to be tapped (a tap collects them and shows the popup), effect puffs from a pool, ambient life,
-// the health bar and the summon meter filling and flashing. The scene plays the battle scene's
+// the health bar and the summon meter filling and flashing, and a wave banner with its arrow now
+// and then. The scene plays the battle scene's
 // part for the events the entities post (puffs, popups, built items).
 #pragma once
 
@@ -48,6 +49,7 @@ private:
     void _stepBuilders();
     void _stepDrops(float dt);
     void _addDrop();
+    void _stepWaveNotice(float dt);
     TileDef* _randomTile(int first, int last) const;
     // The battle scene's part: puffs from the pool, popups, built items.
     void _onSpawnPoof(engine::Dictionary* payload);
@@ -65,5 +67,7 @@ private:
     EntityPoofPool _puffs;
     float _dropTimer = 0;
     float _hitTimer = 0;
+    float _waveTimer = 0;
+    int _wave = 0;
     size_t _nextJob = 0;
 };

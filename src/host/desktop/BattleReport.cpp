@@ -1,0 +1,146 @@
+// The battle report: sampled once a frame, written once with jansson in a fixed key order. Floats
+// go through their shortest decimal form so that the document reads as the game's numbers do.
+#include "host/desktop/BattleReport.h"
+
+#include "definitions/GameTypes.h"
+#include "engine/Director.h"
+#include "framework/TGCloud.h"
+#include "framework/TGCloudKeys.h"
+#include "world/AppWorld.h"
+
+#include <jansson.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr std::string_view kStateLine = "New State: ";
+
+json_t* real(double value) {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer - 1, static_cast<float>(value));
+    *result.ptr = '\0';
+    return json_real(std::strtod(buffer, nullptr));
+}
+
+const char* modeName(int mode) {
+    switch (mode) {
+    case GAME_MODE_STORY:
+        return "story";
+    case GAME_MODE_ENDLESS:
+        return "endless";
+    case GAME_MODE_CHALLENGE:
+        return "challenge";
+    default:
+        return "none";
+    }
+}
+
+} // namespace
+
+BattleReport::BattleReport(int poi, std::optional<uint64_t> seed, bool traceCamera)
+    : _poi(poi), _seed(seed), _traceCamera(traceCamera), _started(std::chrono::steady_clock::now()) {
+    _previousSink = engine::setLogSink([this](const std::string& line) { _onLogLine(line); });
+}
+
+BattleReport::~BattleReport() {
+    engine::setLogSink(std::move(_previousSink));
+}
+
+// The battle announces each state it enters in its own words; polling once a frame would miss a
+// state left within the frame it was entered in (item choice goes straight on to the intro).
+void BattleReport::_onLogLine(const std::string& line) {
+    if (_previousSink)
+        _previousSink(line);
+    if (!line.starts_with(kStateLine))
+        return;
+    int state = 0;
+    const char* begin = line.data() + kStateLine.size();
+    const char* end = line.data() + line.size();
+    auto [next, error] = std::from_chars(begin, end, state);
+    if (error == std::errc() && next == end)
+        _states.push_back({state, _frames});
+}
+
+void BattleReport::observe(int framesRun) {
+    _frames = framesRun;
+    engine::Director& director = engine::Director::instance();
+    _gameSeconds = director.totalTime();
+    AppWorld* world = AppWorld::fromScene(director.runningScene());
+    if (!world)
+        return;
+    TGCloud* store = TGCloud::instance();
+    _seenBattle = true;
+    _poi = world->poi();
+    _mode = world->mode();
+    _state = world->gameState();
+    _wave = store->getNumber(CloudKey::NUMBER_GAME_WAVE);
+    _waves = world->waves().size();
+    _health = store->getNumber(CloudKey::NUMBER_GAME_HEALTH);
+    _spawned = world->enemiesSpawned();
+    _killed = world->enemiesKilled();
+    // The fight is over once the scene leaves it; won when the waves have run out.
+    if (!_won && _state >= AppWorld::STATE_FIGHT_OVER)
+        _won = _mode != GAME_MODE_ENDLESS && storedInt(_wave) >= static_cast<int>(_waves);
+    if (_traceCamera) {
+        TGPoint camera = world->cameraPosition();
+        CameraSample sample{framesRun - 1,
+                            camera.x,
+                            camera.y,
+                            world->zoomScale(),
+                            world->currentQuadrant(),
+                            store->getBoolean(CloudKey::BOOL_PAUSED),
+                            director.isPaused()};
+        if (_camera.empty() || !(_camera.back() == sample))
+            _camera.push_back(sample);
+    }
+}
+
+std::string BattleReport::document() const {
+    double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - _started).count();
+    json_t* root = json_object();
+    auto put = [](json_t* object, const char* key, json_t* value) {
+        json_object_set_new(object, key, value);
+    };
+    put(root, "poi", json_integer(_poi));
+    put(root, "mode", json_string(modeName(_mode)));
+    put(root, "seed", _seed ? json_integer(static_cast<json_int_t>(*_seed)) : json_null());
+    put(root, "frames", json_integer(_frames));
+    put(root, "gameSeconds", real(_gameSeconds));
+    put(root, "wallSeconds", real(wallSeconds));
+    json_t* states = json_array();
+    for (const StateEntry& entry : _states) {
+        json_t* item = json_object();
+        put(item, "state", json_integer(entry.state));
+        put(item, "frame", json_integer(entry.frame));
+        json_array_append_new(states, item);
+    }
+    put(root, "states", states);
+    put(root, "wave", json_integer(storedInt(_wave)));
+    put(root, "waves", json_integer(static_cast<json_int_t>(_waves)));
+    put(root, "health", real(_health));
+    put(root, "spawned", json_integer(_spawned));
+    put(root, "killed", json_integer(_killed));
+    put(root, "result", json_string(!_seenBattle || !_won ? "running" : *_won ? "won" : "lost"));
+    if (_traceCamera) {
+        json_t* camera = json_array();
+        for (const CameraSample& sample : _camera) {
+            json_t* item = json_object();
+            put(item, "frame", json_integer(sample.frame));
+            put(item, "x", real(sample.x));
+            put(item, "y", real(sample.y));
+            put(item, "zoom", real(sample.zoom));
+            put(item, "quadrant", json_integer(sample.quadrant));
+            put(item, "paused", json_boolean(sample.paused));
+            put(item, "away", json_boolean(sample.away));
+            json_array_append_new(camera, item);
+        }
+        put(root, "camera", camera);
+    }
+    std::unique_ptr<char, decltype(&std::free)> text(
+        json_dumps(root, JSON_INDENT(2) | JSON_PRESERVE_ORDER | JSON_REAL_PRECISION(9)), &std::free);
+    json_decref(root);
+    return text ? std::string(text.get()) + "\n" : std::string("{}\n");
+}

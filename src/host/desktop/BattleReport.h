@@ -1,0 +1,66 @@
+// The battle report of `fenceline --battle POI --report`: what a run of one battle went through,
+// as one JSON document for tools and bug reports. It only watches: the battle scene's read-only
+// accessors, the value store's battle numbers and the scene's "New State" log lines; the run's
+// input comes from the player or a touch script. With a seed, two runs print the same bytes apart
+// from "wallSeconds".
+#pragma once
+
+#include "engine/Log.h"
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+class BattleReport {
+public:
+    // Starts listening for state changes (the log lines still reach the previous sink).
+    BattleReport(int poi, std::optional<uint64_t> seed, bool traceCamera);
+    ~BattleReport();
+    BattleReport(const BattleReport&) = delete;
+    BattleReport& operator=(const BattleReport&) = delete;
+
+    // After each frame, with the number of frames run so far: samples the battle on screen.
+    void observe(int framesRun);
+    // The document (indented, keys in a fixed order, one newline at the end).
+    std::string document() const;
+
+private:
+    struct StateEntry {
+        int state;
+        int frame; // frames run before the one it was entered in
+    };
+    struct CameraSample {
+        int frame;
+        float x, y, zoom;
+        int quadrant;
+        bool paused; // the pause menu is open (BOOL_PAUSED)
+        bool away;   // the app is in the background (the director is paused)
+        bool operator==(const CameraSample& other) const {
+            return x == other.x && y == other.y && zoom == other.zoom && quadrant == other.quadrant &&
+                   paused == other.paused && away == other.away;
+        }
+    };
+
+    void _onLogLine(const std::string& line);
+
+    int _poi;
+    std::optional<uint64_t> _seed;
+    bool _traceCamera;
+    engine::LogSink _previousSink;
+    std::chrono::steady_clock::time_point _started;
+
+    int _frames = 0;
+    double _gameSeconds = 0;
+    bool _seenBattle = false;
+    int _mode = 0;
+    int _state = -1;
+    float _wave = -1;
+    size_t _waves = 0;
+    float _health = 0;
+    int _spawned = 0;
+    int _killed = 0;
+    std::optional<bool> _won; // decided when the fight is over
+    std::vector<StateEntry> _states;
+    std::vector<CameraSample> _camera;
+};
