@@ -9,6 +9,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -32,6 +33,17 @@ extern "C" void onPngError(png_structp png, png_const_charp message) {
 }
 
 extern "C" void onPngWarning(png_structp, png_const_charp) {}
+
+// libpng allocates an ancillary chunk's claimed length before reading it, so a 68-byte file could
+// ask for gigabytes (its own chunk limit does not cover every chunk). Its other buffers are rows
+// and compression state, far smaller; anything larger is refused, and libpng skips the chunk.
+extern "C" png_voidp allocateForPng(png_structp, png_alloc_size_t size) {
+    return size <= kMaxPngChunkBytes ? std::malloc(size) : nullptr;
+}
+
+extern "C" void freeForPng(png_structp, png_voidp pointer) {
+    std::free(pointer);
+}
 
 extern "C" void readPngBytes(png_structp png, png_bytep out, size_t count) {
     auto* input = static_cast<PngInput*>(png_get_io_ptr(png));
@@ -81,7 +93,8 @@ bool decodePng(const uint8_t* bytes, size_t length, Image& out, const char* what
         return false;
     }
     PngInput input{bytes, length, 0, {}};
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &input, onPngError, onPngWarning);
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, &input, onPngError, onPngWarning,
+                                               nullptr, allocateForPng, freeForPng);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         log("Cannot read PNG %s: out of memory", what);
@@ -89,6 +102,9 @@ bool decodePng(const uint8_t* bytes, size_t length, Image& out, const char* what
         return false;
     }
     png_set_read_fn(png, &input, readPngBytes);
+    // No chunk the game's pictures carry comes near these bounds.
+    png_set_chunk_malloc_max(png, kMaxPngChunkBytes);
+    png_set_chunk_cache_max(png, kMaxPngAncillaryChunks);
     if (checksums == PngChecksums::Ignore) {
         png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
         png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);

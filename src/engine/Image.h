@@ -3,6 +3,7 @@
 // and absurd dimensions are refused before anything is allocated.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ struct Image {
 // sheet pictures are far smaller, and a tampered header must not claim gigabytes.
 inline constexpr int kMaxImageSide = 8192;
 inline constexpr long kMaxImagePixels = 4096L * 4096L;
+// The largest ancillary chunk (text, colour profile, suggested palette) and the most of them read:
+// libpng would otherwise allocate whatever length a chunk's header claims.
+inline constexpr size_t kMaxPngChunkBytes = 8 * 1024 * 1024;
+inline constexpr unsigned kMaxPngAncillaryChunks = 256;
 
 // Whether damaged chunk and stream checksums fail a picture (always, in the game) or are let
 // through, so that a fuzzer's changes reach the decoder behind them.

@@ -1,5 +1,5 @@
 // The item entity of a WEAPON, built on a tile of the battle map: how the battle scene creates an
-// item once a builder has finished ("event_spawn_weapon") and rebuilds one from a snapshot.
+// item once a builder has finished (the spawn-weapon event) and rebuilds one from a snapshot.
 #pragma once
 
 #include "definitions/GameTypes.h"

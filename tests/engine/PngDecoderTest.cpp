@@ -1,14 +1,17 @@
 // The PNG decoder against libpng's simplified reader, which the game used before: every colour
 // type and bit depth, palettes with and without transparency, interlacing, gamma chunks and a
 // file that stops after its pixels must give the same pixels byte for byte. Then damaged
-// checksums: refused in the game, let through when asked (the fuzzer).
+// checksums: refused in the game, let through when asked (the fuzzer); and chunks that claim more
+// memory than any picture needs.
 #include "CapturedLog.h"
 #include "engine/Image.h"
 #include "engine/Log.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sanitizer/allocator_interface.h>
 
+#include <atomic>
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
@@ -183,5 +186,62 @@ TEST_F(QuietLog, DamagedChecksumsAreRefusedUnlessTheyAreToBeIgnored) {
             engine::decodePng(damaged.data(), damaged.size(), image, "fuzz", engine::PngChecksums::Ignore))
             << offset;
         EXPECT_TRUE(image.rgba == good.rgba);
+    }
+}
+
+namespace {
+
+// The largest single allocation made while `watching` is set (the test build always runs under
+// AddressSanitizer, whose allocator calls these hooks).
+std::atomic<bool> watching{false};
+std::atomic<size_t> largestAllocation{0};
+
+extern "C" void onMalloc(const volatile void*, size_t size) {
+    if (watching && size > largestAllocation)
+        largestAllocation = size;
+}
+extern "C" void onFree(const volatile void*) {}
+
+// PNG's chunk checksum (CRC-32, reflected, polynomial 0xEDB88320).
+uint32_t crc32(const uint8_t* bytes, size_t length) {
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < length; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+void appendChunk(std::vector<uint8_t>& png, const char* type, uint32_t claimedLength,
+                 const std::vector<uint8_t>& data) {
+    for (int shift : {24, 16, 8, 0})
+        png.push_back(static_cast<uint8_t>(claimedLength >> shift));
+    size_t start = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    uint32_t crc = crc32(png.data() + start, png.size() - start);
+    for (int shift : {24, 16, 8, 0})
+        png.push_back(static_cast<uint8_t>(crc >> shift));
+}
+
+} // namespace
+
+// A chunk header may claim up to 2 GB; libpng allocates what an ancillary chunk claims before
+// reading it, so a 60-byte file could take gigabytes. The decoder bounds every such chunk.
+TEST_F(QuietLog, AChunkClaimingGigabytesIsRefusedWithoutAllocatingThem) {
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(onMalloc, onFree) != 0;
+    ASSERT_TRUE(installed);
+    for (const char* type : {"sPLT", "iCCP", "zTXt", "iTXt", "tEXt"}) {
+        std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+        appendChunk(png, "IHDR", 13, {0, 0, 0, 4, 0, 0, 0, 3, 8, 6, 0, 0, 0});
+        appendChunk(png, type, 0x70000000, {'p', 'a', 'l', 0, 8, 1, 2, 3});
+        largestAllocation = 0;
+        watching = true;
+        Image image;
+        bool read = engine::decodePng(png.data(), png.size(), image);
+        watching = false;
+        EXPECT_FALSE(read) << type;
+        EXPECT_LE(largestAllocation.load(), engine::kMaxPngChunkBytes + 1) << type;
     }
 }
