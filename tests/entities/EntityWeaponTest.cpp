@@ -495,3 +495,28 @@ TEST_F(EntityWeaponTest, EveryPictureOfEveryItemAndShotIsInThePack) {
     }
     EXPECT_TRUE(assets->getAssetById("AssetShadow1"));
 }
+
+TEST_F(EntityWeaponTest, AResumedItemKeepsItsUsesAndItsFuse) {
+    auto trap = place(WEAPON_TIGER_TRAP, 0, 2, 3);
+    trap->doModifyHP(-1, {255, 255, 255});
+    auto bombs = place(WEAPON_CHERRY_BOMBS, 0, 2, 5);
+    frames(framesFor(1.5f));
+    auto trapRecord = trap->snapshotRecord();
+    auto bombRecord = bombs->snapshotRecord();
+    for (auto* item : {trap.get(), bombs.get()})
+        item->setRemoveFlag(true);
+    Database::instance()->clearData();
+    frames();
+
+    // Rebuilt on the recorded tiles, as a resumed battle does.
+    auto resumedTrap = place(WEAPON_TIGER_TRAP, 0, 2, 3);
+    resumedTrap->restoreState(trapRecord.get(), nullptr);
+    EXPECT_FLOAT_EQ(resumedTrap->currentHP(), 2);
+    EXPECT_EQ(resumedTrap->animName(), "trap_2");
+    EventRecorder powder(ConstantsEvent::EVENT_SPAWN_POWDER);
+    auto resumedBombs = place(WEAPON_CHERRY_BOMBS, 0, 2, 5);
+    resumedBombs->restoreState(bombRecord.get(), nullptr);
+    std::vector<int> at = firing(powder, framesFor(3));
+    ASSERT_EQ(at.size(), 1u);
+    EXPECT_NEAR(at[0], framesFor(2.5f), 2);
+}

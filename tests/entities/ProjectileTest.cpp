@@ -37,6 +37,7 @@ protected:
     // The hit test of a frame; split children join the scene with their shadows.
     void resolveHits(float multiplier = 1) {
         hits.resolve(creatures, projectiles, multiplier, [this](ProjectileBase* child) {
+            ++childrenSpawned;
             scene->addElement(engine::Ref<TGElement>(child), 0);
             scene->addElement(engine::Ref<TGElement>(child->shadow()), 0);
         });
@@ -58,6 +59,7 @@ protected:
     std::vector<engine::Ref<EntityEnemyBase>> creatures;
     std::vector<engine::Ref<ProjectileBase>> projectiles;
     ProjectileHits hits;
+    int childrenSpawned = 0;
 };
 
 } // namespace
@@ -187,15 +189,12 @@ TEST_F(ProjectileTest, AParentBoulderSplitsOnceIntoThreeChildrenThatNeverHitItsT
 
     // The frames after: children and parent overlap the target and never hit it again; the
     // invisible parent, coming down 160·s on, hits a second creature once and does not split.
-    size_t most = projectiles.size();
     int n = 0;
-    while (!parent->removeFlag() && n++ < framesFor(2)) {
+    while (!parent->removeFlag() && n++ < framesFor(2))
         frameWithHits();
-        most = std::max(most, projectiles.size());
-    }
     EXPECT_FLOAT_EQ(target->currentHP(), 49);
     EXPECT_FLOAT_EQ(other->currentHP(), 49);
-    EXPECT_EQ(most, 4u) << "no second split";
+    EXPECT_EQ(childrenSpawned, 3) << "no second split";
     // Landing ends every boulder; the invisible parent leaves no puff, the visible children do.
     EXPECT_TRUE(parent->removeFlag());
     EXPECT_TRUE(parent->shadow()->removeFlag());
@@ -414,4 +413,19 @@ TEST_F(ProjectileTest, AFlashlightLightsEveryCreatureOfItsLaneIndexWithinReach) 
     creatureFrom(tileAt(0, 2, 0), point(at.x + 10, at.y));        // the lane beside
     creatureFrom(tileAt(0, 3, 0), point(at.x - 121 * s(), at.y)); // out of reach
     EXPECT_EQ(countLitCreatures(creatures, at, lane), 2);
+}
+
+TEST_F(ProjectileTest, ABoulderLingeringOverACrowdHitsEachCreatureOnce) {
+    // Two creatures under one slow boulder for its whole low flight: remembering only the last one
+    // hit, it would strike them in turn every frame.
+    auto* a = creature(point(200, 150), 50);
+    auto* b = creature(point(204, 150), 50);
+    auto shot = shoot(PROJECTILE_BOULDER, point(202, 150), point(0, 0));
+    static_cast<ProjectileBoulder*>(shot.get())->setIsParent(false);
+    int n = 0;
+    while (!shot->removeFlag() && n++ < framesFor(2))
+        frameWithHits();
+    EXPECT_GT(n, 20) << "it stayed over them";
+    EXPECT_FLOAT_EQ(a->currentHP(), 49);
+    EXPECT_FLOAT_EQ(b->currentHP(), 49);
 }
