@@ -4,6 +4,8 @@
 // clone's steering, and the map cells that keep the hit test from pairing everything.
 #include "ItemFixture.h"
 
+#include "entities/EntityEnemyFactory.h"
+#include "entities/EntityEnemyMoaner.h"
 #include "entities/ProjectileFactory.h"
 #include "entities/ProjectileHits.h"
 
@@ -428,4 +430,50 @@ TEST_F(ProjectileTest, ABoulderLingeringOverACrowdHitsEachCreatureOnce) {
     EXPECT_GT(n, 20) << "it stayed over them";
     EXPECT_FLOAT_EQ(a->currentHP(), 49);
     EXPECT_FLOAT_EQ(b->currentHP(), 49);
+}
+
+TEST_F(ProjectileTest, ShotsFiredUpTheLaneMeetTheCreatureWalkingDownIt) {
+    struct Case {
+        int weapon;
+        const char* event;
+        int type;
+    };
+    const Case cases[] = {
+        {WEAPON_WHOOPIE_CUSHION, ConstantsEvent::EVENT_SPAWN_WHOOPIE_CUSHION, PROJECTILE_WHOOPIE_CUSHION},
+        {WEAPON_LEAF_BLOWER, ConstantsEvent::EVENT_SPAWN_LEAF_BALLS, PROJECTILE_LEAF_BALL},
+        {WEAPON_HORNBEAST_CATAPULTS, ConstantsEvent::EVENT_SPAWN_CATAPULTS, PROJECTILE_BOULDER},
+        {WEAPON_PIXEL_SHOOTER, ConstantsEvent::EVENT_SPAWN_PIXEL_LASER, PROJECTILE_PIXEL},
+        {WEAPON_GNOMES, ConstantsEvent::EVENT_SPAWN_GNOMES, PROJECTILE_GNOME},
+    };
+    for (const Case& c : cases) {
+        for (int q : {0, 1, 2, 3}) {
+            SCOPED_TRACE(testing::Message() << c.event << " in quadrant " << q);
+            // The scene's part, as its spawn handlers do it: the projectile from the payload.
+            engine::NotificationCenter::instance().observe(c.event, this, [&](engine::Dictionary* payload) {
+                int extra = payload
+                                ->get(c.type == PROJECTILE_PIXEL ? ConstantsEvent::KEY_ANGLE
+                                                                 : ConstantsEvent::KEY_QUADRANT)
+                                .asInt();
+                shoot(c.type, posOf(*payload), posOf(*payload, ConstantsEvent::KEY_VELOCITY), extra);
+            });
+            auto item = place(c.weapon, q, 2, 5);
+            auto walker = createEnemyOfType(ENEMY_MOANER, game(), GAME_MODE_STORY, tileAt(q, 2, 0));
+            scene->addElement(walker, 0);
+            creatures.push_back(engine::Ref<EntityEnemyBase>(walker));
+            busy(q, 2);
+            int n = 0;
+            while (!walker->removeFlag() && n++ < framesFor(60))
+                frameWithHits();
+            EXPECT_LE(walker->currentHP(), 0) << "shot down";
+            EXPECT_FALSE(item->removeFlag());
+            engine::NotificationCenter::instance().remove(this, c.event);
+            item->doDeath();
+            for (auto& p : projectiles)
+                p->doDeath();
+            projectiles.clear();
+            creatures.clear();
+            Database::instance()->clearData();
+            frames();
+        }
+    }
 }
