@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <jansson.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -207,4 +210,26 @@ TEST_F(BattleReport, ABattleOpensInEveryMode) {
     ASSERT_TRUE(headless.root) << headless.problem;
     EXPECT_EQ(headless.text("mode"), "challenge");
     EXPECT_EQ(json_is_null(headless["seed"]), true);
+}
+
+// The window path on a virtual X display, when the machine has one: a script's tap reaches the
+// battle in a window as it does headless.
+TEST_F(BattleReport, AWindowedBattleTakesTheScriptsTouches) {
+    if (!testfiles::hasVirtualDisplay())
+        GTEST_SKIP() << "xvfb-run is not installed";
+    std::string script = (folder.path() / "tap.txt").string();
+    std::ofstream(script) << "60 began 0 240 160\n60 ended 0 240 160\n";
+    std::string shot = (folder.path() / "window.png").string();
+    std::string output, errors;
+    EXPECT_EQ(testfiles::runFenceline("--battle 4 --size 480x320 --frames 90 --report --touches " + script +
+                                          " --screenshot " + shot + " --data " + folder.path().string(),
+                                      &output, &errors, true),
+              0);
+    Json report(output);
+    ASSERT_TRUE(report.root) << report.problem << "\n" << output;
+    EXPECT_EQ(stateNumbers(statesOf(report)), (std::vector<int>{0, 2, 3, 4}));
+    int width = 0, height = 0;
+    std::vector<testfiles::Rgba> pixels;
+    EXPECT_TRUE(testfiles::readPng(shot, width, height, pixels));
+    EXPECT_EQ(height, 320);
 }

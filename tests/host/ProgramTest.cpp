@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -13,7 +11,6 @@
 
 namespace {
 
-const std::string kProgram = std::string(FENCELINE_BINARY_DIR) + "/bin/fenceline";
 
 // Runs the program with no display at all; returns its exit code and what it printed.
 int run(const std::string& arguments, std::string* output = nullptr) {
@@ -56,21 +53,17 @@ TEST(Program, AScreenshotThatCannotBeWrittenFailsTheRun) {
 // renderer (not the offscreen software one) shows the first sheet's pictures, read back before
 // the frame is presented.
 TEST(Program, AWindowOnAVirtualDisplayShowsTheSheetsPictures) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+    if (!testfiles::hasVirtualDisplay())
         GTEST_SKIP() << "xvfb-run is not installed";
     testfiles::TemporaryFolder folder("program-window");
     std::string shot = (folder.path() / "window.png").string();
-    std::string command = "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a " + kProgram +
-                          " --size 480x320 --frames 5 --screenshot " + shot + " --data " +
-                          folder.path().string() + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_TRUE(pipe);
-    std::string output;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
-        output.append(buffer, n);
-    int status = pclose(pipe);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    std::string output, errors;
+    ASSERT_EQ(testfiles::runFenceline("--size 480x320 --frames 5 --screenshot " + shot + " --data " +
+                                          folder.path().string(),
+                                      &output, &errors, true),
+              0)
+        << errors;
+    output += errors;
     int width = 0, height = 0;
     std::vector<testfiles::Rgba> pixels;
     ASSERT_TRUE(testfiles::readPng(shot, width, height, pixels)) << output;

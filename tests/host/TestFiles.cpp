@@ -4,6 +4,7 @@
 #include <png.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sys/wait.h>
@@ -73,12 +74,21 @@ void writeBlockFont(const std::filesystem::path& folder, int cell) {
     }
 }
 
-int runFenceline(const std::string& arguments, std::string* output, std::string* errors) {
+bool hasVirtualDisplay() {
+    return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
+}
+
+int runFenceline(const std::string& arguments, std::string* output, std::string* errors,
+                 bool virtualDisplay) {
     TemporaryFolder folder("fenceline-run");
     std::filesystem::path errorFile = folder.path() / "stderr.txt";
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy " +
-                          std::string(FENCELINE_BINARY_DIR) + "/bin/fenceline " + arguments + " 2>" +
-                          errorFile.string();
+    // Desktop drivers keep allocations alive until exit; leak reports from them are noise here.
+    std::string environment = virtualDisplay
+                                  ? "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a "
+                                  : "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
+                                    "SDL_AUDIODRIVER=dummy ";
+    std::string command = environment + std::string(FENCELINE_BINARY_DIR) + "/bin/fenceline " + arguments +
+                          " 2>" + errorFile.string();
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
         return -1;

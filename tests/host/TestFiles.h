@@ -36,8 +36,12 @@ bool readPng(const std::filesystem::path& file, int& width, int& height, std::ve
 // cell x cell block advancing cell + 2, line height cell + 4.
 void writeBlockFont(const std::filesystem::path& folder, int cell);
 
-// Runs the fenceline program with these arguments and no display or sound device; its exit code
-// (-1 when it did not exit normally), with what it wrote to standard output and standard error.
-int runFenceline(const std::string& arguments, std::string* output, std::string* errors);
+// Runs the fenceline program with these arguments and no sound device, with no display or, with
+// virtualDisplay, on a virtual X display (xvfb-run); its exit code (-1 when it did not exit
+// normally), with what it wrote to standard output and standard error.
+int runFenceline(const std::string& arguments, std::string* output, std::string* errors,
+                 bool virtualDisplay = false);
+// Whether xvfb-run is there for runFenceline's virtual display.
+bool hasVirtualDisplay();
 
 } // namespace testfiles
