@@ -88,7 +88,6 @@ void EntityWeapon::handleTouch(TGInputTracker* tracker) {
     if (!tracker || tracker->phase != TGInputTracker::PHASE_BEGAN)
         return;
     if (_touchTimer > 0) {
-        _touchTimer = 0;
         _post(ConstantsEvent::EVENT_SHOW_REMOVE_PROMPT,
               ConstantsEvent::dictForEventShowRemovePrompt(engine::Ref<engine::Object>(this)));
         return;
