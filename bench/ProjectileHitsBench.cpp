@@ -1,12 +1,16 @@
 // The battle's per-frame projectile hit test at the peak of a fight: 25 creatures on the lanes of
 // all four quadrants and 60 shots in flight between them (none in reach, as in most frames).
 // ProjectileHits (map cells) against the plain test of every shot against every creature; reports
-// the pairs tested and the heap allocations per frame.
+// the pairs tested and the heap allocations per frame. Also the step of 120 items of every kind
+// (without sprites), with their lanes empty (argument 0) or all busy (1): a busy lane makes the
+// turrets post their effect events, whose payloads are allocated.
 #include "definitions/Database.h"
 #include "definitions/QuadrantDef.h"
 #include "engine/Director.h"
 #include "engine/NotificationCenter.h"
 #include "engine/Services.h"
+#include "entities/EntityWeapon.h"
+#include "entities/EntityWeaponFactory.h"
 #include "entities/Projectile.h"
 #include "entities/ProjectileFactory.h"
 #include "entities/ProjectileHits.h"
@@ -46,6 +50,7 @@ Fight setUp() {
     ConstantsApp::makeScreenSize(true);
     TGFormulas::fixSeed(42);
     Database* database = Database::instance();
+    database->clearData();
     Fight fight;
     for (int i = 0; i < 25; ++i) {
         TileDef* tile = database->getQuadrant(i % 4)->getTileWithLaneAndIndex((i / 4) % 5, 1 + i % 7);
@@ -92,6 +97,32 @@ void BM_HitsEveryPair(benchmark::State& state) {
     state.counters["pairs"] = static_cast<double>(fight.creatures.size() * fight.shots.size());
 }
 BENCHMARK(BM_HitsEveryPair);
+
+void BM_ItemsStep(benchmark::State& state) {
+    setUp();
+    Database* database = Database::instance();
+    std::vector<engine::Ref<EntityWeapon>> items;
+    for (int i = 0; i < 120; ++i) {
+        TileDef* tile = database->getQuadrant(i % 4)->getTileWithLaneAndIndex((i / 4) % 5, 2 + (i / 20) % 6);
+        // The single-use kinds end themselves; the others stand for the whole run.
+        int weapon = i % 12 == WEAPON_CHERRY_BOMBS ? WEAPON_FENCE : i % 12;
+        if (auto item = createWeaponOfType(weapon, nullptr, GAME_MODE_STORY, tile))
+            items.push_back(item);
+    }
+    if (state.range(0))
+        for (int q = 0; q < 4; ++q)
+            for (int lane = 0; lane < 5; ++lane)
+                database->getQuadrant(q)->getLaneOfIndex(lane)->increaseEnemyNum();
+    for (auto& item : items)
+        item->update(1.0f / 60);
+    bench::AllocationCounter allocations(state);
+    for (auto _ : state)
+        for (auto& item : items)
+            item->update(1.0f / 60);
+    allocations.report();
+    state.counters["items"] = static_cast<double>(items.size());
+}
+BENCHMARK(BM_ItemsStep)->Arg(0)->Arg(1);
 
 } // namespace
 
