@@ -448,6 +448,27 @@ TEST_F(EntityWeaponTest, TheFlashlightBeamPulsesAndGoesWithTheItem) {
     EXPECT_EQ(flashlight->animName(), "flashlight_down_1");
     flashlight->doDeath();
     EXPECT_TRUE(beam->removeFlag());
+
+    // Its lights start beside it at the unscaled speed 200 and name its lane.
+    struct Case {
+        int quadrant;
+        float dx, dy; // times s
+    };
+    for (Case c : {Case{0, -25, -20}, Case{1, 25, -20}, Case{2, -25, 0}, Case{3, 25, 0}}) {
+        SCOPED_TRACE(c.quadrant);
+        busy(c.quadrant, 3);
+        EventRecorder lights(ConstantsEvent::EVENT_SPAWN_LIGHT);
+        auto item = place(WEAPON_FLASHLIGHT, c.quadrant, 3, 5);
+        frames(framesFor(0.25f));
+        ASSERT_EQ(lights.payloads.size(), 1u);
+        const engine::Dictionary& light = *lights.payloads[0];
+        EXPECT_FLOAT_EQ(posOf(light).x, item->position().x + c.dx * s());
+        EXPECT_FLOAT_EQ(posOf(light).y, item->position().y + c.dy * s());
+        EXPECT_EQ(light.get(ConstantsEvent::KEY_LANE).asInt(), 3);
+        TGPoint v = posOf(light, ConstantsEvent::KEY_VELOCITY);
+        EXPECT_NEAR(std::hypot(v.x, v.y), 200, 1e-3);
+        item->doDeath();
+    }
 }
 
 TEST_F(EntityWeaponTest, FencesTakeMoreWithStrongerFencesAndShowTheirDamage) {

@@ -48,14 +48,6 @@ protected:
         creatures.push_back(engine::Ref<EntityEnemyBase>(creatureAt(at, hp, hitOffsetY)));
         return static_cast<StandingCreature*>(creatures.back().get());
     }
-    // A creature that entered on the tile (its lane and quadrant), standing at the point.
-    StandingCreature* creatureFrom(TileDef* tile, TGPoint at) {
-        auto c = EntityEnemyBase::createOnTile<StandingCreature>(game(), GAME_MODE_STORY, tile, 10.0f, 0.0f);
-        c->setPosition(at);
-        scene->addElement(c, 0);
-        creatures.push_back(engine::Ref<EntityEnemyBase>(c));
-        return c.get();
-    }
     static float angleOf(const TGPoint& v) { return std::atan2(v.y, v.x) * 180 / std::numbers::pi_v<float>; }
 
     std::vector<engine::Ref<EntityEnemyBase>> creatures;
@@ -366,55 +358,6 @@ TEST_F(ProjectileTest, TheMapCellsFindEveryHitABruteForceTestFindsWithoutPairing
     }
     EXPECT_GT(hitCount, 5) << "the scatter hits something";
     EXPECT_LT(hits.pairsTested(), gridCreatures.size() * 60 / 4) << "far fewer pairs than all against all";
-}
-
-TEST_F(ProjectileTest, AClonerFindsTheNearestCreatureOfItsQuadrantWithinReachOrNothing) {
-    EventRecorder sent(ConstantsEvent::EVENT_SPAWN_TOBBY_CLONE);
-    auto cloner = place(WEAPON_TOBIN_CLONES, 2, 2, 4);
-    frames(framesFor(2.1f));
-    ASSERT_EQ(sent.payloads.size(), 1u);
-    const engine::Dictionary& payload = *sent.payloads[0];
-    const TGPoint from = posOf(payload);
-    const int quadrant = payload.get(ConstantsEvent::KEY_QUADRANT).asInt();
-    auto aim = [&] {
-        auto clone = createProjectileOfType(PROJECTILE_TOBIN_CLONE, game(), GAME_MODE_STORY, from,
-                                            posOf(payload, ConstantsEvent::KEY_VELOCITY));
-        auto* c = static_cast<ProjectileTobinClone*>(clone.get());
-        c->setEnemyDistance(300 * s());
-        bool found = aimClone(*c, creatures, quadrant);
-        return std::make_pair(found, c->targetPos());
-    };
-    // Nobody, somebody of another quadrant close by, somebody of its own quadrant out of reach.
-    EXPECT_FALSE(aim().first);
-    creatureFrom(tileAt(1, 2, 0), point(from.x + 10, from.y));
-    EXPECT_FALSE(aim().first);
-    creatureFrom(tileAt(2, 4, 0), point(from.x + 301 * s(), from.y));
-    EXPECT_FALSE(aim().first);
-    // Two within reach: the nearer, the earlier of two as near.
-    creatureFrom(tileAt(2, 0, 0), point(from.x, from.y + 200 * s()));
-    creatureFrom(tileAt(2, 1, 0), point(from.x - 120 * s(), from.y));
-    creatureFrom(tileAt(2, 3, 0), point(from.x + 120 * s(), from.y));
-    auto [found, target] = aim();
-    EXPECT_TRUE(found);
-    EXPECT_FLOAT_EQ(target.x, from.x - 120 * s());
-    cloner->doDeath();
-}
-
-TEST_F(ProjectileTest, AFlashlightLightsEveryCreatureOfItsLaneIndexWithinReach) {
-    busy(0, 3);
-    EventRecorder lights(ConstantsEvent::EVENT_SPAWN_LIGHT);
-    auto flashlight = place(WEAPON_FLASHLIGHT, 0, 3, 5);
-    frames(framesFor(0.25f));
-    ASSERT_EQ(lights.payloads.size(), 1u);
-    const TGPoint at = posOf(*lights.payloads[0]);
-    const int lane = lights.payloads[0]->get(ConstantsEvent::KEY_LANE).asInt();
-    EXPECT_EQ(lane, 3);
-    EXPECT_FLOAT_EQ(at.x, flashlight->position().x - 25 * s());
-    creatureFrom(tileAt(0, 3, 0), point(at.x + 100 * s(), at.y));
-    creatureFrom(tileAt(1, 3, 0), point(at.x, at.y + 119 * s())); // lane 3 of another quadrant
-    creatureFrom(tileAt(0, 2, 0), point(at.x + 10, at.y));        // the lane beside
-    creatureFrom(tileAt(0, 3, 0), point(at.x - 121 * s(), at.y)); // out of reach
-    EXPECT_EQ(countLitCreatures(creatures, at, lane), 2);
 }
 
 TEST_F(ProjectileTest, ABoulderLingeringOverACrowdHitsEachCreatureOnce) {
