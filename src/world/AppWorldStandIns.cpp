@@ -1,6 +1,7 @@
 // AppWorld: the smallest stand-ins for what later subsystems bring to the battle: the item choice
 // (the slots fill themselves), conversations (one tap dismisses a whole conversation), the result
-// screen (it logs; Back ends it), saving and leaving the scene (through the exit handler).
+// screen (it logs; Back ends it), saving (the progress without the battle snapshot) and leaving the
+// scene (through the exit handler).
 #include "world/AppWorld.h"
 
 #include "definitions/Database.h"
@@ -9,6 +10,7 @@
 #include "framework/TGCloud.h"
 #include "framework/TGCloudKeys.h"
 #include "progress/ManagerUnlocks.h"
+#include "progress/SaveData.h"
 
 void AppWorld::_chooseItems() {
     _itemSlots.assign(5, -1);
@@ -51,7 +53,8 @@ void AppWorld::_onShowStarResult() {
 }
 
 void AppWorld::_doSaveResults() {
-    engine::log("Results not stored: no save writer yet");
+    // The battle snapshot comes with the resumed battle; the progress is saved now.
+    SaveData::doSaveData();
 }
 
 void AppWorld::_leave(Exit exit) {
