@@ -12,8 +12,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sqlite3.h>
 #include <string>
+#include <system_error>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -36,9 +39,24 @@ const std::string& folder() {
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // Pages from one fixed pool instead of one allocation each: SQLite's allocations, each one
+    // recorded by the address sanitizer, were most of an input's time besides the file system.
+    static int headerBytes = 0;
+    sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &headerBytes);
+    constexpr int kPages = 256;
+    const int slot = 4096 + headerBytes;
+    static std::vector<char> pool(static_cast<size_t>(slot) * kPages);
+    sqlite3_config(SQLITE_CONFIG_PAGECACHE, pool.data(), slot, kPages);
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    std::filesystem::remove_all(folder());
-    std::filesystem::create_directories(folder());
+    // The files of the last input (the store, its journal, what was moved aside) go; the folder stays.
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder(), error))
+        std::filesystem::remove_all(entry.path(), error);
     std::string path = folder() + "/" + engine::SettingsStore::kFileName;
     if (std::FILE* file = std::fopen(path.c_str(), "wb")) {
         std::fwrite(data, 1, size, file);
