@@ -59,8 +59,13 @@ void showPicture(TGElement* element, std::string_view assetId) {
 }
 
 engine::Ref<TGButtonObject> addButton(TGScene* scene, TGSpriteBatch* batch, std::string_view assetId,
-                                      TGPoint at, engine::Vec2 anchor, TGSelector callback) {
-    return scene->addButtonAtX(at.x, at.y, batch, std::string(assetId), std::move(callback), anchor);
+                                      TGPoint at, engine::Vec2 anchor, TGSelector callback, float scale) {
+    auto button = scene->addButtonAtX(at.x, at.y, batch, std::string(assetId), std::move(callback), anchor);
+    button->element()->setScale(scale);
+    float s = ConstantsApp::scaleConstant();
+    engine::Size size = button->element()->currentBounds().size;
+    button->setHitRect(engine::makeRect(-s, -s, size.width + 2 * s, size.height + 2 * s));
+    return button;
 }
 
 engine::Ref<TGLabel> addLabel(TGScene* scene, const std::string& text, float scale, engine::Color3 color,

@@ -27,9 +27,10 @@ engine::Ref<TGElement> addPicture(TGScene* scene, TGSpriteBatch* batch, std::str
                                   engine::Vec2 anchor, bool onScreen);
 // Shows another picture of the sheet, keeping position, anchor and scale.
 void showPicture(TGElement* element, std::string_view assetId);
-// A picture button at a screen position; its touch area is the picture grown by one point.
+// A picture button at a screen position, drawn at scale; its touch area is the scaled picture
+// grown by one point.
 engine::Ref<TGButtonObject> addButton(TGScene* scene, TGSpriteBatch* batch, std::string_view assetId,
-                                      TGPoint at, engine::Vec2 anchor, TGSelector callback);
+                                      TGPoint at, engine::Vec2 anchor, TGSelector callback, float scale = 1);
 // A line of the bitmap font, centred on its position, with the (1, 1) shadow; scale is the font's
 // (times the screen scale constant, as TGLabel does). Fixed on the screen.
 engine::Ref<TGLabel> addLabel(TGScene* scene, const std::string& text, float scale, engine::Color3 color,

@@ -7,6 +7,7 @@
 #include "scenes/AppDelegate.h"
 #include "scenes/SceneFactories.h"
 #include "scenes/SceneStore.h"
+#include "scenes/SceneStorePerks.h"
 #include "scenes/SceneWorldMap.h"
 #include "world/AppWorld.h"
 
@@ -18,6 +19,7 @@ void registerGameScenes() {
     // World map and stores.
     SceneFactories::worldMap.set(&SceneWorldMap::scene);
     SceneFactories::itemStore.set(&SceneStore::scene);
+    SceneFactories::perkStore.set(&SceneStorePerks::scene);
     SceneFactories::battle.set([] { return AppWorld::scene(); });
     AppWorld::setExitHandler([](AppWorld::Exit exit) {
         SceneFactories::replaceWith(exit == AppWorld::Exit::WorldMap ? SceneFactories::worldMap

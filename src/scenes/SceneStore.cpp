@@ -158,17 +158,15 @@ void SceneStore::initUI() {
         _slotBackings[i]->setScale(k);
         _slotBackings[i]->setSortOffset(500);
         _slotPictures[i] = FrontEnd::addPicture(this, items, pictureKey(0), where, {0.5f, 0.5f}, true);
-        _slotButtons[i] = FrontEnd::addButton(this, ui, "AssetShopItemOverlay1", where, {0.5f, 0.5f},
-                                              [this, i] { _selectItem(i); });
-        _slotButtons[i]->element()->setScale(k);
+        _slotButtons[i] = FrontEnd::addButton(
+            this, ui, "AssetShopItemOverlay1", where, {0.5f, 0.5f}, [this, i] { _selectItem(i); }, k);
     }
-    _previousButton =
-        FrontEnd::addButton(this, ui, "AssetShopButtonPrevious1", at(gridX - 100 * s * k, gridY),
-                            {0.5f, 0.5f}, [this] { _buttonSelectPagePrevious(); });
-    _nextButton = FrontEnd::addButton(this, ui, "AssetShopButtonNext1", at(gridX + 100 * s * k, gridY),
-                                      {0.5f, 0.5f}, [this] { _buttonSelectPageNext(); });
-    for (TGButtonObject* button : {_previousButton.get(), _nextButton.get()})
-        button->element()->setScale(k);
+    _previousButton = FrontEnd::addButton(
+        this, ui, "AssetShopButtonPrevious1", at(gridX - 100 * s * k, gridY), {0.5f, 0.5f},
+        [this] { _buttonSelectPagePrevious(); }, k);
+    _nextButton = FrontEnd::addButton(
+        this, ui, "AssetShopButtonNext1", at(gridX + 100 * s * k, gridY), {0.5f, 0.5f},
+        [this] { _buttonSelectPageNext(); }, k);
 
     auto panel = FrontEnd::addPicture(this, ui, "AssetShopMoney1", at(gridX, 22 * s * k), {0.5f, 0.5f}, true);
     panel->setScale(k);
@@ -184,26 +182,27 @@ void SceneStore::initUI() {
     addElement(_money, 0);
 
     float exitY = screen.height - 22 * s * k;
-    _leaveButton = FrontEnd::addButton(this, ui, "AssetShopButtonLeave1", at(gridX - 70 * s * k, exitY),
-                                       {0.5f, 0.5f}, [this] { _onBackButton(); });
-    _upgradesButton = FrontEnd::addButton(this, ui, "AssetShopButtonUpgrades1", at(gridX + 70 * s * k, exitY),
-                                          {0.5f, 0.5f}, [this] { _onButtonUpgradeShop(); });
-    for (TGButtonObject* button : {_leaveButton.get(), _upgradesButton.get()})
-        button->element()->setScale(k);
+    _leaveButton = FrontEnd::addButton(
+        this, ui, "AssetShopButtonLeave1", at(gridX - 70 * s * k, exitY), {0.5f, 0.5f},
+        [this] { _onBackButton(); }, k);
+    _upgradesButton = FrontEnd::addButton(
+        this, ui, "AssetShopButtonUpgrades1", at(gridX + 70 * s * k, exitY), {0.5f, 0.5f},
+        [this] { _onButtonUpgradeShop(); }, k);
 
     // The description: a tall panel over the clerk's half, its foot 10 units above the bottom.
     _popup = FrontEnd::addPicture(this, ui, "AssetShopPopup1", at(_descriptionX, screen.height - 10 * skf),
                                   {0.5f, 0}, true);
     _popup->setScaleX(0.95f * k * f);
     _popup->setScaleY(1.8f * k * f);
-    _closeButton = FrontEnd::addButton(this, ui, "AssetShopClose1", at(_descriptionX + 92 * skf, 32 * skf),
-                                       {0.5f, 0.5f}, [this] { _buttonDescriptionClose(); });
+    _closeButton = FrontEnd::addButton(
+        this, ui, "AssetShopClose1", at(_descriptionX + 92 * skf, 32 * skf), {0.5f, 0.5f},
+        [this] { _buttonDescriptionClose(); }, k * f);
     _coinIcon = FrontEnd::addPicture(this, ui, "AssetShopIconCoin1", at(_descriptionX - 22 * skf, 246 * skf),
                                      {0.5f, 0.5f}, true);
     _coinIcon->setScale(k * f);
-    _buyButton = FrontEnd::addButton(this, ui, "AssetShopButtonBuy1", at(_descriptionX, 280 * skf),
-                                     {0.5f, 0.5f}, [this] { _onBuyButton(); });
-    _buyButton->element()->setScale(k * f);
+    _buyButton = FrontEnd::addButton(
+        this, ui, "AssetShopButtonBuy1", at(_descriptionX, 280 * skf), {0.5f, 0.5f},
+        [this] { _onBuyButton(); }, k * f);
     _bigPicture =
         FrontEnd::addPicture(this, items, pictureKey(0), at(_descriptionX, 110 * skf), {0.5f, 0.5f}, true);
     _bigPicture->setPosAsInitial();

@@ -198,32 +198,34 @@ void SceneWorldMap::initUI() {
         FrontEnd::slideFrom(part, fromAbove);
 
     float bottom = screen.height - 5 * s;
-    _menuButton = FrontEnd::addButton(this, ui, "AssetMapButtonMenu1", at(left + 5 * s, bottom), {0, 0},
-                                      [this] { _onBackButton(); });
+    _menuButton = FrontEnd::addButton(
+        this, ui, "AssetMapButtonMenu1", at(left + 5 * s, bottom), {0, 0}, [this] { _onBackButton(); }, k);
     _storeButton =
         FrontEnd::addButton(this, ui, "AssetMapButtonStore1", at(left + 5 * s + 65 * s * k, bottom), {0, 0},
                             [this] { _onStoreButton(); });
-    _goButton = FrontEnd::addButton(this, ui, "AssetMapButtonGo1", at(screen.width - left - 5 * s, bottom),
-                                    {1, 0}, [this] { _onGoButton(); });
-    _movieButton = FrontEnd::addButton(this, ui, "AssetButtonMovie1", at(c.x - 90 * s * k, bottom), {0.5f, 0},
-                                       [this] { _onIntroVideoButton(); });
+    _goButton = FrontEnd::addButton(
+        this, ui, "AssetMapButtonGo1", at(screen.width - left - 5 * s, bottom), {1, 0},
+        [this] { _onGoButton(); }, k);
+    _movieButton = FrontEnd::addButton(
+        this, ui, "AssetButtonMovie1", at(c.x - 90 * s * k, bottom), {0.5f, 0},
+        [this] { _onIntroVideoButton(); }, k);
     for (TGButtonObject* button :
          {_menuButton.get(), _storeButton.get(), _goButton.get(), _movieButton.get()}) {
-        button->element()->setScale(k);
         FrontEnd::slideFrom(button->element(), fromBelow);
     }
 
     float popupX = screen.width - left - 95 * s * k;
     _modePopup = FrontEnd::addPicture(this, ui, "AssetConfirmPopup1", at(popupX, c.y), {0.5f, 0.5f}, true);
     _modePopup->setScale(0.9f * k);
-    _modeCancel = FrontEnd::addButton(this, ui, "AssetShopClose1", at(popupX + 92 * s * k, c.y - 40 * s * k),
-                                      {0.5f, 0.5f}, [this] { _onModeCancel(); });
-    _modeStory = FrontEnd::addButton(this, ui, "AssetMapButtonModeStory1", at(popupX, c.y - 18 * s * k),
-                                     {0.5f, 0.5f}, [this] { _onModeStory(); });
-    _modeEndless = FrontEnd::addButton(this, ui, "AssetMapButtonModeEndless1", at(popupX, c.y + 22 * s * k),
-                                       {0.5f, 0.5f}, [this] { _onModeEndless(); });
-    for (TGButtonObject* button : {_modeCancel.get(), _modeStory.get(), _modeEndless.get()})
-        button->element()->setScale(k);
+    _modeCancel = FrontEnd::addButton(
+        this, ui, "AssetShopClose1", at(popupX + 92 * s * k, c.y - 40 * s * k), {0.5f, 0.5f},
+        [this] { _onModeCancel(); }, k);
+    _modeStory = FrontEnd::addButton(
+        this, ui, "AssetMapButtonModeStory1", at(popupX, c.y - 18 * s * k), {0.5f, 0.5f},
+        [this] { _onModeStory(); }, k);
+    _modeEndless = FrontEnd::addButton(
+        this, ui, "AssetMapButtonModeEndless1", at(popupX, c.y + 22 * s * k), {0.5f, 0.5f},
+        [this] { _onModeEndless(); }, k);
     _doOpenModeSelect(false);
     _slideInTimer = kSlideDelay;
 
