@@ -423,4 +423,43 @@ float EaseElasticOut::ease(float t) const {
     return std::pow(2.0f, -10 * t) * std::sin((t - shift) * 2 * std::numbers::pi_v<float> / period) + 1;
 }
 
+// ---- Summon shows ----
+
+Ref<EaseSineInOut> EaseSineInOut::create(Ref<ActionInterval> action) {
+    return make<EaseSineInOut>(std::move(action));
+}
+
+float EaseSineInOut::ease(float t) const {
+    return -0.5f * (std::cos(std::numbers::pi_v<float> * t) - 1);
+}
+
+namespace {
+
+float bounceOut(float t) {
+    if (t < 1 / 2.75f)
+        return 7.5625f * t * t;
+    if (t < 2 / 2.75f) {
+        t -= 1.5f / 2.75f;
+        return 7.5625f * t * t + 0.75f;
+    }
+    if (t < 2.5f / 2.75f) {
+        t -= 2.25f / 2.75f;
+        return 7.5625f * t * t + 0.9375f;
+    }
+    t -= 2.625f / 2.75f;
+    return 7.5625f * t * t + 0.984375f;
+}
+
+} // namespace
+
+Ref<EaseBounceInOut> EaseBounceInOut::create(Ref<ActionInterval> action) {
+    return make<EaseBounceInOut>(std::move(action));
+}
+
+float EaseBounceInOut::ease(float t) const {
+    if (t < 0.5f)
+        return (1 - bounceOut(1 - 2 * t)) * 0.5f;
+    return bounceOut(2 * t - 1) * 0.5f + 0.5f;
+}
+
 } // namespace engine

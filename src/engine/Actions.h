@@ -279,4 +279,21 @@ private:
     float _period;
 };
 
+// ---- Summon shows: the easings their tweens use ----
+
+class EaseSineInOut : public ActionEase {
+public:
+    static Ref<EaseSineInOut> create(Ref<ActionInterval> action);
+    float ease(float t) const override;
+    explicit EaseSineInOut(Ref<ActionInterval> action) : ActionEase(std::move(action)) {}
+};
+
+// Bounces into the middle and out of it again.
+class EaseBounceInOut : public ActionEase {
+public:
+    static Ref<EaseBounceInOut> create(Ref<ActionInterval> action);
+    float ease(float t) const override;
+    explicit EaseBounceInOut(Ref<ActionInterval> action) : ActionEase(std::move(action)) {}
+};
+
 } // namespace engine
