@@ -8,6 +8,7 @@
 #include "framework/TGElement.h"
 
 #include <cstdint>
+#include <limits>
 
 class TGSpriteBatch;
 
@@ -158,6 +159,8 @@ public:
     void update(float dt) override;
     void initAnimations(TGSpriteBatch* batch) override;
     engine::Vec2 defaultAnchor() const override { return {0.5f, 0.5f}; }
+    // Under everything else of the summon, wherever the characters go.
+    float zSort() const override { return std::numeric_limits<float>::lowest(); }
 
     void doOut() { _setState(STATE_OUT); }
     void _setState(int state);

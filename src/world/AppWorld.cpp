@@ -46,13 +46,6 @@ namespace {
 
 constexpr const char* kAnalyticsMessage = "LogAnalyticsEventWithContext";
 constexpr const char* kShowAdMessage = "ShowAD";
-// The battle's subscriptions whose handlers belong to summoning.
-constexpr const char* kLaterEvents[] = {
-    ConstantsEvent::EVENT_SPAWN_SCREEN_CLEAR,
-    ConstantsEvent::EVENT_SPAWN_SUMMON_GNOME,
-    ConstantsEvent::EVENT_SPAWN_SCREEN_COLOR_CHANGE,
-    ConstantsEvent::EVENT_SPAWN_SUMMON_POOF,
-};
 // The engine has no 16-bit RGBA textures; the sheets asked for in RGBA4444 load as RGBA8888.
 constexpr int kPixelFormatRGBA4444 = TGSpriteBatchDefinition::PIXEL_FORMAT_RGBA8888;
 
@@ -207,10 +200,7 @@ void AppWorld::addNotifications() {
     bind(ConstantsEvent::EVENT_RESUME_ACTIVE, &AppWorld::_onResumeActive);
     bind(ConstantsEvent::EVENT_SPAWN_POOF, &AppWorld::_onSpawnPoof);
     _addEffects();
-    // Answered by the summon code as it joins the battle; until then each is received and logged,
-    // so that nothing an entity posts goes unheard.
-    for (const char* name : kLaterEvents)
-        centre.observe(name, this, [name](engine::Dictionary*) { engine::log("Not handled yet: %s", name); });
+    _addSummonNotifications();
     auto& bridge = NativeBridge::instance();
     bridge.registerCallback(kAnalyticsMessage, kAnalyticsMessage, [](const engine::Dictionary&) {
         engine::log("Called LogAnalyticsEventWithContext");
@@ -225,8 +215,7 @@ void AppWorld::removeNotifications() {
          {ConstantsEvent::EVENT_PAUSE_GAME, ConstantsEvent::EVENT_SAVE_DATA, ConstantsEvent::EVENT_TEMP_PAUSE,
           ConstantsEvent::EVENT_RESUME_ACTIVE, ConstantsEvent::EVENT_SPAWN_POOF})
         centre.remove(this, name);
-    for (const char* name : kLaterEvents)
-        centre.remove(this, name);
+    _removeSummonNotifications();
     _removeEffects();
     NativeBridge::instance().removeGroup(kAnalyticsMessage);
     NativeBridge::instance().removeGroup(kShowAdMessage);

@@ -447,4 +447,25 @@ private:
     bool _menuArmed = false;
     bool _storeOnDestroy = false;
     bool _endPressed = false;
+
+    // --- Summoning (AppWorldSummon.cpp) --------------------------------------------------------
+public:
+    // Starts the location's summon; refused (nothing happens) while paused or summoning, outside
+    // the fight, with the meter charging or the map zoomed out.
+    void doSummon();
+    void _onSpawnScreenClear(engine::Dictionary* payload);
+    void _onSpawnSummonPoof(engine::Dictionary* payload);
+    void _onSpawnGnome(engine::Dictionary* payload);
+    void _onSpawnScreenColorChange(engine::Dictionary* payload);
+    // The curtain and the character of the summon running (null between summons).
+    EntitySummonBG* summonBackground() const { return _summonBackground.get(); }
+    EntitySummonBase* summonCharacter() const { return _summonCharacter.get(); }
+    EntitySummonTimer* summonMeter() const { return _summonMeter.get(); }
+    TGButtonObject* summonIcon() const { return _summonIcon.get(); }
+
+private:
+    void _addSummonNotifications();
+    void _removeSummonNotifications();
+    engine::Ref<EntitySummonBG> _summonBackground;
+    engine::Ref<EntitySummonBase> _summonCharacter;
 };

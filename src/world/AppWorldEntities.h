@@ -15,6 +15,7 @@
 #include "entities/EntityEnemyMoaner.h"
 #include "entities/EntityPoof.h"
 #include "entities/EntityPoofPool.h"
+#include "entities/EntitySummon.h"
 #include "entities/EntitySummonTimer.h"
 #include "entities/EntityWaveArrow.h"
 #include "entities/EntityWorld.h"

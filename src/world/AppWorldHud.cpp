@@ -244,10 +244,6 @@ void AppWorld::_setFightButtons(bool active) {
     }
 }
 
-void AppWorld::_buttonSummon() {
-    engine::log("Summon pressed; summoning comes with the summoned characters");
-}
-
 // ---- Pause -------------------------------------------------------------------------------------
 
 void AppWorld::_buttonPauseGame() {
