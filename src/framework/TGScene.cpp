@@ -330,9 +330,19 @@ void TGScene::_handleInput() {
     bool offset = cameraOffsetsTouches();
     // The first button that takes a touch ends the offering for this event. A callback may change
     // the lists, so both are walked by index and what is offered is held.
+    // A finger presses only the buttons of the scene it came down on: one held through a scene
+    // change (or lifted on the scene fading out) must not press what it is lifted over.
+    const bool fadingOut = parent() && parent() == engine::Director::instance().outgoingScene();
+    for (const auto& entry : input->trackers()) {
+        TGInputTracker* tracker = entry.second.get();
+        if (!fadingOut && !tracker->beganOn && tracker->phase == TGInputTracker::PHASE_BEGAN)
+            tracker->beganOn = this;
+    }
     bool taken = false;
-    for (size_t t = 0; !taken && t < input->trackers().size(); ++t) {
+    for (size_t t = 0; !fadingOut && !taken && t < input->trackers().size(); ++t) {
         engine::Ref<TGInputTracker> tracker = input->trackers()[t].second;
+        if (tracker->beganOn != this)
+            continue;
         for (size_t b = 0; !taken && b < _uiElements.size(); ++b) {
             engine::Ref<TGButtonObject> button = _uiElements[b];
             taken = button->onTouch(tracker.get(), camera, offset);
