@@ -183,7 +183,7 @@ void SceneAbout::_onBackButton() {
         return;
     _leaving = true;
     FrontEnd::playEffect(FrontEnd::kButtonSound);
-    SceneFactories::replaceWith(SceneFactories::menu, "the main menu");
+    SceneFactories::replaceWith(SceneFactories::mainMenu);
     FrontEnd::playEffect(FrontEnd::kSwitchSound);
 }
 

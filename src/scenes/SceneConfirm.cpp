@@ -101,7 +101,7 @@ void SceneNewGameConfirm::_onYesButton() {
 
 void SceneNewGameConfirm::_onSwitchToLevel() {
     // The active-game flag is still set: the battle resumes the stored run.
-    SceneFactories::replaceWith(SceneFactories::battle, "the battle");
+    SceneFactories::replaceWith(SceneFactories::battle);
 }
 
 void SceneNewGameConfirm::_onBackButton() {
@@ -114,7 +114,7 @@ void SceneNewGameConfirm::_onBackButton() {
     cloud->setBoolean(CloudKey::BOOL_HAS_ACTIVE_GAME, false);
     cloud->setBoolean(CloudKey::BOOL_NEW_GAME, true);
     SceneLoading::doSaveData();
-    SceneFactories::replaceWith(SceneFactories::worldMap, "the world map");
+    SceneFactories::replaceWith(SceneFactories::worldMap);
 }
 
 void SceneNewGameConfirm::onBackKey() {
@@ -149,7 +149,7 @@ void SceneExitConfirm::_onBackButton() {
         return;
     _leaving = true;
     FrontEnd::playEffect(FrontEnd::kButtonSound);
-    SceneFactories::replaceWith(SceneFactories::menu, "the main menu");
+    SceneFactories::replaceWith(SceneFactories::mainMenu);
 }
 
 void SceneExitConfirm::onBackKey() {

@@ -81,7 +81,7 @@ void SceneIntro::_onMovieComplete() {
     _inputLock = true;
     if (cloud->getBoolean(CloudKey::BOOL_REWATCHING_INTRO)) {
         cloud->setBoolean(CloudKey::BOOL_REWATCHING_INTRO, false);
-        SceneFactories::replaceWith(SceneFactories::worldMap, "the world map");
+        SceneFactories::replaceWith(SceneFactories::worldMap);
         FrontEnd::playEffect(FrontEnd::kSwitchSound);
         return;
     }
@@ -98,6 +98,6 @@ void SceneIntro::_onMovieComplete() {
 }
 
 void SceneIntro::_onBeginLevelLoad() {
-    SceneFactories::replaceWith(SceneFactories::battle, "the battle");
+    SceneFactories::replaceWith(SceneFactories::battle);
     FrontEnd::playEffect(FrontEnd::kSwitchSound);
 }

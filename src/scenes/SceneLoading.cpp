@@ -205,5 +205,5 @@ void SceneLoading::update(float dt) {
     // Switched first: the hand-over happens once even when the menu cannot be made.
     engine::Director::instance().scheduler().unschedule(this, kWorldCreationKey);
     _switched = true;
-    SceneFactories::replaceWith(SceneFactories::menu, "the main menu");
+    SceneFactories::replaceWith(SceneFactories::mainMenu);
 }

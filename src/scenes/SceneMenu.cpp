@@ -157,14 +157,14 @@ void SceneMenu::_buttonMuteMusicUpdate() {
                                                                                        : "AssetUIMuteMusic1");
 }
 
-bool SceneMenu::_leave(const SceneFactories::Factory& factory, const char* name) {
+bool SceneMenu::_leave(const SceneFactory& factory) {
     if (_leaving)
         return false;
-    engine::Ref<engine::Scene> next = SceneFactories::make(factory, name);
+    engine::Ref<engine::Scene> next = factory();
     if (!next)
         return false;
     _leaving = true;
-    engine::Director::instance().replaceScene(next, SceneFactories::kFadeSeconds);
+    engine::Director::instance().replaceScene(next, 0.25f);
     _onSwitchScene();
     return true;
 }
@@ -174,11 +174,11 @@ void SceneMenu::_onNewGameButton() {
         return;
     FrontEnd::playEffect(FrontEnd::kButtonSound);
     if (TGCloud::instance()->getBoolean(CloudKey::BOOL_HAS_ACTIVE_GAME))
-        _leave(SceneFactories::newGameConfirm, "the continue question");
+        _leave(SceneFactories::newGameConfirm);
     else if (ManagerUnlocks::instance()->getLevelForUnlock(kFirstChapterUnlock) != 0)
-        _leave(SceneFactories::worldMap, "the world map");
+        _leave(SceneFactories::worldMap);
     else
-        _leave(SceneFactories::intro, "the intro");
+        _leave(SceneFactories::intro);
 }
 
 void SceneMenu::_onSwitchScene() {
@@ -213,7 +213,7 @@ void SceneMenu::AlertCallback(bool) {
     if (typed != expected)
         return;
     FrontEnd::playEffect(FrontEnd::kButtonSound);
-    _leave(SceneFactories::about, "the about screen");
+    _leave(SceneFactories::about);
 }
 
 void SceneMenu::AlertCallback2(bool) {
@@ -231,5 +231,5 @@ void SceneMenu::onBackKey() {
             _alert->pressSecondButton();
         return;
     }
-    _leave(SceneFactories::exitConfirm, "the exit question");
+    _leave(SceneFactories::exitConfirm);
 }

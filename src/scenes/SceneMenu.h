@@ -44,7 +44,7 @@ public:
 
 private:
     // Hands over to the scene of the factory once; later requests do nothing.
-    bool _leave(const SceneFactories::Factory& factory, const char* name);
+    bool _leave(const SceneFactory& factory);
 
     bool _questionOpen = false;
     bool _backLock = false;

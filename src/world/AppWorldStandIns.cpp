@@ -1,14 +1,12 @@
 // AppWorld: the smallest stand-ins for what later subsystems bring to the battle: conversations
-// (one tap dismisses a whole conversation), the result screen (it logs; Back ends it), saving and
-// leaving the scene (through the exit handler).
+// (one tap dismisses a whole conversation), the result screen (it logs; Back ends it), saving (the
+// progress without the battle snapshot) and leaving the scene (through the exit handler).
 #include "world/AppWorld.h"
 
-#include "definitions/Database.h"
 #include "engine/Log.h"
-#include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
 #include "framework/TGCloudKeys.h"
-#include "progress/ManagerUnlocks.h"
+#include "progress/SaveData.h"
 
 void AppWorld::_queueConversation(int lines) {
     _dialogQueue.push_back(lines);
@@ -38,7 +36,8 @@ void AppWorld::_onShowStarResult() {
 }
 
 void AppWorld::_doSaveResults() {
-    engine::log("Results not stored: no save writer yet");
+    // The battle snapshot comes with the resumed battle; the progress is saved now.
+    SaveData::doSaveData();
 }
 
 void AppWorld::_leave(Exit exit) {

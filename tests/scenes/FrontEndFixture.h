@@ -1,128 +1,87 @@
-// The front end under the real application object, director, scheduler and notification centre,
-// on the generated asset pack and an in-memory settings store: launch runs the loading scene as
-// the game does; the world map and the battle are stand-ins a test can recognise; taps go in
-// through the director's entry point at a button's picture.
+// The front-end fixture: the battle fixture's engine, pack and value store, plus the game's scene
+// factories (the world map, the stores and the battle; a bare scene stands in for the menu and the
+// intro, counting how often each was built), fresh unlocks and stars, and a player's presses:
+// a finger down on a frame and up on the next, through the director.
 #pragma once
 
-#include "framework/FrameworkFixture.h"
+#include "world/BattleFixture.h"
 
-#include "engine/Services.h"
-#include "engine/TextureCache.h"
-#include "framework/TGCloudKeys.h"
-#include "framework/TGFormulas.h"
-#include "framework/TGScene.h"
+#include "engine/Director.h"
+#include "progress/ManagerStars.h"
 #include "progress/ManagerUnlocks.h"
-#include "scenes/AlertView.h"
-#include "scenes/AppDelegate.h"
 #include "scenes/GameScenes.h"
-#include "scenes/SceneConfirm.h"
 #include "scenes/SceneFactories.h"
-#include "world/AppWorld.h"
 
-#include <cmath>
+#include <map>
 #include <string>
 
-// Stand-ins for the scenes another part of the game owns.
-class StandInWorldMap : public TGScene {};
-class StandInBattle : public TGScene {};
-
-class FrontEndFixture : public FrameworkFixture {
+class FrontEndFixture : public BattleFixture {
 protected:
     void SetUp() override {
-        FrameworkFixture::SetUp();
-        engine::Services::setAssetRoot(std::string(FENCELINE_BINARY_DIR) + "/assets");
-        TGFormulas::fixSeed(7);
+        BattleFixture::SetUp();
         ManagerUnlocks::instance()->resetToInitialLevels();
-        AppDelegate::resetForTesting();
+        ManagerStars::instance()->resetStars();
         registerGameScenes();
-        SceneFactories::worldMap = [] { return TGScene::scene<StandInWorldMap>(); };
-        SceneFactories::battle = [] { return TGScene::scene<StandInBattle>(); };
-        SceneExitConfirm::setQuitRoutine([this] { ++quits; });
+        for (SceneFactory* standIn : {&SceneFactories::mainMenu, &SceneFactories::intro})
+            standIn->set([this, standIn] {
+                ++built[standIn->name()];
+                return TGScene::scene<TGScene>();
+            });
     }
 
     void TearDown() override {
-        engine::Director::instance().purge();
-        SceneExitConfirm::setQuitRoutine(nullptr);
-        AppWorld::setExitHandler(nullptr);
-        SceneFactories::reset();
-        AppDelegate::resetForTesting();
-        FrameworkFixture::TearDown();
-        engine::TextureCache::shared().removeAllTextures();
-        engine::TextureCache::shared().setAssetRoot("");
+        for (SceneFactory* factory :
+             {&SceneFactories::mainMenu, &SceneFactories::intro, &SceneFactories::worldMap,
+              &SceneFactories::itemStore, &SceneFactories::perkStore, &SceneFactories::battle})
+            factory->set(nullptr);
+        BattleFixture::TearDown();
     }
 
-    // A fresh process: the application object starts and runs the loading scene.
-    void launch() { ASSERT_TRUE(app.applicationDidFinishLaunching()); }
-
-    // Replaces the running scene at once; it has entered (and the one before is gone) after a frame.
-    template <typename T>
-    static T* present(engine::Ref<engine::Scene> scene) {
-        engine::Director::instance().replaceScene(scene, 0);
-        frames(1);
-        return shown<T>();
+    // Runs the scene and lets its panels slide in.
+    void open(engine::Ref<engine::Scene> scene, int settleFrames = 40) {
+        engine::Director::instance().runWithScene(scene);
+        frames(settleFrames);
     }
 
-    static int framesFor(float seconds) { return static_cast<int>(std::lround(seconds * 60)); }
-
-    // The screen of type T shown now (the incoming one during a fade), or null.
     template <typename T>
-    static T* shown() {
+    static T* running() {
         engine::Scene* scene = engine::Director::instance().runningScene();
         if (!scene)
             return nullptr;
         for (const auto& child : scene->children())
-            if (auto* found = dynamic_cast<T*>(child.get()))
-                return found;
+            if (auto* layer = dynamic_cast<T*>(child.get()))
+                return layer;
         return nullptr;
     }
 
-    // Steps until a scene of type T is shown and its fade has finished (at most `seconds`).
-    template <typename T>
-    T* waitFor(float seconds = 5) {
-        for (int i = 0; i < framesFor(seconds); ++i) {
-            T* scene = shown<T>();
-            if (scene && scene->entered())
-                return scene;
-            frames(1);
-        }
-        return nullptr;
+    // The centre of an element's picture on the screen (view coordinates, y downwards).
+    static engine::Vec2 centreOf(const TGElement* element) {
+        engine::Rect box = element->currentBounds();
+        return {box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2};
     }
 
-    // The centre of a button's picture in view coordinates (y downwards).
-    static engine::Vec2 centreOf(const TGButtonObject* button) {
-        engine::Rect bounds = button->element()->currentBounds();
-        return {bounds.origin.x + bounds.size.width / 2, bounds.origin.y + bounds.size.height / 2};
-    }
-    static void tapButton(const TGButtonObject* button) {
-        engine::Vec2 p = centreOf(button);
-        tap(1, p.x, p.y);
-    }
-    // One of an alert's two buttons, tapped; its callback comes on the next step.
-    static void tapAlertButton(const AlertView* alert, int index) {
-        if (!alert) {
-            ADD_FAILURE() << "no alert open";
-            return;
-        }
-        engine::Vec2 p = alert->buttonCentre(index);
-        tap(1, p.x, ConstantsApp::_screenSize.height - p.y);
+    // A finger down on one frame and up on the next, as a real tap is.
+    static void press(float x, float y, int finger = 1) {
+        touchDown(finger, x, y);
+        frames(1);
+        touchUp(finger, x, y);
         frames(1);
     }
-    static void back() { engine::Director::instance().keyBack(); }
-    static void type(const char* text) { engine::Director::instance().textInput(text); }
+    static void press(engine::Vec2 p) { press(p.x, p.y); }
+    static void pressButton(const TGButtonObject* button) { press(centreOf(button->element())); }
 
-    // The ShowAD messages sent, by their "type", in order.
-    std::vector<std::string> adTypes() const {
-        std::vector<std::string> types;
-        for (const auto& message : host->messagesNamed("ShowAD")) {
-            size_t at = message.jsonParameters.find("\"type\":\"");
-            types.push_back(at == std::string::npos
-                                ? ""
-                                : message.jsonParameters.substr(
-                                      at + 8, message.jsonParameters.find('"', at + 8) - at - 8));
+    static void backKey() { engine::Director::instance().keyBack(); }
+
+    // Frames until the running scene is a T (at most 10 s); null when it never is.
+    template <typename T>
+    T* waitFor(int limit = 600) {
+        for (int i = 0; i < limit; ++i) {
+            if (T* layer = running<T>(); layer && engine::Director::instance().outgoingScene() == nullptr)
+                return layer;
+            frames(1);
         }
-        return types;
+        return running<T>();
     }
 
-    AppDelegate app;
-    int quits = 0;
+    std::map<std::string, int> built;
 };

@@ -1,6 +1,6 @@
 // The About screen: its analytics messages, the links behind their question, the referral, and
 // the close button that acts at once.
-#include "FrontEndFixture.h"
+#include "LaunchFixture.h"
 
 #include "scenes/SceneAbout.h"
 #include "scenes/SceneMenu.h"
@@ -11,7 +11,7 @@ using ::testing::ElementsAre;
 
 namespace {
 
-class SceneAboutTest : public FrontEndFixture {
+class SceneAboutTest : public LaunchFixture {
 protected:
     SceneAbout* open() {
         launch();
@@ -108,10 +108,10 @@ TEST_F(SceneAboutTest, CloseAndBackActAtOnceAndOnlyOnce) {
         SCOPED_TRACE(byBack ? "Back key" : "close button");
         SceneAbout* about = open();
         int menus = 0;
-        SceneFactories::menu = [&menus] {
+        SceneFactories::mainMenu.set([&menus] {
             ++menus;
             return SceneMenu::scene();
-        };
+        });
         if (byBack) {
             back();
             back();
@@ -122,7 +122,7 @@ TEST_F(SceneAboutTest, CloseAndBackActAtOnceAndOnlyOnce) {
         EXPECT_EQ(menus, 1);
         EXPECT_NE(waitFor<SceneMenu>(1), nullptr);
         engine::Director::instance().purge();
-        SceneFactories::menu = SceneMenu::scene;
+        SceneFactories::mainMenu.set(SceneMenu::scene);
     }
 }
 

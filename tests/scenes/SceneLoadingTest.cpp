@@ -1,6 +1,6 @@
 // The loading scene as the first scene of a launch: the splash's minimum time, the one load among
 // repeated world-creation steps, the sounds and sheets it registers, and _splitDialog.
-#include "FrontEndFixture.h"
+#include "LaunchFixture.h"
 
 #include "engine/SettingsStore.h"
 #include "framework/TGUtilAssetManager.h"
@@ -15,7 +15,7 @@ using ::testing::ElementsAreArray;
 
 namespace {
 
-class SceneLoadingTest : public FrontEndFixture {};
+class SceneLoadingTest : public LaunchFixture {};
 
 std::vector<std::string> pieces(std::string_view text) {
     std::vector<std::string> out;

@@ -1,6 +1,6 @@
 // The menu, its question, the intro and the two questions, played through taps, the Back key and
 // typed text into the director, from a launch of the application object.
-#include "FrontEndFixture.h"
+#include "LaunchFixture.h"
 
 #include "bridge/NativeBridge.h"
 #include "engine/LabelTTF.h"
@@ -21,7 +21,7 @@ using ::testing::ElementsAre;
 
 namespace {
 
-class SceneMenuTest : public FrontEndFixture {
+class SceneMenuTest : public LaunchFixture {
 protected:
     // Launches and waits for the menu to have entered (its first half second starts now).
     SceneMenu* toMenu() {
@@ -210,10 +210,10 @@ TEST_F(SceneMenuTest, AbandoningTheRunningBattleSavesAtOnce) {
     TGCloud* cloud = TGCloud::instance();
     cloud->setBoolean(CloudKey::BOOL_HAS_ACTIVE_GAME, true);
     int maps = 0;
-    SceneFactories::worldMap = [&maps] {
+    SceneFactories::worldMap.set([&maps] {
         ++maps;
         return TGScene::scene<StandInWorldMap>();
-    };
+    });
     auto* question = present<SceneNewGameConfirm>(SceneNewGameConfirm::scene());
     frames(framesFor(0.5f));
     tapButton(question->noButton());
@@ -233,10 +233,10 @@ TEST_F(SceneMenuTest, ContinuingLoadsTheBattleOnceHoweverOftenYesIsPressed) {
     frames(framesFor(2.5f));
     TGCloud::instance()->setBoolean(CloudKey::BOOL_HAS_ACTIVE_GAME, true);
     int battles = 0;
-    SceneFactories::battle = [&battles] {
+    SceneFactories::battle.set([&battles] {
         ++battles;
         return TGScene::scene<StandInBattle>();
-    };
+    });
     auto* question = present<SceneNewGameConfirm>(SceneNewGameConfirm::scene());
     tapButton(question->yesButton());
     tapButton(question->yesButton());

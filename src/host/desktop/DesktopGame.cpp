@@ -15,6 +15,7 @@
 #include "scenes/AppDelegate.h"
 #include "scenes/GameScenes.h"
 #include "scenes/SceneConfirm.h"
+#include "scenes/SceneFactories.h"
 #include "world/AppWorld.h"
 
 #include <csignal>
@@ -125,6 +126,15 @@ bool DesktopGame::start() {
         AppDelegate::setStartUpRoutine(SaveData::startUp);
         AppDelegate::setFirstSceneFactory([poi = *_options.battle, mode = _options.battleMode] {
             return AppWorld::sceneForBattle(poi, mode);
+        });
+    } else if (!_options.scene.empty()) {
+        // Straight to the map or a store: no loading scene either.
+        AppDelegate::setStartUpRoutine(SaveData::startUp);
+        AppDelegate::setFirstSceneFactory([name = _options.scene] {
+            const SceneFactory& factory = name == "store"   ? SceneFactories::itemStore
+                                          : name == "perks" ? SceneFactories::perkStore
+                                                            : SceneFactories::worldMap;
+            return factory();
         });
     } else if (_options.entities)
         AppDelegate::setFirstSceneFactory([] { return SceneEntitiesDemo::scene(); });
