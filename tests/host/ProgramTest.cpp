@@ -96,6 +96,33 @@ TEST(Program, HeadlessRunExitsCleanly) {
     EXPECT_EQ(run("--headless --frames 10 --data " + folder.path().string(), &output), 0) << output;
 }
 
+// Outside a battle the report names the scene on screen at the end: a fresh start reaches the
+// menu through the splash; a tap on play then goes to the intro, whose movie trip the desktop
+// makes at once, and on to the first battle.
+TEST(Program, AReportOutsideABattleNamesTheSceneShownAtTheEnd) {
+    testfiles::TemporaryFolder folder("program-front-end");
+    std::string out, errors;
+    ASSERT_EQ(testfiles::runFenceline("--headless --frames 600 --report --data " + folder.path().string(),
+                                      &out, &errors),
+              0)
+        << errors;
+    EXPECT_EQ(out.find("{\n  \"scene\": \"SceneMenu\",\n  \"frames\": 600,\n  \"wallSeconds\": "), 0u) << out;
+
+    // Play is at the bottom right of a 1280 × 720 screen.
+    std::string script = (folder.path() / "play.txt").string();
+    FILE* file = std::fopen(script.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("200 began 0 1130 600\n201 ended 0 1130 600\n", file);
+    std::fclose(file);
+    ASSERT_EQ(testfiles::runFenceline("--headless --frames 900 --report --touches " + script + " --data " +
+                                          folder.path().string(),
+                                      &out, &errors),
+              0)
+        << errors;
+    EXPECT_NE(errors.find("MOVIE COMPLETE!"), std::string::npos);
+    EXPECT_NE(out.find("\"scene\": \"AppWorld\""), std::string::npos) << out;
+}
+
 // The dynamic loader names every library it maps: a headless run maps none of SDL's, which bring
 // the window systems, audio servers and codecs; an offscreen run loads the SDL backend module.
 TEST(Program, OnlyRunsThatShowSomethingLoadTheSdlLibraries) {
