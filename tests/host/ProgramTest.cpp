@@ -157,3 +157,29 @@ TEST(Program, HelpListsTheOptionsAndBadOptionsFail) {
     EXPECT_EQ(run("--size 12", &output), 2);
     EXPECT_NE(output.find("--size"), std::string::npos);
 }
+
+// The store's description panel is one large quad of the ui sheet. SDL's software renderer once
+// filled one triangle of such quads from another part of the sheet (the window's renderer did
+// not): the panel's parchment must be the same colour in both halves.
+TEST(Program, OffscreenLargeQuadsShowTheirPictureInBothTriangles) {
+    testfiles::TemporaryFolder folder("program-store-panel");
+    std::string shot = (folder.path() / "panel.png").string();
+    std::string output, errors;
+    int code = testfiles::runFenceline(
+        "--offscreen --frames 90 --touches " + std::string(FENCELINE_SOURCE_DIR) +
+            "/tests/scripts/store-description.txt --screenshot " + shot + " --data " + folder.path().string(),
+        &output, &errors);
+    ASSERT_EQ(code, 0) << errors;
+    int width = 0, height = 0;
+    std::vector<testfiles::Rgba> pixels;
+    ASSERT_TRUE(testfiles::readPng(shot, width, height, pixels));
+    ASSERT_EQ(width, 1280);
+    auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; };
+    const testfiles::Rgba upperLeft = at(300, 300);
+    for (auto [x, y] : {std::pair{450, 600}, std::pair{200, 600}}) {
+        const testfiles::Rgba p = at(x, y);
+        EXPECT_TRUE(std::abs(p.r - upperLeft.r) < 8 && std::abs(p.g - upperLeft.g) < 8 &&
+                    std::abs(p.b - upperLeft.b) < 8)
+            << "(" << x << ", " << y << ") is " << int(p.r) << "," << int(p.g) << "," << int(p.b);
+    }
+}
