@@ -22,7 +22,6 @@ namespace {
 
 constexpr const char* kVersionKey = "version";
 constexpr const char* kMuteKey = "mute";
-constexpr const char* kSaveTypeKey = "saveType";
 constexpr const char* kUnlocksList = "unlocksList";
 constexpr const char* kStarsList = "starsList";
 constexpr const char* kStateValuesList = "statevaluesList";
@@ -93,7 +92,7 @@ void writeSnapshotArray(engine::SettingsStore& store, const std::string& key, co
         } else {
             std::string_view layout = SaveData::layoutForTag(tag);
             // Read again for each array: the store's saveType says how its elements are held.
-            bool stringMode = store.getString(kSaveTypeKey) == SaveData::kSaveStringType;
+            bool stringMode = store.getString(SaveData::kSaveTypeKey) == SaveData::kSaveStringType;
             for (const engine::Value& element : array->items()) {
                 std::string text = elementText(element, layout, stringMode);
                 if (text.empty()) {
@@ -232,7 +231,7 @@ bool SaveData::doSaveData() {
     }
     engine::SettingsStore& store = engine::Services::settings();
     engine::log("START SAVE");
-    engine::log("saveType is %s", store.getString(kSaveTypeKey).c_str());
+    engine::log("saveType is %s", store.getString(SaveData::kSaveTypeKey).c_str());
     store.setString(kVersionKey, kVersion);
     store.setBool(kMuteKey, cloud->soundManager()->getMusicMuted());
 
@@ -321,7 +320,7 @@ bool SaveData::doLoadData() {
         for (std::string_view key : splitList(list))
             readSnapshotKey(store, std::string(key));
     }
-    store.setString(kSaveTypeKey, kSaveStringType);
+    store.setString(SaveData::kSaveTypeKey, kSaveStringType);
     return true;
 }
 

@@ -51,6 +51,7 @@ public:
 
     // The version written, and the lowest one read.
     static constexpr const char* kVersion = "1.112";
+    static constexpr const char* kSaveTypeKey = "saveType";
     static constexpr const char* kSaveObjectType = "saveObjectType";
     static constexpr const char* kSaveStringType = "saveStringType";
     // A stored array count above this is taken as tampered and cut to it (a battle holds far fewer).

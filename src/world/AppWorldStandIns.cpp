@@ -50,10 +50,6 @@ void AppWorld::_onShowStarResult() {
                 _waves.size(), storedInt(store->getNumber(CloudKey::NUMBER_GAME_HEALTH)));
 }
 
-void AppWorld::_doSaveResults() {
-    engine::log("Results not stored: no save writer yet");
-}
-
 void AppWorld::_leave(Exit exit) {
     const char* where = exit == Exit::WorldMap ? "world map" : "main menu";
     if (!_exitHandler()) {
