@@ -20,12 +20,6 @@
 
 namespace {
 
-constexpr const char* kVersionKey = "version";
-constexpr const char* kMuteKey = "mute";
-constexpr const char* kUnlocksList = "unlocksList";
-constexpr const char* kStarsList = "starsList";
-constexpr const char* kStateValuesList = "statevaluesList";
-constexpr const char* kSnapshotList = "in_game_dictionaryList";
 constexpr const char* kThemeMusic = "sounds/music_theme.mp3";
 
 // Every ";"-separated field, empty ones included ("a;;b" has three).
@@ -125,7 +119,7 @@ void writeSnapshot(engine::SettingsStore& store) {
         else if (tag == "slot" || !SaveData::layoutForTag(tag).empty())
             writeSnapshotArray(store, key, value);
     }
-    store.setString(kSnapshotList, list);
+    store.setString(SaveData::kSnapshotList, list);
 }
 
 // The stored count of an array, within what a battle can hold.
@@ -169,11 +163,16 @@ void readSnapshotKey(const engine::SettingsStore& store, const std::string& key)
 bool acceptUnlockKey(std::string_view key) {
     if (ManagerUnlocks::instance()->saveDict()->contains(key) || key.starts_with("unlock_"))
         return true;
-    engine::log("Load: \"%s\" in %s is not an unlock key; skipped", printable(key).c_str(), kUnlocksList);
+    engine::log("Load: \"%s\" in %s is not an unlock key; skipped", printable(key).c_str(),
+                SaveData::kUnlocksList);
     return false;
 }
 
 } // namespace
+
+std::vector<std::string_view> SaveData::splitFields(std::string_view text) {
+    return splitList(text);
+}
 
 std::string_view SaveData::tagOf(std::string_view key) {
     return key.size() < 4 ? std::string_view() : key.substr(0, 4);

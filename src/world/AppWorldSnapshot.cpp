@@ -46,14 +46,9 @@ ManagerGameStorage* holder() {
 // A stored text record as an array of its fields (their text; the readers parse them).
 engine::Ref<engine::Array> splitRecord(std::string_view text) {
     auto fields = engine::Array::create();
-    size_t start = 0;
-    while (true) {
-        size_t end = text.find(';', start);
-        fields->add(std::string(text.substr(start, end == std::string_view::npos ? end : end - start)));
-        if (end == std::string_view::npos)
-            return fields;
-        start = end + 1;
-    }
+    for (std::string_view field : SaveData::splitFields(text))
+        fields->add(std::string(field));
+    return fields;
 }
 
 // The record an element of the holder stands for: its own (boxed or split text), or null for a
