@@ -611,10 +611,13 @@ bool SettingsStore::flush() {
     }
     if (!_inTransaction)
         return _waitingFor.empty() || _reachWaitedFile();
-    sqlite3_stmt* statement = _statements[Commit];
-    StatementScope scope(statement);
-    int code = sqlite3_step(statement);
-    _inTransaction = sqlite3_get_autocommit(_db) == 0;
+    int code;
+    {
+        // Reset before reaching a waited-for file, which closes this connection's statements.
+        StatementScope scope(_statements[Commit]);
+        code = sqlite3_step(_statements[Commit]);
+        _inTransaction = sqlite3_get_autocommit(_db) == 0;
+    }
     if (code != SQLITE_DONE) {
         log("Settings store: flush of %s failed: %s", _path.c_str(), sqlite3_errmsg(_db));
         return false;

@@ -88,7 +88,6 @@ void EntityWeapon::handleTouch(TGInputTracker* tracker) {
     if (!tracker || tracker->phase != TGInputTracker::PHASE_BEGAN)
         return;
     if (_touchTimer > 0) {
-        _touchTimer = 0;
         _post(ConstantsEvent::EVENT_SHOW_REMOVE_PROMPT,
               ConstantsEvent::dictForEventShowRemovePrompt(engine::Ref<engine::Object>(this)));
         return;
@@ -98,6 +97,8 @@ void EntityWeapon::handleTouch(TGInputTracker* tracker) {
 
 void EntityWeapon::doBlink(bool on) {
     _blinking = on;
+    // The pulse alone sets the opacity while it runs.
+    setFadeIn(!on);
     _blinkAngle = kBlinkStartAngle;
     setOpacity(255);
 }

@@ -55,7 +55,7 @@ public:
     bool blinking() const { return _blinking; }
     float touchTimer() const { return _touchTimer; }
     float blinkAngle() const { return _blinkAngle; }
-    // Present for the item classes; the game reads neither.
+    // checkRadius is read by nothing; doAttack lets the cloner send its clones (on from its set-up).
     bool checkRadius() const { return false; }
     void setDoAttack(bool attack) { _doAttack = attack; }
     bool doAttack() const { return _doAttack; }

@@ -82,8 +82,8 @@ void ProjectileBase::setShadow(TGElement* shadow) {
 bool ProjectileBase::canHit(const EntityEnemyBase& creature) const {
     if (creature.enemyID() == _ignoreEnemyID)
         return false;
-    TGPoint target = hitPoint(creature);
-    float dx = target.x - _position.x, dy = target.y - _position.y;
+    const TGPoint& at = creature.position();
+    float dx = at.x - _position.x, dy = at.y + creature.hitTestOffSetY() * s() - _position.y;
     float reach = collisionDistance() * s();
     return dx * dx + dy * dy < reach * reach;
 }

@@ -19,8 +19,10 @@ constexpr float kMinCell = 32;
 } // namespace
 
 int ProjectileHits::_cellOf(float x, float y) const {
-    int column = std::clamp(static_cast<int>(std::floor((x - _originX) / _cell)), 0, _columns - 1);
-    int row = std::clamp(static_cast<int>(std::floor((y - _originY) / _cell)), 0, _rows - 1);
+    // Below the origin clamps to the first cell, so truncation serves as floor.
+    float fx = (x - _originX) / _cell, fy = (y - _originY) / _cell;
+    int column = fx < 0 ? 0 : std::min(static_cast<int>(fx), _columns - 1);
+    int row = fy < 0 ? 0 : std::min(static_cast<int>(fy), _rows - 1);
     return row * _columns + column;
 }
 
@@ -59,8 +61,8 @@ void ProjectileHits::resolve(const std::vector<engine::Ref<EntityEnemyBase>>& cr
         // A creature killed earlier this frame takes no more shots: they fly on to the next one.
         if (creature.currentHP() <= 0)
             continue;
-        TGPoint target = ProjectileBase::hitPoint(creature);
-        int home = _cellOf(target.x, target.y);
+        const TGPoint& at = creature.position();
+        int home = _cellOf(at.x, at.y + creature.hitTestOffSetY() * s);
         int column = home % _columns, row = home / _columns;
         _candidates.clear();
         for (int r = std::max(0, row - 1); r <= std::min(_rows - 1, row + 1); ++r)

@@ -45,28 +45,9 @@ namespace {
 
 constexpr const char* kAnalyticsMessage = "LogAnalyticsEventWithContext";
 constexpr const char* kShowAdMessage = "ShowAD";
-// The battle's subscriptions whose handlers belong to item placement, effects and summons.
+// The battle's subscriptions whose handlers belong to summoning.
 constexpr const char* kLaterEvents[] = {
-    ConstantsEvent::EVENT_SHOW_REMOVE_PROMPT,
-    ConstantsEvent::EVENT_HIDE_REMOVE_PROMPT,
-    ConstantsEvent::EVENT_SPAWN_POPUP,
-    ConstantsEvent::EVENT_SPAWN_DROP,
-    ConstantsEvent::EVENT_SPAWN_SHOCK,
-    ConstantsEvent::EVENT_SPAWN_POWDER,
-    ConstantsEvent::EVENT_SPAWN_SMOKE,
-    ConstantsEvent::EVENT_SPAWN_TRAMPLE,
-    ConstantsEvent::EVENT_SPAWN_WHOOPIE_CUSHION,
-    ConstantsEvent::EVENT_SPAWN_TOBBY_CLONE,
-    ConstantsEvent::EVENT_SPAWN_LIGHT,
-    ConstantsEvent::EVENT_SPAWN_WEAPON,
-    ConstantsEvent::EVENT_SPAWN_SODA,
-    ConstantsEvent::EVENT_SPAWN_LEAF_BALLS,
-    ConstantsEvent::EVENT_SPAWN_GNOMES,
-    ConstantsEvent::EVENT_SPAWN_CATAPULTS,
-    ConstantsEvent::EVENT_SPAWN_PIXEL_LASER,
     ConstantsEvent::EVENT_SPAWN_SCREEN_CLEAR,
-    ConstantsEvent::EVENT_SPAWN_DINO_DESTRUCTION,
-    ConstantsEvent::EVENT_SPAWN_PAL_DESTRUCTION,
     ConstantsEvent::EVENT_SPAWN_SUMMON_GNOME,
     ConstantsEvent::EVENT_SPAWN_SCREEN_COLOR_CHANGE,
     ConstantsEvent::EVENT_SPAWN_SUMMON_POOF,
@@ -162,6 +143,14 @@ AppWorld::~AppWorld() {
     // Entities and the HUD first, while the batches their sprites sit in still exist.
     _enemies.clear();
     _weapons.clear();
+    _projectiles.clear();
+    _liveCreatures.clear();
+    _popups.clear();
+    _pendingRemoval = nullptr;
+    _wsElements.clear();
+    _wsButtons.clear();
+    _selectToggles.clear();
+    _selectIcons.clear();
     _drops.clear();
     _arrows.clear();
     _ambientReuse.clear();
@@ -217,8 +206,9 @@ void AppWorld::addNotifications() {
     bind(ConstantsEvent::EVENT_TEMP_PAUSE, &AppWorld::_onTempPause);
     bind(ConstantsEvent::EVENT_RESUME_ACTIVE, &AppWorld::_onResumeActive);
     bind(ConstantsEvent::EVENT_SPAWN_POOF, &AppWorld::_onSpawnPoof);
-    // Answered by the item, effect and summon code as it joins the battle; until then each is
-    // received and logged, so that nothing an entity posts goes unheard.
+    _addEffects();
+    // Answered by the summon code as it joins the battle; until then each is received and logged,
+    // so that nothing an entity posts goes unheard.
     for (const char* name : kLaterEvents)
         centre.observe(name, this, [name](engine::Dictionary*) { engine::log("Not handled yet: %s", name); });
     auto& bridge = NativeBridge::instance();
@@ -235,6 +225,9 @@ void AppWorld::removeNotifications() {
          {ConstantsEvent::EVENT_PAUSE_GAME, ConstantsEvent::EVENT_SAVE_DATA, ConstantsEvent::EVENT_TEMP_PAUSE,
           ConstantsEvent::EVENT_RESUME_ACTIVE, ConstantsEvent::EVENT_SPAWN_POOF})
         centre.remove(this, name);
+    for (const char* name : kLaterEvents)
+        centre.remove(this, name);
+    _removeEffects();
     NativeBridge::instance().removeGroup(kAnalyticsMessage);
     NativeBridge::instance().removeGroup(kShowAdMessage);
     TGScene::removeNotifications();
@@ -632,11 +625,6 @@ void AppWorld::_stepFirstUpdate(float rawDt) {
     }
 }
 
-void AppWorld::_stepPopups(float) {
-    // The popup queue belongs to the effect events; while it is empty the timer rests at its delay.
-    _popupTimer = ConstantsApp::POPUP_TIMER_DELAY();
-}
-
 void AppWorld::_stepTileOverlays(float dt) {
     _tileOverlayTimer -= dt;
     if (_tileOverlayTimer >= 0)
@@ -669,6 +657,8 @@ void AppWorld::_stepFight(float dt) {
     }
     _stepHealthBar(dt);
     _stepBuildingFade(dt);
+    if (!store->getBoolean(CloudKey::BOOL_PAUSED))
+        _stepProjectileHits();
     _checkConditionFail();
 }
 
@@ -763,4 +753,12 @@ void AppWorld::_removeDead() {
         engine::log("remove weapon");
         _weapons.erase(_weapons.begin() + static_cast<std::ptrdiff_t>(i));
     }
+    for (size_t i = _projectiles.size(); i-- > 0;) {
+        if (!_projectiles[i]->removeFlag())
+            continue;
+        engine::log("remove projectile");
+        _projectiles.erase(_projectiles.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    std::erase_if(_popups, [](const engine::Ref<TGElement>& popup) { return popup->removeFlag(); });
+    _removeDeadChoice();
 }

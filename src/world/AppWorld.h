@@ -200,6 +200,85 @@ public:
     EntityEnemyBase* _readdWeapon(const EntityEnemyBase* weapon, TileDef* tile);
     // The same from a stored item record (text fields or numbers).
     EntityEnemyBase* _readdWeaponTypeString(const engine::Array* fields, TileDef* tile);
+    // --- Item choice, placement and removal (AppWorldItems.cpp) ------------------------------
+    // The slot holds the weapon (-1: empty); its icon shows the item's icon picture.
+    void _setSlot(int slot, int weapon);
+    // Selects or deselects a slot (-1 deselects).
+    void _highlightAbility(int slot);
+    // True unless both builders are busy.
+    bool isBuilderAvailable() const;
+    void weaponSelectCreate();
+    void weaponSelectDelete();
+    // index into the unlocked items, moved by the page offset when paged.
+    void _toggleSelection(int index, bool paged);
+    void _buttonSelectPagePrevious();
+    void _buttonSelectPageNext();
+    void _buttonSelectDone();
+    void _updateSelectToggles();
+    void _updateDoneButton();
+    // The item of the kind on the tile, added to the scene and the item list; null (logged) for a
+    // kind without an entity, a missing tile or a taken one.
+    EntityWeapon* _addWeaponOfType(int weapon, TileDef* tile);
+    void _onSpawnWeapon(engine::Dictionary* payload);
+    void _onShowPromptRemove(engine::Dictionary* payload);
+    void _onHidePromptRemove(engine::Dictionary* payload);
+
+    int selectedSlot() const { return _selectedSlot; }
+    bool isDraggingItem() const { return _draggingItem; }
+    EntityPreview* preview() const { return _preview.get(); }
+    TGElement* slotHighlight() const { return _slotHighlight.get(); }
+    const std::vector<engine::Ref<TGButtonObject>>& slotButtons() const { return _slotButtons; }
+    const std::vector<engine::Ref<TGElement>>& slotIcons() const { return _slotIcons; }
+    const std::vector<engine::Ref<TGElement>>& tileOverlays() const { return _tileOverlays; }
+    TGButtonObject* removeButton() const { return _removeButton.get(); }
+    EntityBuilder* tobin() const;
+    EntityBuilder* nessa() const;
+    // The item-choice screen: the unlocked items in WEAPON order, the page shown, the cells'
+    // toggles and the page and done buttons (empty once the screen has closed).
+    const std::vector<int>& unlockedItems() const { return _unlockedItems; }
+    bool isItemSelected(int weapon) const;
+    int selectPageOffset() const { return _pageOffset; }
+    int lastFilledSlot() const { return _lastFilledSlot; }
+    const std::vector<engine::Ref<TGButtonObject>>& selectToggles() const { return _selectToggles; }
+    const std::vector<engine::Ref<TGElement>>& selectIcons() const { return _selectIcons; }
+    TGButtonObject* selectPreviousButton() const { return _selectPrevious.get(); }
+    TGButtonObject* selectNextButton() const { return _selectNext.get(); }
+    TGButtonObject* selectDoneButton() const { return _selectDone.get(); }
+    EntityWeapon* pendingRemoval() const { return _pendingRemoval.get(); }
+    // Every item built in this battle, in order, with the frame step it was built in.
+    struct ItemBuilt {
+        int weapon;
+        int quadrant;
+        int lane;
+        int tile;
+    };
+    const std::vector<ItemBuilt>& itemsBuilt() const { return _itemsBuilt; }
+
+    // --- Effect events, projectile hits, drops and popups (AppWorldEffects.cpp) --------------
+    const std::vector<engine::Ref<ProjectileBase>>& projectiles() const { return _projectiles; }
+    const std::vector<engine::Ref<TGElement>>& popups() const { return _popups; }
+    size_t popupQueueSize() const { return _popupQueue.size(); }
+    // 2 while the power-up runs, else 1.
+    static float powerMultiplier();
+    void _addDrop(int type, TGPoint position, float quality);
+    void _onCreatePopUp(engine::Dictionary* payload, int index, int lastIndex);
+    ProjectileBase* _addProjectile(engine::Ref<ProjectileBase> projectile);
+    void _onSpawnPopup(engine::Dictionary* payload);
+    void _onSpawnDrop(engine::Dictionary* payload);
+    void _onSpawnShock(engine::Dictionary* payload);
+    void _onSpawnSoda(engine::Dictionary* payload);
+    void _onSpawnPowder(engine::Dictionary* payload);
+    void _onSpawnSmoke(engine::Dictionary* payload);
+    void _onSpawnTrample(engine::Dictionary* payload);
+    void _onSpawnDinoDestruction(engine::Dictionary* payload);
+    void _onSpawnPalDestruction(engine::Dictionary* payload);
+    void _onSpawnLight(engine::Dictionary* payload);
+    void _onSpawnTobbyClone(engine::Dictionary* payload);
+    void _onSpawnBoulder(engine::Dictionary* payload);
+    void _onSpawnGnomes(engine::Dictionary* payload);
+    void _onSpawnLeafBall(engine::Dictionary* payload);
+    void _onSpawnPixel(engine::Dictionary* payload);
+    void _onSpawnWhoopieCushion(engine::Dictionary* payload);
 
 private:
     static EnemyFactory _defaultEnemyFactory();
@@ -266,6 +345,43 @@ private:
     void _restoreSlot(int slot, int weapon);
     void _restoreMeter(int slot, const engine::Value& element, int state);
     EntityEnemyBase* _snapshotAddWeapon(int weapon, TileDef* tile);
+    // Item choice, placement and removal (AppWorldItems.cpp).
+    void _chooseItemsPreset(const int* slots);
+    void _startItemDrag(TGInputTracker* tracker);
+    void _previewMoved(TGInputTracker* tracker);
+    void _previewEnded(TGInputTracker* tracker);
+    TileDef* _dropTile(const TGPoint& touch) const;
+    void _removeDeadChoice();
+    std::vector<int> _unlockedItems;
+    std::vector<bool> _itemSelected;
+    int _pageOffset = 0;
+    int _lastFilledSlot = -1;
+    std::vector<engine::Ref<TGElement>> _wsElements;
+    std::vector<engine::Ref<TGButtonObject>> _wsButtons;
+    std::vector<engine::Ref<TGButtonObject>> _selectToggles;
+    std::vector<engine::Ref<TGElement>> _selectIcons;
+    std::vector<TGPoint> _selectIconHomes;
+    engine::Ref<TGButtonObject> _selectPrevious;
+    engine::Ref<TGButtonObject> _selectNext;
+    engine::Ref<TGButtonObject> _selectDone;
+    TGInputTracker* _previewTracker = nullptr;
+    engine::Ref<EntityWeapon> _pendingRemoval;
+    std::vector<ItemBuilt> _itemsBuilt;
+
+    // Effect events, projectile hits, drops and popups (AppWorldEffects.cpp).
+    void _addEffects();
+    void _removeEffects();
+    void _stepProjectileHits();
+    // Every creature within the radius of the point gets a puff and loses damage; returns how many.
+    int _areaDamage(const TGPoint& at, float radius, float damage);
+    // Sounds, puff and shake of a blast at the payload's "pos", then its damage (design units).
+    void _areaBlast(engine::Dictionary* payload, float radius, float damage, bool withWhoopie);
+    std::vector<engine::Ref<ProjectileBase>> _projectiles;
+    std::vector<engine::Ref<EntityEnemyBase>> _liveCreatures;
+    std::vector<engine::Ref<engine::Dictionary>> _popupQueue;
+    std::vector<engine::Ref<TGElement>> _popups;
+    ProjectileHits _hits;
+    ProjectileHits::SpawnHandler _onChildSpawned;
 
     // Battle.
     GAME_MODE _mode = GAME_MODE_STORY;

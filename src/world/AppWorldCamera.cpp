@@ -214,24 +214,7 @@ void AppWorld::_showActiveQuadrant(bool show) {
     }
 }
 
-void AppWorld::_stopPreviewing() {
-    // Dragging an item comes with item placement; stopping hides the preview it shows.
-    _draggingItem = false;
-    if (_preview)
-        _preview->setVisible(false);
-}
-
 // ---- Gestures ----------------------------------------------------------------------------------
-
-void AppWorld::handleInput() {
-    if (_inputLocked)
-        return;
-    TGUtilInput* input = TGCloud::instance()->inputManager();
-    for (size_t i = 0; i < input->trackers().size(); ++i) {
-        engine::Ref<TGInputTracker> tracker = input->trackers()[i].second;
-        _handleCameraTouch(tracker.get());
-    }
-}
 
 void AppWorld::_handleCameraTouch(TGInputTracker* tracker) {
     float s = ConstantsApp::scaleConstant();
@@ -251,7 +234,15 @@ void AppWorld::_handleCameraTouch(TGInputTracker* tracker) {
             _panToQuadrant(quadrant, true);
             return;
         }
-        if (!isCloseView(_zoom) || _draggingItem || _dragTracking)
+        _showRemoveButton(false);
+        if (!isCloseView(_zoom))
+            return;
+        // A selected slot turns this touch into the item's drag; otherwise it may drag the camera.
+        if (_selectedSlot >= 0 && !_draggingItem) {
+            _startItemDrag(tracker);
+            return;
+        }
+        if (_draggingItem || _dragTracking)
             return;
         float screenX = tracker->current.x - camera.x + ConstantsApp::_screenCenter.x;
         if (screenX > 50 * s) {

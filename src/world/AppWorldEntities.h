@@ -18,6 +18,14 @@
 #include "entities/EntitySummonTimer.h"
 #include "entities/EntityWaveArrow.h"
 #include "entities/EntityWorld.h"
+// Item placement and effect events.
+#include "entities/EntityPopup.h"
+#include "entities/EntityWeapon.h"
+#include "entities/EntityWeaponFactory.h"
+#include "entities/EntityWeapons.h"
+#include "entities/Projectile.h"
+#include "entities/ProjectileFactory.h"
+#include "entities/ProjectileHits.h"
 
 // Whether a creature leaving the battle was killed (not puffed away or gone into the building).
 inline bool enemyWasKilled(const EntityEnemyBase* enemy) {

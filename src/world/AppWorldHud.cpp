@@ -243,24 +243,6 @@ void AppWorld::_setFightButtons(bool active) {
     }
 }
 
-void AppWorld::_showRemoveButton(bool show) {
-    if (!_removeButton)
-        return;
-    _removeButton->setButtonAsActive(show);
-    _removeButton->element()->setVisible(show);
-}
-
-void AppWorld::_buttonAbility(int slot) {
-    // Item placement starts here once it exists; a press only selects the slot meanwhile.
-    if (slot < 0 || slot >= static_cast<int>(_itemSlots.size()))
-        return;
-    _selectedSlot = slot;
-}
-
-void AppWorld::_buttonRemoveObject() {
-    _showRemoveButton(false);
-}
-
 void AppWorld::_buttonSummon() {
     engine::log("Summon pressed; summoning comes with the summoned characters");
 }

@@ -22,7 +22,7 @@
 #include "engine/SettingsStore.h"
 #include "entities/EntityRecord.h"
 #include "entities/EntityWeapon.h"
-#include "entities/EntityWeaponFactory.h"
+#include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
 #include "framework/TGCloudKeys.h"
 #include "progress/ManagerGameStorage.h"
@@ -224,13 +224,7 @@ EntityEnemyBase* AppWorld::_restoreCreature(const engine::Value& element) {
 }
 
 EntityEnemyBase* AppWorld::_snapshotAddWeapon(int weapon, TileDef* tile) {
-    engine::Ref<EntityWeapon> item = createWeaponOfType(weapon, spriteBatch(1), _mode, tile);
-    if (!item)
-        return nullptr;
-    item->setScale(cloud()->getNumber(CloudKey::NUMBER_GAME_SCALE_MOD));
-    addElement(item, 0);
-    _weapons.push_back(item);
-    return item.get();
+    return _addWeaponOfType(weapon, tile);
 }
 
 EntityEnemyBase* AppWorld::_readdWeapon(const EntityEnemyBase* weapon, TileDef* tile) {
@@ -289,15 +283,11 @@ EntityDropBase* AppWorld::_restoreDrop(const engine::Value& element) {
 }
 
 void AppWorld::_restoreSlot(int slot, int weapon) {
-    if (slot < 0 || slot >= 5)
-        return;
-    if (weapon != -1 && (weapon < 0 || weapon >= WEAPON_DEFINED_COUNT)) {
+    if (weapon != -1 && (weapon < 0 || weapon >= ConstantsApp::WEAPON_ENUM_COUNT())) {
         engine::log("Snapshot: slot %i holds unknown item %i; left empty", slot, weapon);
         weapon = -1;
     }
-    if (_itemSlots.size() < 5)
-        _itemSlots.resize(5, -1);
-    _itemSlots[static_cast<size_t>(slot)] = weapon;
+    _setSlot(slot, weapon);
 }
 
 void AppWorld::_restoreMeter(int slot, const engine::Value& element, int state) {

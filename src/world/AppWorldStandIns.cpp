@@ -1,6 +1,6 @@
-// AppWorld: the smallest stand-ins for what later subsystems bring to the battle: the item choice
-// (the slots fill themselves), conversations (one tap dismisses a whole conversation), the result
-// screen (it logs; Back ends it), saving and leaving the scene (through the exit handler).
+// AppWorld: the smallest stand-ins for what later subsystems bring to the battle: conversations
+// (one tap dismisses a whole conversation), the result screen (it logs; Back ends it), saving and
+// leaving the scene (through the exit handler).
 #include "world/AppWorld.h"
 
 #include "definitions/Database.h"
@@ -9,19 +9,6 @@
 #include "framework/TGCloud.h"
 #include "framework/TGCloudKeys.h"
 #include "progress/ManagerUnlocks.h"
-
-void AppWorld::_chooseItems() {
-    _itemSlots.assign(5, -1);
-    size_t slot = 0;
-    const auto& weapons = Database::instance()->getWeapons();
-    for (size_t i = 0;
-         i < weapons.size() && i < static_cast<size_t>(ConstantsApp::WEAPON_ENUM_COUNT()) && slot < 5; ++i) {
-        if (ManagerUnlocks::instance()->getLevelForUnlock(weapons[i]->unlockID()) > 0)
-            _itemSlots[slot++] = weapons[i]->weaponID();
-    }
-    engine::log("Item slots filled with %zu unlocked items", slot);
-    setGameState(STATE_INTRO);
-}
 
 void AppWorld::_queueConversation(int lines) {
     _dialogQueue.push_back(lines);

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 #include <png.h>
-#include <sanitizer/allocator_interface.h>
 
 #include <atomic>
 #include <csetjmp>
@@ -17,6 +16,20 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+// The allocator hooks exist only in a sanitized build (the Test build), and GCC ships no header
+// for them: declared here, used only when AddressSanitizer is in.
+#if defined(__SANITIZE_ADDRESS__)
+#define PNG_TEST_HAS_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PNG_TEST_HAS_ASAN 1
+#endif
+#endif
+#ifdef PNG_TEST_HAS_ASAN
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, size_t),
+                                                         void (*free_hook)(const volatile void*));
+#endif
 
 using engine::Image;
 
@@ -202,6 +215,16 @@ extern "C" void onMalloc(const volatile void*, size_t size) {
 }
 extern "C" void onFree(const volatile void*) {}
 
+// Installs the hooks once; false without AddressSanitizer.
+bool watchAllocations() {
+#ifdef PNG_TEST_HAS_ASAN
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(onMalloc, onFree) != 0;
+    return installed;
+#else
+    return false;
+#endif
+}
+
 // PNG's chunk checksum (CRC-32, reflected, polynomial 0xEDB88320).
 uint32_t crc32(const uint8_t* bytes, size_t length) {
     uint32_t crc = 0xFFFFFFFFu;
@@ -230,8 +253,8 @@ void appendChunk(std::vector<uint8_t>& png, const char* type, uint32_t claimedLe
 // A chunk header may claim up to 2 GB; libpng allocates what an ancillary chunk claims before
 // reading it, so a 60-byte file could take gigabytes. The decoder bounds every such chunk.
 TEST_F(QuietLog, AChunkClaimingGigabytesIsRefusedWithoutAllocatingThem) {
-    static const bool installed = __sanitizer_install_malloc_and_free_hooks(onMalloc, onFree) != 0;
-    ASSERT_TRUE(installed);
+    if (!watchAllocations())
+        GTEST_SKIP() << "needs AddressSanitizer's allocator hooks (the Test build)";
     for (const char* type : {"sPLT", "iCCP", "zTXt", "iTXt", "tEXt"}) {
         std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
         appendChunk(png, "IHDR", 13, {0, 0, 0, 4, 0, 0, 0, 3, 8, 6, 0, 0, 0});

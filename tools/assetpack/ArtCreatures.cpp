@@ -242,8 +242,8 @@ void grimlurk(cairo_t* cr, const Pose& p) {
 void boss(cairo_t* cr, const Pose& p) {
     const Colour hide{190, 40, 70}, belly{240, 150, 120}, horn{240, 220, 180};
     const double tuck = p.motion == Motion::Air ? 6 : 0;
-    limb(cr, -8, -12, -10, -tuck, shade(hide, 0.75), 6);
-    limb(cr, 8, -12, 10, -tuck, shade(hide, 0.75), 6);
+    limb(cr, -8, -12, -10, -3 - tuck, shade(hide, 0.75), 6); // the round feet stay inside the picture
+    limb(cr, 8, -12, 10, -3 - tuck, shade(hide, 0.75), 6);
     // Small wings that spread in the leap.
     for (int side : {-1, 1}) {
         polygon(cr, {{side * 10.0, -30}, {side * (22 + 6 * p.reach), -40 - 6 * p.reach}, {side * 16.0, -26}});

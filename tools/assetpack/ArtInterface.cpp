@@ -711,20 +711,10 @@ bool drawInterfaceArt(cairo_t* cr, const ArtRequest& r) {
             fillOnly(cr, {255, 255, 255}, 0.8);
         }
     } else if (n.starts_with("Summon") && n != "SummonPoof" && n != "SummonBG") {
-        if (n == "SummonGnome") {
-            cairo_save(cr);
-            cairo_translate(cr, w / 2, h * 0.75);
-            cairo_scale(cr, w / 20, h / 20);
-            cairo_rotate(cr, r.frame == 2 ? 0.6 : -0.3);
-            cairo_translate(cr, 0, 0);
-            ellipse(cr, 0, 0, 4, 4.5);
-            fillAndEdge(cr, {60, 110, 200}, 0.7);
-            polygon(cr, {{-3.5, -4}, {0, -13}, {3.5, -4}});
-            fillAndEdge(cr, {210, 40, 40}, 0.6);
-            cairo_restore(cr);
-        } else {
+        if (n == "SummonGnome")
+            drawGnome(cr, w / 2, h * 0.72, std::min(w, h) / 20, r.frame == 2 ? 0.6 : -0.3);
+        else
             summonedAlly(cr, n, r.frame, w, h);
-        }
     } else if (n == "SummonBG") {
         cairo_pattern_t* g = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, w * 0.6);
         cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.95, 0.7, 0.85);

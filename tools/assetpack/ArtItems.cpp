@@ -275,22 +275,6 @@ void fizzySoda(cairo_t* cr, int frame) {
     }
 }
 
-void gnomeFigure(cairo_t* cr, double x, double y, double s, double turn) {
-    cairo_save(cr);
-    cairo_translate(cr, x, y);
-    cairo_rotate(cr, turn);
-    cairo_scale(cr, s, s);
-    ellipse(cr, 0, 0, 4, 4.5);
-    fillAndEdge(cr, {60, 110, 200}, 0.7);
-    ellipse(cr, 0, -5, 3, 3);
-    fillAndEdge(cr, {245, 205, 165}, 0.6);
-    polygon(cr, {{-3.5, -6}, {0, -14}, {3.5, -6}});
-    fillAndEdge(cr, {210, 40, 40}, 0.6);
-    ellipse(cr, 0, -2.5, 2.5, 2);
-    fillOnly(cr, {250, 250, 250});
-    cairo_restore(cr);
-}
-
 void gnomeLauncher(cairo_t* cr, int frame) {
     groundShadow(cr, 15);
     ellipse(cr, -6, -5, 5, 5);
@@ -301,7 +285,7 @@ void gnomeLauncher(cairo_t* cr, int frame) {
     roundRect(cr, -4, -5, 20, 10, 3);
     fillAndEdge(cr, {90, 90, 100}, 1);
     cairo_restore(cr);
-    gnomeFigure(cr, frame == 2 ? 11 : 6, frame == 2 ? -14 : -22, 0.9, 0.5);
+    drawGnome(cr, frame == 2 ? 11 : 6, frame == 2 ? -14 : -22, 0.9, 0.5);
 }
 
 void copier(cairo_t* cr, int frame) {
@@ -500,7 +484,7 @@ void projectileOrDrop(cairo_t* cr, std::string_view name, int frame, double w, d
         cairo_rectangle(cr, -3, -3, 6, 6);
         fillOnly(cr, {255, 220, 250});
     } else if (name == "Gnome") {
-        gnomeFigure(cr, 0, 3, 1.1, frame == 2 ? 1.2 : -0.4);
+        drawGnome(cr, 0, 3, 1.1, frame == 2 ? 1.2 : -0.4);
     } else if (name == "LeafBall") {
         ellipse(cr, 0, 0, 8, 8);
         fillAndEdge(cr, {90, 160, 50}, 1);
@@ -661,6 +645,22 @@ void building(cairo_t* cr, int which, double w, double h) {
 }
 
 } // namespace
+
+void drawGnome(cairo_t* cr, double x, double y, double s, double turn) {
+    cairo_save(cr);
+    cairo_translate(cr, x, y);
+    cairo_rotate(cr, turn);
+    cairo_scale(cr, s, s);
+    ellipse(cr, 0, 0, 4, 4.5);
+    fillAndEdge(cr, {60, 110, 200}, 0.7);
+    ellipse(cr, 0, -5, 3, 3);
+    fillAndEdge(cr, {245, 205, 165}, 0.6);
+    polygon(cr, {{-3.5, -6}, {0, -14}, {3.5, -6}});
+    fillAndEdge(cr, {210, 40, 40}, 0.6);
+    ellipse(cr, 0, -2.5, 2.5, 2);
+    fillOnly(cr, {250, 250, 250});
+    cairo_restore(cr);
+}
 
 bool drawItemByName(cairo_t* cr, std::string_view name, int frame, double w, double h) {
     for (const ItemKind& k : kItems) {

@@ -50,6 +50,9 @@ bool drawInterfaceArt(cairo_t* cr, const ArtRequest& r);
 bool drawItemByName(cairo_t* cr, std::string_view name, int frame, double w, double h);
 // The item's picture name for an item-bar icon name ("IconCopier1" gives "TobinClone"), or "".
 std::string_view itemOfIcon(std::string_view iconName);
+// A garden gnome of about 20 units at (x, y), turned by turn radians (the launcher's shot, the
+// titan's helpers).
+void drawGnome(cairo_t* cr, double x, double y, double scale, double turn);
 // A puff that grows and fades over the run: t from 0 (first frame) to 1 (last).
 void drawPuff(cairo_t* cr, double w, double h, double t, Colour colour, unsigned seed);
 // A button backing of its size with a rounded edge.
