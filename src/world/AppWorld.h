@@ -345,6 +345,8 @@ private:
     void _restoreSlot(int slot, int weapon);
     void _restoreMeter(int slot, const engine::Value& element, int state);
     EntityEnemyBase* _snapshotAddWeapon(int weapon, TileDef* tile);
+    void _keepStoredTile(EntityEnemyBase* enemy, TileDef* tile);
+    int _snapshotQuadrant() const;
     // Item choice, placement and removal (AppWorldItems.cpp).
     void _chooseItemsPreset(const int* slots);
     void _startItemDrag(TGInputTracker* tracker);

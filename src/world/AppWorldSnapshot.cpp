@@ -95,6 +95,16 @@ TileDef* recordTile(const engine::Array& record, const char* what) {
     return tile;
 }
 
+// Whether every field of a stored entity record reads as a number: a creature or an item is only
+// built from a whole record.
+bool wholeRecord(const engine::Array& record, const char* what) {
+    std::array<float, EntityEnemyBase::kRecordFields> f{};
+    if (EntityRecord::readNumbers(record, f))
+        return true;
+    engine::log("Snapshot: a %s record with a field that is not a number; skipped", what);
+    return false;
+}
+
 // Replaces every live object of an array by its record, keeping the order.
 engine::Ref<engine::Array> frozen(const engine::Array* array) {
     auto copy = engine::Array::create();
@@ -139,7 +149,7 @@ void AppWorld::_storeGameState() {
     put(store->getNumber(CloudKey::NUMBER_GAME_TIME_POWER), CloudKey::FLOAT_SNAP_TIME_POWER);
     put(_waveTimeLeft, CloudKey::FLOAT_SNAP_WAVE_TIMER);
     put(_gameState, CloudKey::NUMBER_SNAP_STATE);
-    put(_currentQuadrant, CloudKey::NUMBER_SNAP_ACTIVE_QUADRANT);
+    put(_snapshotQuadrant(), CloudKey::NUMBER_SNAP_ACTIVE_QUADRANT);
     put(storedInt(store->getNumber(CloudKey::NUMBER_GAME_WAVE)), CloudKey::NUMBER_SNAP_WAVE);
     put(_endPuffTimer, CloudKey::FLOAT_SNAP_TARGET_TIMER);
     put(_spawnTimer, CloudKey::FLOAT_SNAP_ENEMY_TIMER);
@@ -155,6 +165,17 @@ void AppWorld::_storeGameState() {
     put(store->getNumber(CloudKey::NUMBER_GAME_SCORE), CloudKey::FLOAT_SNAP_SCORE);
     engine::Services::settings().setString(SaveData::kSaveTypeKey, SaveData::kSaveObjectType);
     engine::log("_storeGameState done?");
+}
+
+int AppWorld::_snapshotQuadrant() const {
+    // A camera still on its way (a pan just begun, a battle just resumed) stands for where it goes.
+    if (_cameraMoving)
+        for (int quadrant = 0; quadrant < 4; ++quadrant) {
+            TGPoint target = _quadrantTarget(quadrant);
+            if (target.x == _cameraTarget.x && target.y == _cameraTarget.y)
+                return quadrant;
+        }
+    return _currentQuadrant;
 }
 
 void AppWorld::_onSaveData(engine::Dictionary*) {
@@ -205,9 +226,27 @@ int AppWorld::_storedState() const {
     return state;
 }
 
+void AppWorld::_keepStoredTile(EntityEnemyBase* enemy, TileDef* tile) {
+    // A creature whose set-up moves on at once (the boss leaps) stands where it was stored.
+    if (enemy->tile() == tile)
+        return;
+    if (QuadrantDef* quadrant =
+            Database::instance()->getQuadrant(enemy->tile() ? enemy->tile()->quadrant() : -1))
+        if (LaneDef* lane = quadrant->getLaneOfIndex(enemy->tile()->lane()); lane && lane->laneHasEnemy())
+            lane->decreaseEnemyNum();
+    if (QuadrantDef* quadrant = Database::instance()->getQuadrant(tile->quadrant()))
+        if (LaneDef* lane = quadrant->getLaneOfIndex(tile->lane()))
+            lane->increaseEnemyNum();
+    enemy->setTile(tile);
+}
+
 EntityEnemyBase* AppWorld::_restoreCreature(const engine::Value& element) {
-    if (const auto* live = dynamic_cast<const EntityEnemyBase*>(element.asObject()))
-        return _readdEnemy(live, live->tile());
+    if (const auto* live = dynamic_cast<const EntityEnemyBase*>(element.asObject())) {
+        EntityEnemyBase* enemy = _readdEnemy(live, live->tile());
+        if (enemy)
+            _keepStoredTile(enemy, live->tile());
+        return enemy;
+    }
     engine::Ref<engine::Array> record = recordOf(element);
     if (!record || record->size() < EntityEnemyBase::kRecordFields) {
         engine::log("Snapshot: a creature record of %zu fields; skipped",
@@ -215,11 +254,13 @@ EntityEnemyBase* AppWorld::_restoreCreature(const engine::Value& element) {
         return nullptr;
     }
     TileDef* tile = recordTile(*record, "creature");
-    if (!tile)
+    if (!tile || !wholeRecord(*record, "creature"))
         return nullptr;
     EntityEnemyBase* enemy = _readdEnemyTypeString(record.get(), tile);
     if (!enemy)
         engine::log("Snapshot: a creature record of an unknown kind; skipped");
+    else
+        _keepStoredTile(enemy, tile);
     return enemy;
 }
 
@@ -257,7 +298,7 @@ EntityEnemyBase* AppWorld::_restoreItem(const engine::Value& element) {
         return nullptr;
     }
     TileDef* tile = recordTile(*record, "item");
-    return tile ? _readdWeaponTypeString(record.get(), tile) : nullptr;
+    return tile && wholeRecord(*record, "item") ? _readdWeaponTypeString(record.get(), tile) : nullptr;
 }
 
 EntityDropBase* AppWorld::_restoreDrop(const engine::Value& element) {
@@ -372,7 +413,10 @@ void AppWorld::_restoreHud() {
     setGameState(state);
     if (state == STATE_FIGHT) {
         int quadrant = storedNumber(CloudKey::NUMBER_SNAP_ACTIVE_QUADRANT, 0);
-        _panToQuadrant(quadrant >= 0 && quadrant < 4 ? quadrant : 0, true);
+        quadrant = quadrant >= 0 && quadrant < 4 ? quadrant : 0;
+        // The battle is on that quadrant from now, while the camera is still on its way there.
+        _currentQuadrant = quadrant;
+        _panToQuadrant(quadrant, true);
         store->setNumber(CloudKey::NUMBER_GAME_WAVE, static_cast<float>(wave - 1));
         _toNextWave(false);
         float left = storedFloat(CloudKey::FLOAT_SNAP_WAVE_TIMER, _waveTimeLeft);
