@@ -37,6 +37,7 @@
 #include "framework/TGUtilInput.h"
 #include "framework/TGUtilSound.h"
 #include "progress/ManagerUnlocks.h"
+#include "progress/SaveData.h"
 
 #include <algorithm>
 #include <cmath>
@@ -283,7 +284,7 @@ void AppWorld::earlyInit() {
     }
     engine::log("***** MODE %i ***** ", static_cast<int>(_mode));
 
-    _newGameInitState();
+    SaveData::newGameInitState();
     if (store->getBoolean(CloudKey::BOOL_NEW_GAME)) {
         _firstUpdateTimer = 5;
         _tutorialStep = 0;
@@ -353,22 +354,6 @@ void AppWorld::_createPools() {
     _poofPool.create(spriteBatch(4), cloud()->getNumber(CloudKey::NUMBER_GAME_SCALE_MOD));
     for (const auto& puff : _poofPool.puffs())
         addElement(puff, 0);
-}
-
-void AppWorld::_newGameInitState() {
-    TGCloud* store = cloud();
-    for (const char* key :
-         {CloudKey::NUMBER_GAME_WAVE, CloudKey::NUMBER_GAME_SCORE, CloudKey::NUMBER_GAME_CHESTS_OPENED,
-          CloudKey::NUMBER_GAME_ENEMIES_KILLED, CloudKey::NUMBER_GAME_TEMP_MONEY,
-          CloudKey::NUMBER_GAME_LOCKPICKING, CloudKey::NUMBER_GAME_KILL_SNAIL,
-          CloudKey::NUMBER_GAME_KILL_MIMIC, CloudKey::NUMBER_GAME_ALL_TREASURE_BONUS,
-          CloudKey::NUMBER_GAME_COINS_COLLECTED, CloudKey::NUMBER_GAME_TIME_HASTE,
-          CloudKey::NUMBER_GAME_TIME_POWER, CloudKey::NUMBER_GAME_TIME_SUMMON, CloudKey::NUMBER_GAME_LUCK})
-        store->setNumber(key, 0);
-    for (const char* key : {CloudKey::BOOL_GAME_ROUND_HAS_TAKEN_DAMAGE, CloudKey::BOOL_HAS_ACTIVE_GAME,
-                            CloudKey::BOOL_PAUSED, CloudKey::BOOL_SUMMONING, CloudKey::BOOL_COOLDOWN_HOLD})
-        store->setBoolean(key, false);
-    store->setNumber(CloudKey::NUMBER_GAME_LIVES, static_cast<float>(ConstantsGame::getTimeForLevel(0)));
 }
 
 engine::Ref<TGElement> AppWorld::_addPicture(TGSpriteBatch* batch, const char* assetId, TGPoint position,

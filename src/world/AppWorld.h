@@ -285,7 +285,6 @@ private:
     static ExitHandler& _exitHandler();
 
     // Construction.
-    void _newGameInitState();
     void _createPools();
     engine::Ref<TGElement> _addPicture(TGSpriteBatch* batch, const char* assetId, TGPoint position,
                                        engine::Vec2 anchor, bool movesWithCamera, int z = 0);

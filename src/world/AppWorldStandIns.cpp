@@ -1,14 +1,11 @@
 // AppWorld: the smallest stand-ins for what later subsystems bring to the battle: conversations
-// (one tap dismisses a whole conversation), the result screen (it logs; Back ends it), saving and
-// leaving the scene (through the exit handler).
+// (one tap dismisses a whole conversation), the result screen (it logs; Back ends it), saving (the
+// progress without the battle snapshot) and leaving the scene (through the exit handler).
 #include "world/AppWorld.h"
 
-#include "definitions/Database.h"
 #include "engine/Log.h"
-#include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
 #include "framework/TGCloudKeys.h"
-#include "progress/ManagerUnlocks.h"
 
 void AppWorld::_queueConversation(int lines) {
     _dialogQueue.push_back(lines);

@@ -233,3 +233,50 @@ TEST_F(BattleReport, AWindowedBattleTakesTheScriptsTouches) {
     EXPECT_TRUE(testfiles::readPng(shot, width, height, pixels));
     EXPECT_EQ(height, 320);
 }
+
+// --- Items built and coins --------------------------------------------------------------------
+
+TEST_F(BattleReport, ItemsPlacedByTouchesWinTheFirstWaveOfAChallengeThatIsLostWithout) {
+    auto fightOver = [](const Json& report) {
+        for (const State& s : statesOf(report))
+            if (s.state == 5)
+                return s.frame;
+        return -1;
+    };
+    std::string bare = run("--touches " + kScripts + "poi9-taps.txt");
+    Json without(bare);
+    ASSERT_TRUE(without.root) << without.problem << "\n" << bare;
+    EXPECT_EQ(without.text("result"), "lost");
+    EXPECT_EQ(without.integer("wave"), 0) << "lost in the first wave";
+    EXPECT_EQ(json_array_size(without["itemsBuilt"]), 0u);
+    EXPECT_DOUBLE_EQ(without.number("coins"), 0);
+
+    std::string played = run("--touches " + kScripts + "poi9-fence-orb.txt");
+    Json with(played);
+    ASSERT_TRUE(with.root) << with.problem << "\n" << played;
+    EXPECT_EQ(with.integer("wave"), 1) << "the first wave was won";
+    // The fight began at frame 40; its first wave lasts 30 s.
+    EXPECT_LT(fightOver(without), 40 + 30 * 60);
+    EXPECT_GT(fightOver(with), 40 + 30 * 60);
+    EXPECT_GE(with.integer("killed"), 1);
+    // The fence, then the orb, each built where its drag ended, a builder's walk and 2 s of
+    // hammering after the release (frames 123 and 133).
+    json_t* items = with["itemsBuilt"];
+    ASSERT_EQ(json_array_size(items), 4u);
+    struct Expected {
+        int weapon, lane, tile;
+    };
+    const Expected expected[] = {{0, 1, 6}, {1, 3, 6}, {1, 1, 4}, {5, 3, 4}};
+    for (size_t i = 0; i < 4; ++i) {
+        json_t* item = json_array_get(items, i);
+        EXPECT_EQ(json_integer_value(json_object_get(item, "weapon")), expected[i].weapon) << i;
+        EXPECT_EQ(json_integer_value(json_object_get(item, "quadrant")), 0) << i;
+        EXPECT_EQ(json_integer_value(json_object_get(item, "lane")), expected[i].lane) << i;
+        EXPECT_EQ(json_integer_value(json_object_get(item, "tile")), expected[i].tile) << i;
+    }
+    long long fenceBuilt = json_integer_value(json_object_get(json_array_get(items, 0), "frame"));
+    EXPECT_GT(fenceBuilt, 123 + 120);
+    EXPECT_LT(fenceBuilt, 123 + 240);
+    EXPECT_EQ(withoutWallSeconds(run("--touches " + kScripts + "poi9-fence-orb.txt")),
+              withoutWallSeconds(played));
+}

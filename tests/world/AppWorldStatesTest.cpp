@@ -3,6 +3,7 @@
 #include "BattleFixture.h"
 
 #include "framework/ConstantsApp.h"
+#include "progress/ManagerUnlocks.h"
 
 using BattleStates = BattleFixture;
 
@@ -108,6 +109,7 @@ TEST_F(BattleStates, AStoryLevelKeepsFightingWithHealthLeftAndIsLostWhenItIsGone
 }
 
 TEST_F(BattleStates, A9WaveStoryLevelIsWonTheMomentThe9thWaveRunsOut) {
+    const int arcade = ManagerUnlocks::instance()->getLevelForUnlock("unlock_arcade");
     startFight(0);
     ASSERT_EQ(world->waves().size(), 9u);
     float total = 0;
@@ -138,6 +140,9 @@ TEST_F(BattleStates, A9WaveStoryLevelIsWonTheMomentThe9thWaveRunsOut) {
     EXPECT_EQ(world->poofCursor(), static_cast<int>((static_cast<size_t>(cursor) + walking) % 100));
     EXPECT_EQ(world->enemiesKilled(), 0);
     EXPECT_GE(audio->count("playEffect", "sounds/hm_complete.mp3"), 1u);
+    // The next location opens, and the progress is saved with it.
+    EXPECT_EQ(ManagerUnlocks::instance()->getLevelForUnlock("unlock_arcade"), arcade + 1);
+    EXPECT_EQ(logCount("START SAVE"), 1u);
 
     // The outro waits for its tap, then the results follow 0.05 s later.
     frames(30);

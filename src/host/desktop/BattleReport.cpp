@@ -81,6 +81,12 @@ void BattleReport::observe(int framesRun) {
     _health = store->getNumber(CloudKey::NUMBER_GAME_HEALTH);
     _spawned = world->enemiesSpawned();
     _killed = world->enemiesKilled();
+    // Items and coins: the battle lists every item built; a new entry was built in this frame.
+    for (size_t i = _itemsBuilt.size(); i < world->itemsBuilt().size(); ++i) {
+        const AppWorld::ItemBuilt& item = world->itemsBuilt()[i];
+        _itemsBuilt.push_back({item.weapon, item.quadrant, item.lane, item.tile, framesRun - 1});
+    }
+    _coins = store->getNumber(CloudKey::NUMBER_GAME_COINS_COLLECTED);
     // The fight is over once the scene leaves it; won when the waves have run out.
     if (!_won && _state >= AppWorld::STATE_FIGHT_OVER)
         _won = _mode != GAME_MODE_ENDLESS && storedInt(_wave) >= static_cast<int>(_waves);
@@ -139,6 +145,18 @@ std::string BattleReport::document() const {
         }
         put(root, "camera", camera);
     }
+    json_t* items = json_array();
+    for (const ItemEntry& entry : _itemsBuilt) {
+        json_t* item = json_object();
+        put(item, "weapon", json_integer(entry.weapon));
+        put(item, "quadrant", json_integer(entry.quadrant));
+        put(item, "lane", json_integer(entry.lane));
+        put(item, "tile", json_integer(entry.tile));
+        put(item, "frame", json_integer(entry.frame));
+        json_array_append_new(items, item);
+    }
+    put(root, "itemsBuilt", items);
+    put(root, "coins", real(_coins));
     std::unique_ptr<char, decltype(&std::free)> text(
         json_dumps(root, JSON_INDENT(2) | JSON_PRESERVE_ORDER | JSON_REAL_PRECISION(9)), &std::free);
     json_decref(root);

@@ -63,4 +63,12 @@ private:
     std::optional<bool> _won; // decided when the fight is over
     std::vector<StateEntry> _states;
     std::vector<CameraSample> _camera;
+
+    // --- Items and coins -------------------------------------------------------------------------
+    struct ItemEntry {
+        int weapon, quadrant, lane, tile;
+        int frame; // frames run before the one it was built in
+    };
+    std::vector<ItemEntry> _itemsBuilt;
+    float _coins = 0;
 };

@@ -15,6 +15,7 @@
 #include "host/desktop/SceneSheetViewer.h"
 #include "scenes/AppDelegate.h"
 #include "scenes/GameScenes.h"
+#include "scenes/SceneFactories.h"
 #include "world/AppWorld.h"
 
 #include <csignal>
@@ -142,6 +143,13 @@ bool DesktopGame::start() {
                 if (engine::Ref<engine::Scene> resumed = AppWorld::sceneForStoredBattle())
                     return resumed;
             return AppWorld::sceneForBattle(poi, mode);
+        });
+    else if (!_options.scene.empty())
+        AppDelegate::setFirstSceneFactory([name = _options.scene] {
+            const SceneFactory& factory = name == "store"   ? SceneFactories::itemStore
+                                          : name == "perks" ? SceneFactories::perkStore
+                                                            : SceneFactories::worldMap;
+            return factory();
         });
     else if (_options.entities)
         AppDelegate::setFirstSceneFactory([] { return SceneEntitiesDemo::scene(); });
