@@ -201,8 +201,16 @@ void AppWorld::_freezeSnapshot() {
 // ---- Resuming ----------------------------------------------------------------------------------
 
 bool AppWorld::hasStoredBattle() {
-    return cloud()->getBoolean(CloudKey::BOOL_HAS_ACTIVE_GAME) &&
-           holder()->getDictionaryObject(CloudKey::NUMBER_SNAP_STATE) != nullptr;
+    if (!cloud()->getBoolean(CloudKey::BOOL_HAS_ACTIVE_GAME) ||
+        !holder()->getDictionaryObject(CloudKey::NUMBER_SNAP_STATE))
+        return false;
+    // A battle stored once its fight was over has nothing left to play: a new one starts instead.
+    int state = storedNumber(CloudKey::NUMBER_SNAP_STATE, STATE_SETUP);
+    if (state >= STATE_FIGHT_OVER && state <= STATE_LEAVING) {
+        engine::log("The stored battle was over (state %i); not resumed", state);
+        return false;
+    }
+    return true;
 }
 
 engine::Ref<engine::Scene> AppWorld::sceneForStoredBattle() {

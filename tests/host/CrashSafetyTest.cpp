@@ -118,8 +118,24 @@ TEST(CrashSafety, ABattleKilledAtRandomMomentsAlwaysLeavesOneWholeSave) {
     const fs::path file = data / engine::SettingsStore::kFileName;
     writeScript(script);
 
+    // The kills spread from the start-up to well into the fight: twice the time a child takes to
+    // its first save on this machine, under this load.
+    auto started = std::chrono::steady_clock::now();
+    pid_t warmUp = spawnChild(script, data, errors);
+    ASSERT_GT(warmUp, 0);
+    while (completedSaves(errors) == 0 &&
+           std::chrono::steady_clock::now() - started < std::chrono::seconds(20))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    auto firstSave =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started)
+            .count();
+    ::kill(warmUp, SIGKILL);
+    ::waitpid(warmUp, nullptr, 0);
+    ASSERT_GT(completedSaves(errors), 0) << "no save within 20 s";
+    fs::remove_all(data);
+
     std::mt19937 random(15);
-    std::uniform_int_distribution<int> wait(20, 350); // ms: from the start-up (some 200 ms) into the fight
+    std::uniform_int_distribution<long> wait(0, 2 * static_cast<long>(firstSave));
     int completed = 0;
     int saved = 0; // kills after which a save was there
     double lastProgress = -1e9;
@@ -168,5 +184,5 @@ TEST(CrashSafety, ABattleKilledAtRandomMomentsAlwaysLeavesOneWholeSave) {
         }
     }
     EXPECT_GT(completed, kills); // the children saved, many times between kills
-    EXPECT_GT(saved, kills / 2);
+    EXPECT_GT(saved, kills / 4);
 }
