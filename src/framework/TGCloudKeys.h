@@ -81,6 +81,10 @@ public:
     // The touch trackers' naming counter.
     static constexpr const char* NUMBER_UNIQUE_INCREMENT = "number_unique_increment";
 
+    // Front end (loading, menu, about). A key of the platform's settings store, not of the
+    // value store: the text typed into the menu's question.
+    static constexpr const char* NUMTEST = "numtest";
+
     // --- Battle snapshot (keys of ManagerGameStorage's dictionary, stored in this order) --------
     static constexpr const char* FLOAT_SNAP_SUMMON_TIMER = "float_summontimer";
     static constexpr const char* FLOAT_SNAP_HEALTH = "float_g_health";

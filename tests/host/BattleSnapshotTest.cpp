@@ -154,18 +154,11 @@ TEST(BattleSnapshot, AFightInterruptedInWaveThreeResumesInANewProcessExactlyAsIt
     json_decref(document);
 }
 
-TEST(BattleSnapshot, AStoredBattleIsResumedWithoutABattleOptionAndLeftForABattleOfAnotherPoint) {
+TEST(BattleSnapshot, ABattleOfAnotherPointStartsAnewWithoutAsking) {
     testfiles::TemporaryFolder folder("snapshot-choice");
     playToWaveThree(folder.path());
 
     std::string errors;
-    ASSERT_EQ(
-        testfiles::runFenceline("--touches " + kScripts + "resume-background.txt" + dataArg(folder.path()),
-                                nullptr, &errors),
-        0);
-    EXPECT_NE(errors.find("Resuming the stored battle of point 16"), std::string::npos) << errors;
-    EXPECT_NE(errors.find("Loaded State: 4"), std::string::npos);
-
     std::string report;
     ASSERT_EQ(testfiles::runFenceline("--headless --battle 4 --frames 2 --report" + dataArg(folder.path()),
                                       &report, &errors),

@@ -13,8 +13,10 @@
 #include "framework/TGFormulas.h"
 #include "host/desktop/SceneEntitiesDemo.h"
 #include "host/desktop/SceneSheetViewer.h"
+#include "progress/SaveData.h"
 #include "scenes/AppDelegate.h"
 #include "scenes/GameScenes.h"
+#include "scenes/SceneConfirm.h"
 #include "scenes/SceneFactories.h"
 #include "world/AppWorld.h"
 
@@ -107,8 +109,8 @@ bool DesktopGame::start() {
             return false;
         }
     }
-    if (_options.battle && (_options.report || _options.traceCamera))
-        _report = std::make_unique<BattleReport>(*_options.battle, _options.seed, _options.traceCamera);
+    if (_options.report || _options.traceCamera)
+        _report = std::make_unique<BattleReport>(_options.battle, _options.seed, _options.traceCamera);
     if (_options.seed)
         TGFormulas::fixSeed(*_options.seed); // the start-up seeding from the clock must not undo it
 
@@ -134,28 +136,33 @@ bool DesktopGame::start() {
     director.setRenderer(_backend->renderer());
     // A game without its scenes yet has nothing to show but its sheets.
     registerGameScenes();
-    // The factories run after the start-up has loaded the store: a battle it holds is resumed
-    // (the front end's continue question comes later). A battle asked for by point resumes only
-    // when the stored one is of that point and mode; any other starts anew without asking.
-    if (_options.battle)
+    // The exit question's yes ends the run as closing the window does (the closing steps save).
+    SceneExitConfirm::setQuitRoutine([backend = _backend.get()] { backend->close(); });
+    if (_options.battle) {
+        // Straight into a battle: no loading scene, so the defaults and the load run at launch.
+        AppDelegate::setStartUpRoutine(SaveData::startUp);
+        // After the load: a stored battle of this point (and mode, when one is asked for) is
+        // resumed; any other is left, without asking, for the one asked for.
         AppDelegate::setFirstSceneFactory([poi = *_options.battle, mode = _options.battleMode] {
             if (storedBattleMatches(poi, mode))
                 if (engine::Ref<engine::Scene> resumed = AppWorld::sceneForStoredBattle())
                     return resumed;
             return AppWorld::sceneForBattle(poi, mode);
         });
-    else if (!_options.scene.empty())
+    } else if (!_options.scene.empty()) {
+        // Straight to the map or a store: no loading scene either.
+        AppDelegate::setStartUpRoutine(SaveData::startUp);
         AppDelegate::setFirstSceneFactory([name = _options.scene] {
             const SceneFactory& factory = name == "store"   ? SceneFactories::itemStore
                                           : name == "perks" ? SceneFactories::perkStore
                                                             : SceneFactories::worldMap;
             return factory();
         });
-    else if (_options.entities)
+    } else if (_options.entities)
         AppDelegate::setFirstSceneFactory([] { return SceneEntitiesDemo::scene(); });
     else if (_options.sheets)
         AppDelegate::setFirstSceneFactory([] { return SceneSheetViewer::scene(); });
-    else if (!AppDelegate::hasFirstSceneFactory()) // no front end yet: a stored battle, or the sheets
+    else if (!AppDelegate::hasFirstSceneFactory()) // without a front end: a stored battle, or the sheets
         AppDelegate::setFirstSceneFactory([] {
             if (engine::Ref<engine::Scene> resumed = AppWorld::sceneForStoredBattle())
                 return resumed;

@@ -153,8 +153,8 @@ std::optional<DesktopOptions> parseDesktopOptions(std::span<const char* const> a
         error = "--mode is the mode of a --battle";
         return std::nullopt;
     }
-    if ((options.report || options.traceCamera) && !options.battle) {
-        error = std::string(options.report ? "--report" : "--trace") + " reports on a --battle";
+    if (options.traceCamera && !options.battle) {
+        error = "--trace reports on a --battle";
         return std::nullopt;
     }
     if (options.mode != DesktopMode::Window && !framesGiven) {
