@@ -224,3 +224,21 @@ TEST_F(BattleSnapshot, ABattleLeftThroughTheMainMenuResumesInTheSameRunFromWhatI
     EXPECT_EQ(world->gameState(), AppWorld::STATE_FIGHT);
     EXPECT_EQ(world->enemies().size(), creatures);
 }
+
+TEST_F(BattleSnapshot, ABattleStoredOnceItsFightWasOverIsNotOfferedAgain) {
+    startFight(4);
+    goToBackground();
+    for (int state : {AppWorld::STATE_FIGHT_OVER, AppWorld::STATE_RESULT, AppWorld::STATE_LEAVING}) {
+        store->setInt(CloudKey::NUMBER_SNAP_STATE, state);
+        ASSERT_TRUE(store->flush());
+        ManagerGameStorage::instance()->clear();
+        ASSERT_TRUE(SaveData::doLoadData());
+        EXPECT_FALSE(AppWorld::hasStoredBattle()) << state;
+        EXPECT_EQ(AppWorld::sceneForStoredBattle(), nullptr) << state;
+    }
+    store->setInt(CloudKey::NUMBER_SNAP_STATE, AppWorld::STATE_FIGHT);
+    ASSERT_TRUE(store->flush());
+    ManagerGameStorage::instance()->clear();
+    ASSERT_TRUE(SaveData::doLoadData());
+    EXPECT_TRUE(AppWorld::hasStoredBattle());
+}
