@@ -18,6 +18,7 @@
 #include "scenes/GameScenes.h"
 #include "scenes/SceneConfirm.h"
 #include "scenes/SceneFactories.h"
+#include "scenes/SceneLoading.h"
 #include "world/AppWorld.h"
 
 #include <csignal>
@@ -150,12 +151,18 @@ bool DesktopGame::start() {
             return AppWorld::sceneForBattle(poi, mode);
         });
     } else if (!_options.scene.empty()) {
-        // Straight to the map or a store: no loading scene either.
-        AppDelegate::setStartUpRoutine(SaveData::startUp);
+        // Straight to a front-end scene: no loading scene either, so its pictures too.
+        AppDelegate::setStartUpRoutine([] {
+            SaveData::startUp();
+            SceneLoading::_doAssetParse();
+        });
         AppDelegate::setFirstSceneFactory([name = _options.scene] {
-            const SceneFactory& factory = name == "store"   ? SceneFactories::itemStore
-                                          : name == "perks" ? SceneFactories::perkStore
-                                                            : SceneFactories::worldMap;
+            const SceneFactory& factory = name == "store"      ? SceneFactories::itemStore
+                                          : name == "perks"    ? SceneFactories::perkStore
+                                          : name == "continue" ? SceneFactories::newGameConfirm
+                                          : name == "exit"     ? SceneFactories::exitConfirm
+                                          : name == "about"    ? SceneFactories::about
+                                                               : SceneFactories::worldMap;
             return factory();
         });
     } else if (_options.entities)
