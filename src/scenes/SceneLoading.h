@@ -24,6 +24,9 @@ public:
     // The pieces of `text` between separators, empty pieces included, in order: "a;;b" gives
     // "a", "", "b"; "" gives one empty piece; "a;" gives "a", "".
     static engine::Ref<engine::Array> _splitDialog(std::string_view text, char separator);
+    // Registers the pictures of every sheet of newImageParsingArray (also for a host that opens a
+    // scene without this one).
+    static void _doAssetParse();
     // The sheets parsed, in order, and the sounds registered.
     static const std::vector<std::string>& newImageParsingArray();
     static const std::vector<std::string>& musicFiles();
@@ -48,7 +51,6 @@ private:
     void _newGame();
     void _initSound();
     void _manageWorldCreation();
-    void _doAssetParse();
     void _buildLevel() { _built = true; }
 
     float _timer = 0;

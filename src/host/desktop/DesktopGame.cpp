@@ -8,6 +8,8 @@
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/SettingsStore.h"
+#include "framework/TGCloud.h"
+#include "framework/TGCloudKeys.h"
 #include "framework/TGFormulas.h"
 #include "host/desktop/SceneEntitiesDemo.h"
 #include "host/desktop/SceneSheetViewer.h"
@@ -16,6 +18,7 @@
 #include "scenes/GameScenes.h"
 #include "scenes/SceneConfirm.h"
 #include "scenes/SceneFactories.h"
+#include "scenes/SceneLoading.h"
 #include "world/AppWorld.h"
 
 #include <csignal>
@@ -47,6 +50,21 @@ volatile std::sig_atomic_t hangUpReceived = 0;
 
 extern "C" void onHangUp(int) {
     hangUpReceived = 1;
+}
+
+// Whether the stored active battle is the one of this point (and mode, when one is asked for).
+bool storedBattleMatches(int poi, int mode) {
+    if (!AppWorld::hasStoredBattle())
+        return false;
+    TGCloud* store = TGCloud::instance();
+    int storedPoi = storedInt(store->getNumber(CloudKey::NUMBER_GAME_POI_ID));
+    int storedMode = storedInt(store->getNumber(CloudKey::NUMBER_GAME_MODE_TYPE));
+    if (storedPoi != poi || (mode != 0 && mode != storedMode)) {
+        engine::log("Desktop: the stored battle of point %i is left for a new one of point %i", storedPoi,
+                    poi);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -124,22 +142,39 @@ bool DesktopGame::start() {
     if (_options.battle) {
         // Straight into a battle: no loading scene, so the defaults and the load run at launch.
         AppDelegate::setStartUpRoutine(SaveData::startUp);
+        // After the load: a stored battle of this point (and mode, when one is asked for) is
+        // resumed; any other is left, without asking, for the one asked for.
         AppDelegate::setFirstSceneFactory([poi = *_options.battle, mode = _options.battleMode] {
+            if (storedBattleMatches(poi, mode))
+                if (engine::Ref<engine::Scene> resumed = AppWorld::sceneForStoredBattle())
+                    return resumed;
             return AppWorld::sceneForBattle(poi, mode);
         });
     } else if (!_options.scene.empty()) {
-        // Straight to the map or a store: no loading scene either.
-        AppDelegate::setStartUpRoutine(SaveData::startUp);
+        // Straight to a front-end scene: no loading scene either, so its pictures too.
+        AppDelegate::setStartUpRoutine([] {
+            SaveData::startUp();
+            SceneLoading::_doAssetParse();
+        });
         AppDelegate::setFirstSceneFactory([name = _options.scene] {
-            const SceneFactory& factory = name == "store"   ? SceneFactories::itemStore
-                                          : name == "perks" ? SceneFactories::perkStore
-                                                            : SceneFactories::worldMap;
+            const SceneFactory& factory = name == "store"      ? SceneFactories::itemStore
+                                          : name == "perks"    ? SceneFactories::perkStore
+                                          : name == "continue" ? SceneFactories::newGameConfirm
+                                          : name == "exit"     ? SceneFactories::exitConfirm
+                                          : name == "about"    ? SceneFactories::about
+                                                               : SceneFactories::worldMap;
             return factory();
         });
     } else if (_options.entities)
         AppDelegate::setFirstSceneFactory([] { return SceneEntitiesDemo::scene(); });
-    else if (_options.sheets || !AppDelegate::hasFirstSceneFactory())
+    else if (_options.sheets)
         AppDelegate::setFirstSceneFactory([] { return SceneSheetViewer::scene(); });
+    else if (!AppDelegate::hasFirstSceneFactory()) // without a front end: a stored battle, or the sheets
+        AppDelegate::setFirstSceneFactory([] {
+            if (engine::Ref<engine::Scene> resumed = AppWorld::sceneForStoredBattle())
+                return resumed;
+            return SceneSheetViewer::scene();
+        });
     _application = std::make_unique<AppDelegate>();
     _backend->attach(_application.get(), _host, _options.width, _options.height);
     return _application->applicationDidFinishLaunching();
