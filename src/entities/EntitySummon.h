@@ -20,7 +20,7 @@ public:
     // completes, a tween that never runs): it ends then, so the battle cannot stay frozen.
     static constexpr float kShowLimit = 60;
 
-    // True while "bool_summoning" is set and "bool_paused" is not.
+    // True while a summon runs and the game is not paused (the stored summoning and paused flags).
     static bool overrideDT();
     static constexpr float forcedDT() { return 0.02f; }
     // The time a summon element steps by: forcedDT() in summon time, else the frame's dt.
