@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -129,4 +132,59 @@ TEST(Program, HelpListsTheOptionsAndBadOptionsFail) {
     EXPECT_NE(output.find("--screenshot"), std::string::npos);
     EXPECT_EQ(run("--size 12", &output), 2);
     EXPECT_NE(output.find("--size"), std::string::npos);
+}
+
+// A player's terminal stays clean: the log goes to the data folder's file, to standard error as
+// well with --verbose, or where --log says.
+TEST(Program, LogLinesGoToTheDataFoldersLogFileUnlessAskedOtherwise) {
+    testfiles::TemporaryFolder folder("program-log");
+    const std::string data = " --data " + folder.path().string();
+    auto readFile = [](const std::filesystem::path& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    std::string output, errors;
+    ASSERT_EQ(testfiles::runFenceline("--headless --frames 10" + data, &output, &errors), 0) << errors;
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(output, "");
+    const std::string logged = readFile(folder.path() / "fenceline.log");
+    EXPECT_NE(logged.find("START SAVE"), std::string::npos) << logged;
+
+    ASSERT_EQ(testfiles::runFenceline("--headless --frames 10 --verbose" + data, &output, &errors), 0);
+    EXPECT_NE(errors.find("START SAVE"), std::string::npos) << errors;
+    ASSERT_EQ(testfiles::runFenceline("--headless --frames 10 --log=-" + data, &output, &errors), 0);
+    EXPECT_NE(errors.find("START SAVE"), std::string::npos) << errors;
+
+    const std::filesystem::path elsewhere = folder.path() / "elsewhere.log";
+    ASSERT_EQ(testfiles::runFenceline("--headless --frames 10 --log " + elsewhere.string() + data, &output,
+                                      &errors),
+              0);
+    EXPECT_EQ(errors, "");
+    EXPECT_NE(readFile(elsewhere).find("START SAVE"), std::string::npos);
+}
+
+// A run that fails still says why on standard error: its last log lines, and where the log is.
+TEST(Program, AFailingRunShowsItsLastLogLinesAndExitCodesTellMistakesApart) {
+    testfiles::TemporaryFolder folder("program-mistakes");
+    const std::string data = " --data " + folder.path().string();
+    std::filesystem::create_directories(folder.path() / "empty");
+    std::string output, errors;
+    EXPECT_EQ(testfiles::runFenceline("--offscreen --frames 2 --assets " +
+                                          (folder.path() / "empty").string() + data,
+                                      &output, &errors),
+              1);
+    EXPECT_NE(errors.find("holds no asset pack"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("fenceline.log"), std::string::npos) << errors;
+
+    EXPECT_EQ(testfiles::runFenceline("--headless --frames 2 stray" + data, &output, &errors), 2);
+    EXPECT_NE(errors.find("'stray'"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("usage: fenceline"), std::string::npos) << errors;
+
+    EXPECT_EQ(
+        testfiles::runFenceline("--offscreen --frames 2 --screenshot shot.bmp" + data, &output, &errors), 2);
+    EXPECT_NE(errors.find("writes PNG"), std::string::npos) << errors;
+
+    EXPECT_EQ(testfiles::runFenceline("--version", &output, &errors), 0);
+    EXPECT_TRUE(output.starts_with("fenceline ")) << output;
+    EXPECT_GT(output.size(), std::string("fenceline \n").size());
 }

@@ -48,6 +48,10 @@ extern "C" void onHangUp(int) {
 
 } // namespace
 
+const char* desktopVersion() {
+    return FENCELINE_VERSION;
+}
+
 std::string resolveAssetsDir(const DesktopOptions& options) {
     if (!options.assetsDir.empty())
         return options.assetsDir;
@@ -76,6 +80,13 @@ bool DesktopGame::start() {
     using namespace engine;
     std::string assets = resolveAssetsDir(_options);
     std::error_code error;
+    // A folder the player named must hold a pack: without one the game would show a black window.
+    if (!_options.assetsDir.empty() && !std::filesystem::is_directory(assets + "/images", error)) {
+        log("Desktop: %s holds no asset pack (no images/ folder); --assets names the folder with "
+            "images/, fonts/ and sounds/",
+            assets.c_str());
+        return false;
+    }
     if (!std::filesystem::is_directory(assets, error))
         log("Desktop: the asset root %s is not a folder; pictures, fonts and sounds will be missing",
             assets.c_str());

@@ -64,5 +64,8 @@ private:
 // Runs the game as the options say; returns the process exit code.
 int runDesktopGame(const DesktopOptions& options);
 
+// The version compiled in.
+const char* desktopVersion();
+
 // The asset root: --assets, else the build's generated pack, else ./assets.
 std::string resolveAssetsDir(const DesktopOptions& options);
