@@ -188,3 +188,17 @@ TEST(Program, AFailingRunShowsItsLastLogLinesAndExitCodesTellMistakesApart) {
     EXPECT_TRUE(output.starts_with("fenceline ")) << output;
     EXPECT_GT(output.size(), std::string("fenceline \n").size());
 }
+
+// The sanitizer build run by hand on a display, with the sound probed as a player's machine does:
+// the drivers' allocations kept until exit are not reported, so the run ends cleanly.
+TEST(Program, AWindowRunEndsWithoutLeakReportsFromTheDrivers) {
+    if (!testfiles::hasVirtualDisplay())
+        GTEST_SKIP() << "xvfb-run is not installed";
+    testfiles::TemporaryFolder folder("program-leaks");
+    std::string output, errors;
+    EXPECT_EQ(testfiles::runFenceline("--frames 10 --data " + folder.path().string(), &output, &errors, true,
+                                      "-u SDL_AUDIODRIVER ASAN_OPTIONS=detect_leaks=1"),
+              0)
+        << errors;
+    EXPECT_EQ(errors.find("LeakSanitizer"), std::string::npos) << errors;
+}

@@ -38,3 +38,20 @@ int main(int argc, char** argv) {
         log.showRecentOnStandardError("fenceline");
     return code;
 }
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+// The sanitizer build run by hand: the display, GL and sound drivers keep allocations alive until
+// exit, and SDL unloads some of them before the leak check, which then cannot name (or suppress)
+// them. The libraries therefore stay loaded, and only their leaks are suppressed: ours still fail.
+extern "C" int dlclose(void*) {
+    return 0;
+}
+
+extern "C" const char* __lsan_default_suppressions() {
+    return
+#include "host/desktop/LeakSuppressions.inc"
+        ;
+}
+#endif
+#endif
