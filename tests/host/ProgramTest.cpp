@@ -202,3 +202,73 @@ TEST(Program, AWindowRunEndsWithoutLeakReportsFromTheDrivers) {
         << errors;
     EXPECT_EQ(errors.find("LeakSanitizer"), std::string::npos) << errors;
 }
+
+// The window as a player handles it, on a virtual display driven by xdotool: F12 writes a
+// screenshot into the data folder, F3 shows the overlay (the next F12 shows its text in the top
+// left corner), and a resized window is filled by the picture at its new size.
+TEST(Program, WindowKeysTakeScreenshotsShowTheOverlayAndResizingFillsTheWindow) {
+    if (!testfiles::hasVirtualDisplay() || std::system("command -v xdotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+    testfiles::TemporaryFolder folder("program-keys");
+    const std::filesystem::path data = folder.path() / "data";
+    const std::filesystem::path end = folder.path() / "end.png";
+    const std::filesystem::path script = folder.path() / "keys.sh";
+    {
+        std::ofstream out(script);
+        out << std::string(FENCELINE_BINARY_DIR) << "/bin/fenceline --sheets --size 480x320 --frames 360"
+            << " --screenshot " << end.string() << " --data " << data.string() << " &\n"
+            << "game=$!\n"
+            << "window=$(xdotool search --sync --name '^Fenceline$' | head -1)\n"
+            << "xdotool mousemove --window \"$window\" 20 300\n"
+            << "sleep 0.5; xdotool key F12; sleep 0.3; xdotool key F3; sleep 0.3; xdotool key F12; sleep "
+               "0.3\n"
+            << "xdotool windowsize \"$window\" 800 400\n"
+            << "wait $game\n";
+    }
+    const std::string command =
+        "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a sh " + script.string() +
+        " >" + (folder.path() / "out.txt").string() + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    std::vector<std::filesystem::path> shots;
+    for (const auto& entry : std::filesystem::directory_iterator(data))
+        if (entry.path().filename().string().starts_with("screenshot-"))
+            shots.push_back(entry.path());
+    std::sort(shots.begin(), shots.end()); // the second of one second is named "...-2.png"
+    ASSERT_EQ(shots.size(), 2u);
+    if (shots[0].string().ends_with("-2.png"))
+        std::swap(shots[0], shots[1]);
+
+    // The overlay's text is bright on the top left; the sheet viewer leaves most of it dark.
+    auto brightTopLeft = [](const std::filesystem::path& file) {
+        int width = 0, height = 0;
+        std::vector<testfiles::Rgba> pixels;
+        EXPECT_TRUE(testfiles::readPng(file, width, height, pixels)) << file;
+        EXPECT_EQ(width, 480);
+        size_t bright = 0;
+        for (int y = 0; y < std::min(height, 40); ++y)
+            for (int x = 0; x < std::min(width, 200); ++x) {
+                const testfiles::Rgba& p = pixels[static_cast<size_t>(y * width + x)];
+                bright += std::min({p.r, p.g, p.b}) > 200 ? 1 : 0;
+            }
+        return bright;
+    };
+    const size_t without = brightTopLeft(shots[0]);
+    const size_t with = brightTopLeft(shots[1]);
+    EXPECT_GT(with, without + 300) << without << " bright pixels without the overlay, " << with << " with";
+
+    int width = 0, height = 0;
+    std::vector<testfiles::Rgba> pixels;
+    ASSERT_TRUE(testfiles::readPng(end, width, height, pixels));
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 400);
+    // Filled: something is drawn in the right and bottom parts the old size did not reach.
+    size_t drawnOutside = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if ((x >= 480 || y >= 320) && std::max({pixels[static_cast<size_t>(y * width + x)].r,
+                                                    pixels[static_cast<size_t>(y * width + x)].g,
+                                                    pixels[static_cast<size_t>(y * width + x)].b}) > 40)
+                ++drawnOutside;
+    EXPECT_GT(drawnOutside, 2000u);
+}

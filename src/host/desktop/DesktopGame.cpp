@@ -24,9 +24,6 @@
 #ifndef FENCELINE_VERSION
 #define FENCELINE_VERSION "0.0.0"
 #endif
-#ifndef FENCELINE_DEFAULT_ASSETS
-#define FENCELINE_DEFAULT_ASSETS "assets"
-#endif
 
 namespace {
 
@@ -53,12 +50,22 @@ const char* desktopVersion() {
     return FENCELINE_VERSION;
 }
 
+std::string programFolder() {
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string(".") : program.parent_path().string();
+}
+
 std::string resolveAssetsDir(const DesktopOptions& options) {
     if (!options.assetsDir.empty())
         return options.assetsDir;
-    std::error_code error;
-    if (std::filesystem::is_directory(FENCELINE_DEFAULT_ASSETS, error))
-        return FENCELINE_DEFAULT_ASSETS;
+    // Relative to the program, so that an installed or moved game finds its own pack.
+    const std::string folder = programFolder();
+    for (const char* relative : {"/../share/fenceline/assets", "/../assets"}) {
+        std::error_code error;
+        if (std::filesystem::is_directory(folder + relative + "/images", error))
+            return std::filesystem::weakly_canonical(folder + relative, error).string();
+    }
     return "assets";
 }
 
@@ -68,6 +75,7 @@ DesktopGame::DesktopGame(DesktopOptions options, std::unique_ptr<DesktopBackend>
 DesktopGame::~DesktopGame() {
     engine::Director& director = engine::Director::instance();
     director.setRenderer(nullptr);
+    _overlay.reset();
     director.purge();
     if (_hangUpHandled)
         ::sigaction(SIGHUP, &_previousHangUp, nullptr);
@@ -126,6 +134,10 @@ bool DesktopGame::start() {
     Director& director = Director::instance();
     director.setFrameSize({static_cast<float>(_options.width), static_cast<float>(_options.height)});
     director.setRenderer(_backend->renderer());
+    if (_backend->renderer()) {
+        _overlay = std::make_unique<DebugOverlay>(_backend->renderer());
+        _overlay->setShown(_options.overlay);
+    }
     // A game without its scenes yet has nothing to show but its sheets.
     registerGameScenes();
     if (_options.battle)
@@ -161,7 +173,13 @@ bool DesktopGame::step() {
         _touches->play(_frames, _backend->input());
     // Messages from the Java side are handed over on the main loop, once a frame.
     NativeBridge::instance().deliverPending();
+    if (_overlay && _backend->takeOverlayToggle())
+        _overlay->setShown(!_overlay->shown());
+    if (_overlay)
+        _overlay->frameBegins();
     engine::Director::instance().mainLoop();
+    if (_overlay)
+        _overlay->frameEnds();
     ++_frames;
     if (_report)
         _report->observe(_frames);
