@@ -325,3 +325,35 @@ TEST(Program, WindowKeysTakeScreenshotsShowTheOverlayAndResizingFillsTheWindow) 
                 ++drawnOutside;
     EXPECT_GT(drawnOutside, 2000u);
 }
+
+// cmake --install puts the game, its SDL module, the inspect tool, the pack, the menu entry and
+// the icon under a prefix; the installed game finds the pack beside itself and draws a picture.
+TEST(Program, TheInstalledGameRunsFromItsPrefix) {
+    testfiles::TemporaryFolder folder("program-install");
+    const std::filesystem::path prefix = folder.path() / "prefix";
+    const std::string install = "cmake --install " + std::string(FENCELINE_BINARY_DIR) + " --prefix " +
+                                prefix.string() + " >" + (folder.path() / "install.txt").string() + " 2>&1";
+    ASSERT_EQ(std::system(install.c_str()), 0);
+    for (const char* file : {"bin/fenceline", "bin/fenceline-sdl.so", "bin/fenceline-inspect",
+                             "share/fenceline/assets/manifest.txt", "share/applications/fenceline.desktop",
+                             "share/icons/hicolor/128x128/apps/fenceline.png"})
+        EXPECT_TRUE(std::filesystem::exists(prefix / file)) << file;
+
+    const std::filesystem::path shot = folder.path() / "installed.png";
+    const std::filesystem::path data = folder.path() / "data";
+    const std::string run =
+        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " + (prefix / "bin/fenceline").string() +
+        " --offscreen --frames 30 --sheets --screenshot " + shot.string() + " --data " + data.string();
+    ASSERT_EQ(std::system(run.c_str()), 0);
+    std::ifstream log(data / "fenceline.log");
+    const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(logged.find("assets in " + (prefix / "share/fenceline/assets").string()), std::string::npos)
+        << logged;
+    int width = 0, height = 0;
+    std::vector<testfiles::Rgba> pixels;
+    ASSERT_TRUE(testfiles::readPng(shot, width, height, pixels));
+    size_t drawn = 0;
+    for (const testfiles::Rgba& p : pixels)
+        drawn += std::max({p.r, p.g, p.b}) > 40 ? 1 : 0;
+    EXPECT_GT(drawn, pixels.size() / 50) << "the installed game's picture is blank";
+}

@@ -102,6 +102,7 @@ bool DesktopGame::start() {
     if (!std::filesystem::is_directory(assets, error))
         log("Desktop: the asset root %s is not a folder; pictures, fonts and sounds will be missing",
             assets.c_str());
+    log("Desktop: assets in %s", assets.c_str());
     Services::setAssetRoot(assets);
     openSettings(_options);
     if (!_options.touches.empty()) {
