@@ -214,8 +214,7 @@ void AppWorld::initUI() {
     if (store->getBoolean(CloudKey::BOOL_NEW_GAME)) {
         _summonMeter->doCooldown(ConstantsGame::summonCooldownTime());
     } else {
-        engine::log("No stored battle to restore; starting it afresh");
-        setGameState(STATE_SETUP);
+        _restoreHud();
     }
     store->setBoolean(CloudKey::BOOL_NEW_GAME, false);
     store->setBoolean(CloudKey::BOOL_HAS_ACTIVE_GAME, true);

@@ -6,7 +6,6 @@
 #include "engine/Log.h"
 #include "framework/TGCloud.h"
 #include "framework/TGCloudKeys.h"
-#include "progress/SaveData.h"
 
 void AppWorld::_queueConversation(int lines) {
     _dialogQueue.push_back(lines);
@@ -33,11 +32,6 @@ void AppWorld::_onShowStarResult() {
     TGCloud* store = TGCloud::instance();
     engine::log("Result: wave %i of %zu, health %i", storedInt(store->getNumber(CloudKey::NUMBER_GAME_WAVE)),
                 _waves.size(), storedInt(store->getNumber(CloudKey::NUMBER_GAME_HEALTH)));
-}
-
-void AppWorld::_doSaveResults() {
-    // The battle snapshot comes with the resumed battle; the progress is saved now.
-    SaveData::doSaveData();
 }
 
 void AppWorld::_leave(Exit exit) {

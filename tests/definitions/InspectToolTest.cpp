@@ -206,7 +206,8 @@ TEST(InspectCommandLine, QuietWhenWellAndUsageOnMistakes) {
     EXPECT_EQ(runInspect("--version", output, errors), 0);
     EXPECT_TRUE(output.starts_with("fenceline-inspect ")) << output;
 
-    for (const char* mistake : {"", "definitions extra", "tables", "--frobnicate definitions"}) {
+    for (const char* mistake :
+         {"", "definitions extra", "tables", "--frobnicate definitions", "save", "save a b"}) {
         EXPECT_EQ(runInspect(mistake, output, errors), 2) << mistake;
         EXPECT_NE(errors.find("usage: fenceline-inspect"), std::string::npos) << mistake << ": " << errors;
         EXPECT_EQ(output, "") << mistake;

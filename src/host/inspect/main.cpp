@@ -1,8 +1,10 @@
 // fenceline-inspect: looks inside the game's data and prints it as JSON on standard output.
-// Commands: "definitions" (the static game data). Log lines are held back and shown on standard
-// error only when the command fails (--verbose shows them always).
+// Commands: "definitions" (the static game data), "save DIR" (the progress stored in a data
+// folder). Log lines are held back and shown on standard error only when the command fails
+// (--verbose shows them always).
 #include "InspectDefinitions.h"
 #include "InspectJson.h"
+#include "InspectSave.h"
 
 #include "engine/LogDestination.h"
 
@@ -16,7 +18,8 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: fenceline-inspect [--verbose] definitions\n";
+constexpr const char* kUsage = "usage: fenceline-inspect [--verbose] definitions\n"
+                               "       fenceline-inspect [--verbose] save DIR\n";
 
 int usage() {
     std::fputs(kUsage, stderr);
@@ -27,6 +30,7 @@ int help() {
     std::printf("%s"
                 "Prints what the game holds as one JSON document on standard output.\n"
                 "  definitions   every static table of the game (see README.md)\n"
+                "  save DIR      the progress stored in the data folder DIR\n"
                 "  --verbose     show the log lines on standard error\n"
                 "  --version     print the version\n"
                 "  -h, --help    this text\n",
@@ -34,8 +38,10 @@ int help() {
     return 0;
 }
 
-int definitions() {
-    json_t* document = inspect::definitionsDocument();
+// Prints a document (null: the command failed, and said why in the log).
+int printDocument(json_t* document) {
+    if (!document)
+        return 1;
     const bool written = inspect::print(document);
     json_decref(document);
     return written ? 0 : 1;
@@ -72,7 +78,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "fenceline-inspect: definitions takes no arguments\n");
             return usage();
         }
-        code = definitions();
+        code = printDocument(inspect::definitionsDocument());
+    } else if (words[0] == "save") {
+        if (words.size() != 2) {
+            std::fprintf(stderr, "fenceline-inspect: save takes one data folder\n");
+            return usage();
+        }
+        code = printDocument(inspect::saveDocument(std::string(words[1])));
     } else {
         std::fprintf(stderr, "fenceline-inspect: unknown command \"%.*s\"\n",
                      static_cast<int>(words[0].size()), words[0].data());
