@@ -219,8 +219,10 @@ void AppWorld::initUI() {
     store->setBoolean(CloudKey::BOOL_NEW_GAME, false);
     store->setBoolean(CloudKey::BOOL_HAS_ACTIVE_GAME, true);
     setScale(_zoom);
-    NativeBridge::instance().send(
-        "ShowAD", {{"id", ""}, {"pubID", ConstantsApp::burstlyPubID()}, {"type", "interstitial"}});
+    NativeBridge::instance().send("ShowAD",
+                                  {{"id", ConstantsApp::adZone(ConstantsApp::AdZone::BattleInterstitial)},
+                                   {"pubID", ConstantsApp::burstlyPubID()},
+                                   {"type", "interstitial"}});
 }
 
 void AppWorld::_setHudVisible(bool visible) {
