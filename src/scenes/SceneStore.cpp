@@ -162,10 +162,10 @@ void SceneStore::initUI() {
             this, ui, "AssetShopItemOverlay1", where, {0.5f, 0.5f}, [this, i] { _selectItem(i); }, k);
     }
     _previousButton = FrontEnd::addButton(
-        this, ui, "AssetShopButtonPrevious1", at(gridX - 100 * s * k, gridY), {0.5f, 0.5f},
+        this, ui, "AssetShopButtonPrevious1", at(gridX - 108 * s * k, gridY), {0.5f, 0.5f},
         [this] { _buttonSelectPagePrevious(); }, k);
     _nextButton = FrontEnd::addButton(
-        this, ui, "AssetShopButtonNext1", at(gridX + 100 * s * k, gridY), {0.5f, 0.5f},
+        this, ui, "AssetShopButtonNext1", at(gridX + 108 * s * k, gridY), {0.5f, 0.5f},
         [this] { _buttonSelectPageNext(); }, k);
 
     auto panel = FrontEnd::addPicture(this, ui, "AssetShopMoney1", at(gridX, 22 * s * k), {0.5f, 0.5f}, true);
@@ -192,8 +192,7 @@ void SceneStore::initUI() {
     // The description: a tall panel over the clerk's half, its foot 10 units above the bottom.
     _popup = FrontEnd::addPicture(this, ui, "AssetShopPopup1", at(_descriptionX, screen.height - 10 * skf),
                                   {0.5f, 0}, true);
-    _popup->setScaleX(0.95f * k * f);
-    _popup->setScaleY(1.8f * k * f);
+    _popup->setScale(k * f);
     _closeButton = FrontEnd::addButton(
         this, ui, "AssetShopClose1", at(_descriptionX + 92 * skf, 32 * skf), {0.5f, 0.5f},
         [this] { _buttonDescriptionClose(); }, k * f);

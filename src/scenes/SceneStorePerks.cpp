@@ -137,23 +137,28 @@ void SceneStorePerks::initUI() {
         this, ui, "AssetShopButtonItems1", at(c.x + 60 * sf, exitY), {0.5f, 0.5f},
         [this] { _onButtonItemShop(); }, _f);
 
-    const TGSelector handlers[kRows] = {[this] { _onButtonSelect1(); }, [this] { _onButtonSelect2(); },
-                                        [this] { _onButtonSelect3(); }, [this] { _onButtonSelect4(); }};
-    for (int row = 0; row < kRows; ++row)
-        _addPerkButtonAtY(row, (62 + 50 * static_cast<float>(row)) * sf, handlers[row]);
-
+    // The confirmation lies over the rows: its buttons are offered touches first.
     float popupY = 145 * sf;
-    _confirmation =
-        FrontEnd::addPicture(this, ui, "AssetShopPerkConfirm1", at(c.x, popupY), {0.5f, 0.5f}, true);
-    _confirmation->setScale(_f);
-    _unlockLabel = FrontEnd::addLabel(this, "Unlock", 0.17f, FrontEnd::kTextColor, at(c.x, popupY - 32 * sf));
-    _question = FrontEnd::addLabel(this, "Item?", 0.17f, FrontEnd::kTextColor, at(c.x, popupY - 12 * sf));
     _yes = FrontEnd::addButton(
         this, ui, "AssetConfirmYes1", at(c.x - 45 * sf, popupY + 25 * sf), {0.5f, 0.5f},
         [this] { _onButtonAccept(); }, _f);
     _no = FrontEnd::addButton(
         this, ui, "AssetConfirmNo1", at(c.x + 45 * sf, popupY + 25 * sf), {0.5f, 0.5f},
         [this] { _onButtonDeny(); }, _f);
+    const TGSelector handlers[kRows] = {[this] { _onButtonSelect1(); }, [this] { _onButtonSelect2(); },
+                                        [this] { _onButtonSelect3(); }, [this] { _onButtonSelect4(); }};
+    for (int row = 0; row < kRows; ++row)
+        _addPerkButtonAtY(row, (62 + 50 * static_cast<float>(row)) * sf, handlers[row]);
+
+    _confirmation =
+        FrontEnd::addPicture(this, ui, "AssetShopPerkConfirm1", at(c.x, popupY), {0.5f, 0.5f}, true);
+    _confirmation->setScale(_f);
+    // Drawn over the rows, its buttons over it.
+    _confirmation->sprite()->setLocalZOrder(1);
+    for (TGButtonObject* button : {_yes.get(), _no.get()})
+        button->element()->sprite()->setLocalZOrder(2);
+    _unlockLabel = FrontEnd::addLabel(this, "Unlock", 0.17f, FrontEnd::kTextColor, at(c.x, popupY - 32 * sf));
+    _question = FrontEnd::addLabel(this, "Item?", 0.17f, FrontEnd::kTextColor, at(c.x, popupY - 12 * sf));
     _previous = FrontEnd::addButton(
         this, ui, "AssetShopButtonPrevious1", at(c.x - 150 * sf, 137 * sf), {0.5f, 0.5f},
         [this] { _onButtonPagePrevious(); }, _f);
@@ -234,6 +239,15 @@ void SceneStorePerks::_doUpdateConfirmation() {
     for (TGButtonObject* button : {_yes.get(), _no.get()}) {
         button->element()->setOpacity(opacity);
         button->setButtonAsActive(show);
+    }
+    // The rows' texts are drawn above every picture: those under the popup step aside while it shows.
+    engine::Rect popup = _confirmation->currentBounds();
+    for (const auto& row : _rows) {
+        engine::Rect box = row->backing()->currentBounds();
+        bool covered = show && box.origin.y < popup.origin.y + popup.size.height &&
+                       popup.origin.y < box.origin.y + box.size.height;
+        for (TGLabel* label : {row->title(), row->descLine1(), row->descLine2(), row->cost()})
+            label->setOpacity(covered ? 0 : 255);
     }
     if (show) {
         char text[128];

@@ -200,9 +200,10 @@ void SceneWorldMap::initUI() {
     float bottom = screen.height - 5 * s;
     _menuButton = FrontEnd::addButton(
         this, ui, "AssetMapButtonMenu1", at(left + 5 * s, bottom), {0, 0}, [this] { _onBackButton(); }, k);
-    _storeButton =
-        FrontEnd::addButton(this, ui, "AssetMapButtonStore1", at(left + 5 * s + 65 * s * k, bottom), {0, 0},
-                            [this] { _onStoreButton(); });
+    // The store sits beside Go, clear of the movie button left of the centre.
+    _storeButton = FrontEnd::addButton(
+        this, ui, "AssetMapButtonStore1", at(screen.width - left - 5 * s - 85 * s * k, bottom), {1, 0},
+        [this] { _onStoreButton(); }, k);
     _goButton = FrontEnd::addButton(
         this, ui, "AssetMapButtonGo1", at(screen.width - left - 5 * s, bottom), {1, 0},
         [this] { _onGoButton(); }, k);
@@ -218,7 +219,7 @@ void SceneWorldMap::initUI() {
     _modePopup = FrontEnd::addPicture(this, ui, "AssetConfirmPopup1", at(popupX, c.y), {0.5f, 0.5f}, true);
     _modePopup->setScale(0.9f * k);
     _modeCancel = FrontEnd::addButton(
-        this, ui, "AssetShopClose1", at(popupX + 92 * s * k, c.y - 40 * s * k), {0.5f, 0.5f},
+        this, ui, "AssetShopClose1", at(popupX + 75 * s * k, c.y - 38 * s * k), {0.5f, 0.5f},
         [this] { _onModeCancel(); }, k);
     _modeStory = FrontEnd::addButton(
         this, ui, "AssetMapButtonModeStory1", at(popupX, c.y - 18 * s * k), {0.5f, 0.5f},

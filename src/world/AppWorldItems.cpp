@@ -567,7 +567,7 @@ void AppWorld::_showRemoveButton(bool show) {
     engine::NotificationCenter::instance().post(ConstantsEvent::EVENT_DISMISS_REMOVE);
     if (show) {
         show = !cloud()->getBoolean(CloudKey::BOOL_PAUSED) && _gameState == STATE_FIGHT &&
-               isCloseView(_zoom) && _pendingRemoval;
+               isCloseView(_zoom) && _pendingRemoval && !_pendingRemoval->removeFlag();
         if (show)
             _pendingRemoval->doBlink(true);
     }

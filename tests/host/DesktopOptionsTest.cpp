@@ -31,10 +31,11 @@ TEST(DesktopOptions, DefaultsToAWindowOfTheLargeConfiguration) {
 }
 
 TEST(DesktopOptions, ReadsEveryOption) {
-    auto options = parse({"--size", "1280x800", "--offscreen", "--frames",  "30",      "--screenshot",
-                          "x.png",  "--seed",   "42",          "--data",    "/tmp/d",  "--assets",
-                          "/tmp/a", "--sheets", "--entities",  "--touches", "t.txt",   "--battle",
-                          "19",     "--mode",   "endless",     "--report",  "--trace", "camera"});
+    auto options =
+        parse({"--size",     "1280x800",  "--offscreen", "--frames", "30",       "--screenshot", "x.png",
+               "--seed",     "42",        "--data",      "/tmp/d",   "--assets", "/tmp/a",       "--sheets",
+               "--entities", "--touches", "t.txt",       "--battle", "19",       "--mode",       "endless",
+               "--report",   "--trace",   "camera",      "--scene",  "perks"});
     ASSERT_TRUE(options);
     EXPECT_EQ(options->width, 1280);
     EXPECT_EQ(options->height, 800);
@@ -51,6 +52,7 @@ TEST(DesktopOptions, ReadsEveryOption) {
     EXPECT_EQ(options->battleMode, GAME_MODE_ENDLESS);
     EXPECT_TRUE(options->report);
     EXPECT_TRUE(options->traceCamera);
+    EXPECT_EQ(options->scene, "perks");
 }
 
 TEST(DesktopOptions, RejectsMistakesWithAMessageNamingTheOption) {
@@ -76,6 +78,8 @@ TEST(DesktopOptions, RejectsMistakesWithAMessageNamingTheOption) {
         {{"--battle", "20"}, "--battle"},
         {{"--battle", "-1"}, "--battle"},
         {{"--battle"}, "--battle"},
+        {{"--scene", "menu"}, "--scene"},
+        {{"--scene"}, "--scene"},
         {{"--battle", "4", "--mode", "arcade"}, "--mode"},
         {{"--mode", "story"}, "--mode"},
         {{"--report"}, "--report"},
@@ -96,7 +100,7 @@ TEST(DesktopOptions, HelpListsEveryOption) {
     EXPECT_TRUE(options->help);
     for (const char* option : {"--size", "--offscreen", "--headless", "--frames", "--screenshot", "--seed",
                                "--data", "--assets", "--sheets", "--entities", "--touches", "--battle",
-                               "--mode", "--report", "--trace", "--help", "-h,"})
+                               "--mode", "--report", "--trace", "--scene", "--help", "-h,"})
         EXPECT_NE(desktopUsage().find(option), std::string::npos) << option;
 }
 

@@ -270,3 +270,45 @@ TEST_F(BattleEffects, PopupsArrivingTogetherFanOutAndStackAtTheScreenEdge) {
     EXPECT_FLOAT_EQ(number(CloudKey::NUMBER_GAME_COINS_COLLECTED), coins);
     EXPECT_FLOAT_EQ(number(CloudKey::NUMBER_GAME_SCORE), coins);
 }
+
+TEST_F(BattleEffects, TheClonerChasesTheNearestCreatureOfItsQuadrantOrIsDiscarded) {
+    quietFight();
+    float s = ConstantsApp::scaleConstant();
+    int here = world->currentQuadrant();
+    auto clone = [&](TGPoint from) {
+        post(ConstantsEvent::EVENT_SPAWN_TOBBY_CLONE,
+             ConstantsEvent::dictForEventSpawnGnomesatPos(from, TGPointMath::zero(), here));
+    };
+    creatureAt(2, 2);
+    EntityEnemyBase* near = creatureAt(2, 3);
+    TGPoint hit = ProjectileBase::hitPoint(*near);
+    // Nobody of the quadrant within 300·s: the clone is discarded.
+    clone(TGPointMath::makeX(hit.x + 1000 * s, hit.y, 0));
+    EXPECT_TRUE(world->projectiles().empty());
+    EXPECT_EQ(audio->count("playEffect", "sounds/hm_copier.mp3"), 0u);
+
+    clone(TGPointMath::makeX(hit.x + 10 * s, hit.y, 0));
+    ASSERT_EQ(world->projectiles().size(), 1u);
+    auto* made = dynamic_cast<ProjectileTobinClone*>(world->projectiles()[0].get());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->targetPos().x, near->position().x);
+    EXPECT_EQ(made->targetPos().y, near->position().y);
+    EXPECT_NEAR(made->getEnemyDistance(), 10 * s, 1e-3);
+    EXPECT_EQ(audio->count("playEffect", "sounds/hm_copier.mp3"), 1u);
+}
+
+TEST_F(BattleEffects, AFlashlightShinesOnceOnEveryCreatureOfItsLaneWithinReach) {
+    quietFight();
+    float s = ConstantsApp::scaleConstant();
+    EntityEnemyBase* first = creatureAt(1, 4);
+    creatureAt(1, 4);
+    creatureAt(2, 4); // another lane
+    EntityEnemyBase* distant = creatureAt(1, 4);
+    TGPoint p = ProjectileBase::hitPoint(*first);
+    distant->setPosition(TGPointMath::makeX(p.x + 121 * s, p.y, 0));
+    post(ConstantsEvent::EVENT_SPAWN_LIGHT,
+         ConstantsEvent::dictForEventSpawnLightatPos(p, TGPointMath::zero(), 1));
+    EXPECT_EQ(world->projectiles().size(), 2u);
+    for (const auto& light : world->projectiles())
+        EXPECT_EQ(light->projectileType(), PROJECTILE_FLASHLIGHT);
+}

@@ -238,7 +238,7 @@ constexpr P kUi[] = {
     {"AssetShopButtonLeave1", 80, 30},
     {"AssetShopButtonUpgrades1", 80, 30},
     {"AssetShopButtonItems1", 80, 30},
-    {"AssetShopPopup1", 220, 160},
+    {"AssetShopPopup1", 220, 290},
     {"AssetShopClose1", 30, 30},
     {"AssetShopIconCoin1", 20, 20},
     {"AssetShopButtonBuy1", 80, 30},

@@ -13,6 +13,7 @@
 #include "host/desktop/SceneSheetViewer.h"
 #include "scenes/AppDelegate.h"
 #include "scenes/GameScenes.h"
+#include "scenes/SceneFactories.h"
 #include "world/AppWorld.h"
 
 #include <csignal>
@@ -119,6 +120,13 @@ bool DesktopGame::start() {
     if (_options.battle)
         AppDelegate::setFirstSceneFactory([poi = *_options.battle, mode = _options.battleMode] {
             return AppWorld::sceneForBattle(poi, mode);
+        });
+    else if (!_options.scene.empty())
+        AppDelegate::setFirstSceneFactory([name = _options.scene] {
+            const SceneFactory& factory = name == "store"   ? SceneFactories::itemStore
+                                          : name == "perks" ? SceneFactories::perkStore
+                                                            : SceneFactories::worldMap;
+            return factory();
         });
     else if (_options.entities)
         AppDelegate::setFirstSceneFactory([] { return SceneEntitiesDemo::scene(); });

@@ -97,6 +97,14 @@ std::optional<DesktopOptions> parseDesktopOptions(std::span<const char* const> a
             options.sheets = true;
         } else if (option == "--entities") {
             options.entities = true;
+        } else if (option == "--scene") {
+            if (!value(text))
+                return std::nullopt;
+            if (text != "worldmap" && text != "store" && text != "perks") {
+                error = "--scene wants worldmap, store or perks, not '" + std::string(text) + "'";
+                return std::nullopt;
+            }
+            options.scene = text;
         } else if (option == "--battle") {
             int poi = 0;
             if (!value(text))
@@ -201,6 +209,7 @@ std::string desktopUsage() {
            "  --assets DIR        asset root with images/, fonts/ and sounds/ (default: the build's assets)\n"
            "  --sheets            open the sheet viewer: every sheet's pictures with their ids\n"
            "  --entities          open the entities demo: builders, drops to tap, puffs, the HUD's meters\n"
+           "  --scene NAME        open a front-end scene directly: worldmap, store or perks\n"
            "  --battle POI        open the battle of point of interest POI (0 to 19) directly\n"
            "  --mode MODE         its mode: story, endless or challenge (default: the point's own)\n"
            "  --report            at the end, print a JSON report of the battle on standard output\n"

@@ -21,6 +21,7 @@ struct DesktopOptions {
     bool sheets = false;       // open the sheet viewer instead of the game
     bool entities = false;     // open the entities demo instead of the game
     std::string touches;       // a touch script to play; empty: none
+    std::string scene;         // open this front-end scene directly (worldmap, store, perks); empty: none
     std::optional<int> battle; // open the battle of this point of interest directly
     int battleMode = 0;        // its GAME_MODE; 0: the point's own
     bool report = false;       // print the battle report on standard output at the end
