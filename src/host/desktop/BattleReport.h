@@ -6,6 +6,7 @@
 #pragma once
 
 #include "engine/Log.h"
+#include "world/AppWorld.h"
 
 #include <chrono>
 #include <optional>
@@ -71,4 +72,8 @@ private:
     };
     std::vector<ItemEntry> _itemsBuilt;
     float _coins = 0;
+
+    // --- Results ---------------------------------------------------------------------------------
+    // What the result screen graded; empty until it has opened.
+    std::optional<AppWorld::Result> _result;
 };
