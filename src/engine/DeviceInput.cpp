@@ -18,6 +18,10 @@ void DeviceInput::back() {
     Director::instance().keyBack();
 }
 
+void DeviceInput::text(std::string_view typed) {
+    Director::instance().textInput(typed);
+}
+
 void DeviceInput::enterBackground() {
     if (_background)
         return;

@@ -8,6 +8,7 @@
 #include "engine/Types.h"
 
 #include <functional>
+#include <string_view>
 
 namespace engine {
 
@@ -21,6 +22,8 @@ public:
     // One finger at a pixel of the director's frame, handed to the director in design points.
     void touch(TouchPhase phase, int id, Vec2 framePixel);
     void back();
+    // Typed characters ("\b" erases the last one), for an open entry field.
+    void text(std::string_view typed);
     // Leaving cancels every live touch (a finger held while the app leaves never lifts as far
     // as the game can tell), then runs resign-active and did-enter-background. Already away:
     // nothing happens.

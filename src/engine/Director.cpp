@@ -341,6 +341,16 @@ void Director::keyBack() {
             (*layer)->keyBackClicked();
 }
 
+void Director::textInput(std::string_view text) {
+    if (!_running || text.empty())
+        return;
+    std::vector<Ref<Layer>> layers;
+    _collectLayers(_running.get(), false, layers);
+    for (auto layer = layers.rbegin(); layer != layers.rend(); ++layer)
+        if ((*layer)->isRunning() && (*layer)->isKeypadEnabled())
+            (*layer)->textInput(text);
+}
+
 // Layers in drawing order: children below zero, the node, the other children.
 // Visibility does not matter: an enabled layer takes input whether it is drawn or not.
 void Director::_collectLayers(Node* node, bool wantTouch, std::vector<Ref<Layer>>& layers) {

@@ -12,6 +12,7 @@
 #include "engine/Touch.h"
 
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -82,6 +83,8 @@ public:
     // Ends every live touch as cancelled (the app lost focus).
     void cancelAllTouches();
     void keyBack();
+    // Typed text, to the keypad layers of the running scene as the Back key goes ("\b" erases).
+    void textInput(std::string_view text);
     size_t liveTouchCount() const { return _touches.size(); }
 
     // Ends the scenes and resets every setting and counter to its start value (tests).

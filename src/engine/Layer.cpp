@@ -18,5 +18,6 @@ void Layer::touchesMoved(const std::vector<Touch*>&) {}
 void Layer::touchesEnded(const std::vector<Touch*>&) {}
 void Layer::touchesCancelled(const std::vector<Touch*>&) {}
 void Layer::keyBackClicked() {}
+void Layer::textInput(std::string_view) {}
 
 } // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/Node.h"
 #include "engine/Touch.h"
 
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -30,6 +31,8 @@ public:
     virtual void touchesEnded(const std::vector<Touch*>& touches);
     virtual void touchesCancelled(const std::vector<Touch*>& touches);
     virtual void keyBackClicked();
+    // Typed text for a focused entry field (a keyboard); "\b" erases. Default nothing.
+    virtual void textInput(std::string_view text);
 
 private:
     bool _touchEnabled = false;

@@ -54,6 +54,30 @@ public:
     // Takes a 22-character URL-safe Base64 id; anything else is logged and ignored.
     static bool setBurstlyPubID(std::string_view id);
 
+    // Front end: the ad network's zone ids, one per placement (configuration of the build).
+    enum class AdZone {
+        MenuBanner,
+        MenuInterstitial,
+        BattleInterstitial,
+        ResultBannerAllWaves,
+        ResultBanner
+    };
+    static const char* adZone(AdZone zone) {
+        switch (zone) {
+        case AdZone::MenuBanner:
+            return "4829105736481920573";
+        case AdZone::MenuInterstitial:
+            return "4829105736481920574";
+        case AdZone::BattleInterstitial:
+            return "4829105736481920575";
+        case AdZone::ResultBannerAllWaves:
+            return "4829105736481920576";
+        case AdZone::ResultBanner:
+            break;
+        }
+        return "4829105736481920577";
+    }
+
     static inline GRAPHICS_TYPE _graphicsType = 0;
     static inline int _deviceWidth = 0;
     static inline int _deviceHeight = 0;

@@ -80,4 +80,8 @@ public:
 
     // The touch trackers' naming counter.
     static constexpr const char* NUMBER_UNIQUE_INCREMENT = "number_unique_increment";
+
+    // Front end (loading, menu, about). A key of the platform's settings store, not of the
+    // value store: the text typed into the menu's question.
+    static constexpr const char* NUMTEST = "numtest";
 };

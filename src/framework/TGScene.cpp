@@ -324,15 +324,31 @@ void TGScene::_update(float dt) {
 }
 
 void TGScene::_handleInput() {
-    if (!_entered || !allowInput())
-        return;
     TGUtilInput* input = TGCloud::instance()->inputManager();
+    // A finger presses only the buttons of the scene it came down on: one held through a scene
+    // change must not press what it is lifted over, and a scene on its way out (fading, or
+    // replaced and not yet released) takes no finger at all.
+    const bool fadingOut = parent() && parent() != engine::Director::instance().runningScene();
+    if (!_entered || !allowInput()) {
+        // A finger lifted while the scene took no input (a modal question was up) is gone all
+        // the same; left behind it would hold finger index 0 and no later tap would press.
+        if (_entered && !fadingOut)
+            input->clean();
+        return;
+    }
     bool offset = cameraOffsetsTouches();
     // The first button that takes a touch ends the offering for this event. A callback may change
     // the lists, so both are walked by index and what is offered is held.
+    for (const auto& entry : input->trackers()) {
+        TGInputTracker* tracker = entry.second.get();
+        if (!fadingOut && !tracker->beganOn && tracker->phase == TGInputTracker::PHASE_BEGAN)
+            tracker->beganOn = this;
+    }
     bool taken = false;
-    for (size_t t = 0; !taken && t < input->trackers().size(); ++t) {
+    for (size_t t = 0; !fadingOut && !taken && t < input->trackers().size(); ++t) {
         engine::Ref<TGInputTracker> tracker = input->trackers()[t].second;
+        if (tracker->beganOn != this)
+            continue;
         for (size_t b = 0; !taken && b < _uiElements.size(); ++b) {
             engine::Ref<TGButtonObject> button = _uiElements[b];
             taken = button->onTouch(tracker.get(), camera, offset);

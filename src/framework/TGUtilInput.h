@@ -45,6 +45,9 @@ public:
     int phase = PHASE_BEGAN;
     // Unique among live touches; lets an entity remember the touch it already answered.
     std::string name;
+    // The scene that saw this finger come down (null: none did, e.g. a finger held through a
+    // scene change). Only that scene's buttons take the finger.
+    const void* beganOn = nullptr;
 };
 
 class TGUtilInput : public engine::Object {

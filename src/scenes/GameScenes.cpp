@@ -1,6 +1,5 @@
-// The registry of the game's scenes. The application object runs its stand-in (and the desktop its
-// sheet viewer) until the loading scene registers itself here as the first scene, with
-// AppDelegate::setFirstSceneFactory. Scenes reach each other through SceneFactories.
+// The registry of the game's scenes: the loading scene runs first, and scenes reach each other
+// through SceneFactories.
 #include "scenes/GameScenes.h"
 
 #include "progress/SaveData.h"
@@ -11,10 +10,15 @@
 #include "scenes/SceneWorldMap.h"
 #include "world/AppWorld.h"
 
+// Front end: loading, menu, intro, questions, about.
+#include "scenes/SceneAbout.h"
+#include "scenes/SceneConfirm.h"
+#include "scenes/SceneIntro.h"
+#include "scenes/SceneLoading.h"
+#include "scenes/SceneMenu.h"
+
 void registerGameScenes() {
     AppDelegate::setSaveRoutine([] { SaveData::doSaveData(); });
-    // Until the loading scene runs them itself: the defaults and the stored progress at launch.
-    AppDelegate::setStartUpRoutine(SaveData::startUp);
 
     // World map and stores.
     SceneFactories::worldMap.set(&SceneWorldMap::scene);
@@ -25,4 +29,16 @@ void registerGameScenes() {
         SceneFactories::replaceWith(exit == AppWorld::Exit::WorldMap ? SceneFactories::worldMap
                                                                      : SceneFactories::mainMenu);
     });
+
+    // Front end: loading, menu, intro, questions, about. The loading scene puts the defaults in
+    // place and loads the stored game itself, so nothing runs before the first scene; a host that
+    // skips it (straight into a battle) sets SaveData::startUp as its start-up routine.
+    AppDelegate::setStartUpRoutine(nullptr);
+    AppDelegate::setFirstSceneFactory(&SceneLoading::scene);
+    SceneFactories::loading.set(&SceneLoading::scene);
+    SceneFactories::mainMenu.set(&SceneMenu::scene);
+    SceneFactories::intro.set(&SceneIntro::scene);
+    SceneFactories::newGameConfirm.set(&SceneNewGameConfirm::scene);
+    SceneFactories::exitConfirm.set(&SceneExitConfirm::scene);
+    SceneFactories::about.set(&SceneAbout::scene);
 }

@@ -41,6 +41,9 @@ namespace SceneFactories {
 inline SceneFactory loading{"loading"};
 inline SceneFactory mainMenu{"main menu"};
 inline SceneFactory intro{"intro"};
+// Front end: the continue and exit questions.
+inline SceneFactory newGameConfirm{"continue question"};
+inline SceneFactory exitConfirm{"exit question"};
 inline SceneFactory about{"about"};
 inline SceneFactory worldMap{"world map"};
 inline SceneFactory itemStore{"item store"};

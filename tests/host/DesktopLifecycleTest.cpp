@@ -21,6 +21,7 @@
 #include "host/desktop/DesktopGame.h"
 #include "host/desktop/SceneSheetViewer.h"
 #include "scenes/AppDelegate.h"
+#include "scenes/SceneLoading.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -88,7 +89,9 @@ protected:
 
 TEST_F(DesktopLifecycle, MinimisingSavesAndPausesAndRestoringResumes) {
     startGame(1280, 720);
-    ASSERT_TRUE(game->step());
+    // Past the loading scene's load: no save runs before it (it would overwrite the progress).
+    for (int i = 0; i < 70; ++i)
+        ASSERT_TRUE(game->step());
     Services::settings().setInt("probe", 7);
     EXPECT_EQ(storedProbe(), -1);
 
@@ -111,7 +114,9 @@ TEST_F(DesktopLifecycle, MinimisingSavesAndPausesAndRestoringResumes) {
 
 TEST_F(DesktopLifecycle, ClosingTheWindowSavesAndQuits) {
     startGame(1280, 720);
-    ASSERT_TRUE(game->step());
+    // Past the loading scene's load: no save runs before it (it would overwrite the progress).
+    for (int i = 0; i < 70; ++i)
+        ASSERT_TRUE(game->step());
     Services::settings().setInt("probe", 9);
     window(SDL_WINDOWEVENT_CLOSE);
     EXPECT_FALSE(game->step());
@@ -125,7 +130,9 @@ TEST_F(DesktopLifecycle, ClosingTheWindowSavesAndQuits) {
 
 TEST_F(DesktopLifecycle, EndingAfterTheLastFrameSavesToo) {
     startGame(1280, 720);
-    ASSERT_TRUE(game->step());
+    // Past the loading scene's load: no save runs before it (it would overwrite the progress).
+    for (int i = 0; i < 70; ++i)
+        ASSERT_TRUE(game->step());
     Services::settings().setInt("probe", 11);
     game->finish();
     EXPECT_EQ(storedProbe(), 11);
@@ -184,25 +191,16 @@ TEST_F(DesktopLifecycle, ASeedFixesTheGamesRandomGeneratorForTheWholeRun) {
     EXPECT_EQ(TGFormulas::randomDouble(), expected[1]);
 }
 
-// The game's first scene, once registered, is what the desktop starts; --sheets and a game without
-// one show the sheet viewer.
-TEST_F(DesktopLifecycle, TheGamesFirstSceneRunsOnceRegisteredElseTheSheetViewer) {
-    class SceneProbe : public TGScene {};
-    const struct {
-        bool registered;
-        bool sheets;
-        bool viewer;
-    } cases[] = {{false, false, true}, {true, false, false}, {true, true, true}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "registered " << c.registered << ", --sheets " << c.sheets);
-        if (c.registered)
-            AppDelegate::setFirstSceneFactory([] { return TGScene::scene<SceneProbe>(); });
-        startGame(1280, 720, std::nullopt, c.sheets);
+// The game's first scene is the loading scene; --sheets shows the sheet viewer instead.
+TEST_F(DesktopLifecycle, TheGameStartsOnItsLoadingSceneAndSheetsOnTheViewer) {
+    for (bool sheets : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "--sheets " << sheets);
+        startGame(1280, 720, std::nullopt, sheets);
         Scene* running = Director::instance().runningScene();
         ASSERT_TRUE(running && !running->children().empty());
         Node* first = running->children()[0].get();
-        EXPECT_EQ(dynamic_cast<SceneSheetViewer*>(first) != nullptr, c.viewer);
-        EXPECT_EQ(dynamic_cast<SceneProbe*>(first) != nullptr, !c.viewer);
+        EXPECT_EQ(dynamic_cast<SceneSheetViewer*>(first) != nullptr, sheets);
+        EXPECT_EQ(dynamic_cast<SceneLoading*>(first) != nullptr, !sheets);
         game.reset();
         AppDelegate::resetForTesting();
     }

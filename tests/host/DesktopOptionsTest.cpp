@@ -82,7 +82,6 @@ TEST(DesktopOptions, RejectsMistakesWithAMessageNamingTheOption) {
         {{"--scene"}, "--scene"},
         {{"--battle", "4", "--mode", "arcade"}, "--mode"},
         {{"--mode", "story"}, "--mode"},
-        {{"--report"}, "--report"},
         {{"--battle", "4", "--trace", "zoom"}, "--trace"},
         {{"--trace", "camera"}, "--trace"},
         {{"--touches"}, "--touches"},

@@ -96,6 +96,33 @@ TEST(Program, HeadlessRunExitsCleanly) {
     EXPECT_EQ(run("--headless --frames 10 --data " + folder.path().string(), &output), 0) << output;
 }
 
+// Outside a battle the report names the scene on screen at the end: a fresh start reaches the
+// menu through the splash; a tap on play then goes to the intro, whose movie trip the desktop
+// makes at once, and on to the first battle.
+TEST(Program, AReportOutsideABattleNamesTheSceneShownAtTheEnd) {
+    testfiles::TemporaryFolder folder("program-front-end");
+    std::string out, errors;
+    ASSERT_EQ(testfiles::runFenceline("--headless --frames 600 --report --data " + folder.path().string(),
+                                      &out, &errors),
+              0)
+        << errors;
+    EXPECT_EQ(out.find("{\n  \"scene\": \"SceneMenu\",\n  \"frames\": 600,\n  \"wallSeconds\": "), 0u) << out;
+
+    // Play is at the bottom right of a 1280 × 720 screen.
+    std::string script = (folder.path() / "play.txt").string();
+    FILE* file = std::fopen(script.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("200 began 0 1130 600\n201 ended 0 1130 600\n", file);
+    std::fclose(file);
+    ASSERT_EQ(testfiles::runFenceline("--headless --frames 900 --report --touches " + script + " --data " +
+                                          folder.path().string(),
+                                      &out, &errors),
+              0)
+        << errors;
+    EXPECT_NE(errors.find("MOVIE COMPLETE!"), std::string::npos);
+    EXPECT_NE(out.find("\"scene\": \"AppWorld\""), std::string::npos) << out;
+}
+
 // The dynamic loader names every library it maps: a headless run maps none of SDL's, which bring
 // the window systems, audio servers and codecs; an offscreen run loads the SDL backend module.
 TEST(Program, OnlyRunsThatShowSomethingLoadTheSdlLibraries) {
@@ -129,4 +156,30 @@ TEST(Program, HelpListsTheOptionsAndBadOptionsFail) {
     EXPECT_NE(output.find("--screenshot"), std::string::npos);
     EXPECT_EQ(run("--size 12", &output), 2);
     EXPECT_NE(output.find("--size"), std::string::npos);
+}
+
+// The store's description panel is one large quad of the ui sheet. SDL's software renderer once
+// filled one triangle of such quads from another part of the sheet (the window's renderer did
+// not): the panel's parchment must be the same colour in both halves.
+TEST(Program, OffscreenLargeQuadsShowTheirPictureInBothTriangles) {
+    testfiles::TemporaryFolder folder("program-store-panel");
+    std::string shot = (folder.path() / "panel.png").string();
+    std::string output, errors;
+    int code = testfiles::runFenceline(
+        "--offscreen --frames 90 --touches " + std::string(FENCELINE_SOURCE_DIR) +
+            "/tests/scripts/store-description.txt --screenshot " + shot + " --data " + folder.path().string(),
+        &output, &errors);
+    ASSERT_EQ(code, 0) << errors;
+    int width = 0, height = 0;
+    std::vector<testfiles::Rgba> pixels;
+    ASSERT_TRUE(testfiles::readPng(shot, width, height, pixels));
+    ASSERT_EQ(width, 1280);
+    auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; };
+    const testfiles::Rgba upperLeft = at(300, 300);
+    for (auto [x, y] : {std::pair{450, 600}, std::pair{200, 600}}) {
+        const testfiles::Rgba p = at(x, y);
+        EXPECT_TRUE(std::abs(p.r - upperLeft.r) < 8 && std::abs(p.g - upperLeft.g) < 8 &&
+                    std::abs(p.b - upperLeft.b) < 8)
+            << "(" << x << ", " << y << ") is " << int(p.r) << "," << int(p.g) << "," << int(p.b);
+    }
 }

@@ -104,6 +104,14 @@ void SdlEventPump::handle(const SDL_Event& event) {
         if (event.key.repeat == 0 &&
             (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
             _input.back();
+        else if (event.key.keysym.sym == SDLK_BACKSPACE)
+            _input.text("\b");
+        else if (event.key.repeat == 0 &&
+                 (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER))
+            _input.text("\n");
+        break;
+    case SDL_TEXTINPUT:
+        _input.text(event.text.text);
         break;
     default:
         break;

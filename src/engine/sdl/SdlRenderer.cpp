@@ -63,8 +63,10 @@ void SdlRenderer::drawQuad(const Texture* texture, const Quad& quad) {
         vertex.tex_coord.y = quad.texCoords[corner].y;
         _vertices.push_back(vertex);
     }
-    // Corners go round the quad (bottom-left, bottom-right, top-right, top-left).
-    for (int index : {0, 1, 2, 0, 2, 3})
+    // Corners go round the quad (bottom-left, bottom-right, top-right, top-left). Split on the
+    // other diagonal, SDL's software renderer (offscreen runs) drew one triangle of large quads
+    // from elsewhere on the sheet; in this order both halves come out right there and on the GPU.
+    for (int index : {0, 1, 3, 1, 2, 3})
         _indices.push_back(first + index);
 }
 

@@ -6,13 +6,16 @@
 #include "engine/Director.h"
 #include "framework/TGCloud.h"
 #include "framework/TGCloudKeys.h"
+#include "framework/TGScene.h"
 #include "world/AppWorld.h"
 
 #include <jansson.h>
 
 #include <charconv>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
+#include <typeinfo>
 
 namespace {
 
@@ -40,8 +43,9 @@ const char* modeName(int mode) {
 
 } // namespace
 
-BattleReport::BattleReport(int poi, std::optional<uint64_t> seed, bool traceCamera)
-    : _poi(poi), _seed(seed), _traceCamera(traceCamera), _started(std::chrono::steady_clock::now()) {
+BattleReport::BattleReport(std::optional<int> poi, std::optional<uint64_t> seed, bool traceCamera)
+    : _poi(poi.value_or(0)), _battle(poi.has_value()), _seed(seed), _traceCamera(traceCamera),
+      _started(std::chrono::steady_clock::now()) {
     _previousSink = engine::setLogSink([this](const std::string& line) { _onLogLine(line); });
 }
 
@@ -68,6 +72,7 @@ void BattleReport::observe(int framesRun) {
     _frames = framesRun;
     engine::Director& director = engine::Director::instance();
     _gameSeconds = director.totalTime();
+    _scene = _sceneName(director.runningScene());
     AppWorld* world = AppWorld::fromScene(director.runningScene());
     if (!world)
         return;
@@ -106,12 +111,34 @@ void BattleReport::observe(int framesRun) {
     }
 }
 
+std::string BattleReport::_sceneName(engine::Scene* scene) {
+    if (!scene)
+        return "";
+    for (const auto& child : scene->children()) {
+        if (!dynamic_cast<TGScene*>(child.get()))
+            continue;
+        const engine::Node& node = *child;
+        int status = 0;
+        char* demangled = abi::__cxa_demangle(typeid(node).name(), nullptr, nullptr, &status);
+        std::string name = status == 0 && demangled ? demangled : typeid(node).name();
+        std::free(demangled);
+        return name;
+    }
+    return "";
+}
+
 std::string BattleReport::document() const {
     double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - _started).count();
     json_t* root = json_object();
     auto put = [](json_t* object, const char* key, json_t* value) {
         json_object_set_new(object, key, value);
     };
+    if (!_battle) {
+        put(root, "scene", json_string(_scene.c_str()));
+        put(root, "frames", json_integer(_frames));
+        put(root, "wallSeconds", real(wallSeconds));
+        return _dump(root);
+    }
     put(root, "poi", json_integer(_poi));
     put(root, "mode", json_string(modeName(_mode)));
     put(root, "seed", _seed ? json_integer(static_cast<json_int_t>(*_seed)) : json_null());
@@ -159,10 +186,15 @@ std::string BattleReport::document() const {
     }
     put(root, "itemsBuilt", items);
     put(root, "coins", real(_coins));
+    put(root, "scene", json_string(_scene.c_str()));
     put(root, "grade", _result ? json_integer(_result->grade) : json_null());
     put(root, "letter", _result ? json_string(_result->letter.c_str()) : json_null());
     put(root, "stars", _result ? json_integer(_result->stars) : json_null());
     put(root, "score", _result ? json_integer(_result->score) : json_null());
+    return _dump(root);
+}
+
+std::string BattleReport::_dump(json_t* root) {
     std::unique_ptr<char, decltype(&std::free)> text(
         json_dumps(root, JSON_INDENT(2) | JSON_PRESERVE_ORDER | JSON_REAL_PRECISION(9)), &std::free);
     json_decref(root);

@@ -6,7 +6,10 @@
 #pragma once
 
 #include "engine/Log.h"
+#include "engine/Scene.h"
 #include "world/AppWorld.h"
+
+#include <jansson.h>
 
 #include <chrono>
 #include <optional>
@@ -16,7 +19,9 @@
 class BattleReport {
 public:
     // Starts listening for state changes (the log lines still reach the previous sink).
-    BattleReport(int poi, std::optional<uint64_t> seed, bool traceCamera);
+    // Without a point (a run of the front end) the document holds only "scene", "frames" and
+    // "wallSeconds".
+    BattleReport(std::optional<int> poi, std::optional<uint64_t> seed, bool traceCamera);
     ~BattleReport();
     BattleReport(const BattleReport&) = delete;
     BattleReport& operator=(const BattleReport&) = delete;
@@ -45,7 +50,14 @@ private:
 
     void _onLogLine(const std::string& line);
 
+    // The class name of the scene on screen at the last observation ("SceneMenu").
+    static std::string _sceneName(engine::Scene* scene);
+    // The document's text; releases root.
+    static std::string _dump(json_t* root);
+
     int _poi;
+    bool _battle;
+    std::string _scene;
     std::optional<uint64_t> _seed;
     bool _traceCamera;
     engine::LogSink _previousSink;

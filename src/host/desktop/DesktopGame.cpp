@@ -11,9 +11,12 @@
 #include "framework/TGFormulas.h"
 #include "host/desktop/SceneEntitiesDemo.h"
 #include "host/desktop/SceneSheetViewer.h"
+#include "progress/SaveData.h"
 #include "scenes/AppDelegate.h"
 #include "scenes/GameScenes.h"
+#include "scenes/SceneConfirm.h"
 #include "scenes/SceneFactories.h"
+#include "scenes/SceneLoading.h"
 #include "world/AppWorld.h"
 
 #include <csignal>
@@ -90,8 +93,8 @@ bool DesktopGame::start() {
             return false;
         }
     }
-    if (_options.battle && (_options.report || _options.traceCamera))
-        _report = std::make_unique<BattleReport>(*_options.battle, _options.seed, _options.traceCamera);
+    if (_options.report || _options.traceCamera)
+        _report = std::make_unique<BattleReport>(_options.battle, _options.seed, _options.traceCamera);
     if (_options.seed)
         TGFormulas::fixSeed(*_options.seed); // the start-up seeding from the clock must not undo it
 
@@ -117,18 +120,30 @@ bool DesktopGame::start() {
     director.setRenderer(_backend->renderer());
     // A game without its scenes yet has nothing to show but its sheets.
     registerGameScenes();
-    if (_options.battle)
+    // The exit question's yes ends the run as closing the window does (the closing steps save).
+    SceneExitConfirm::setQuitRoutine([backend = _backend.get()] { backend->close(); });
+    if (_options.battle) {
+        // Straight into a battle: no loading scene, so the defaults and the load run at launch.
+        AppDelegate::setStartUpRoutine(SaveData::startUp);
         AppDelegate::setFirstSceneFactory([poi = *_options.battle, mode = _options.battleMode] {
             return AppWorld::sceneForBattle(poi, mode);
         });
-    else if (!_options.scene.empty())
+    } else if (!_options.scene.empty()) {
+        // Straight to a front-end scene: no loading scene either, so its pictures too.
+        AppDelegate::setStartUpRoutine([] {
+            SaveData::startUp();
+            SceneLoading::_doAssetParse();
+        });
         AppDelegate::setFirstSceneFactory([name = _options.scene] {
-            const SceneFactory& factory = name == "store"   ? SceneFactories::itemStore
-                                          : name == "perks" ? SceneFactories::perkStore
-                                                            : SceneFactories::worldMap;
+            const SceneFactory& factory = name == "store"      ? SceneFactories::itemStore
+                                          : name == "perks"    ? SceneFactories::perkStore
+                                          : name == "continue" ? SceneFactories::newGameConfirm
+                                          : name == "exit"     ? SceneFactories::exitConfirm
+                                          : name == "about"    ? SceneFactories::about
+                                                               : SceneFactories::worldMap;
             return factory();
         });
-    else if (_options.entities)
+    } else if (_options.entities)
         AppDelegate::setFirstSceneFactory([] { return SceneEntitiesDemo::scene(); });
     else if (_options.sheets || !AppDelegate::hasFirstSceneFactory())
         AppDelegate::setFirstSceneFactory([] { return SceneSheetViewer::scene(); });

@@ -100,8 +100,10 @@ std::optional<DesktopOptions> parseDesktopOptions(std::span<const char* const> a
         } else if (option == "--scene") {
             if (!value(text))
                 return std::nullopt;
-            if (text != "worldmap" && text != "store" && text != "perks") {
-                error = "--scene wants worldmap, store or perks, not '" + std::string(text) + "'";
+            if (text != "worldmap" && text != "store" && text != "perks" && text != "continue" &&
+                text != "exit" && text != "about") {
+                error = "--scene wants worldmap, store, perks, continue, exit or about, not '" +
+                        std::string(text) + "'";
                 return std::nullopt;
             }
             options.scene = text;
@@ -153,8 +155,8 @@ std::optional<DesktopOptions> parseDesktopOptions(std::span<const char* const> a
         error = "--mode is the mode of a --battle";
         return std::nullopt;
     }
-    if ((options.report || options.traceCamera) && !options.battle) {
-        error = std::string(options.report ? "--report" : "--trace") + " reports on a --battle";
+    if (options.traceCamera && !options.battle) {
+        error = "--trace reports on a --battle";
         return std::nullopt;
     }
     if (options.mode != DesktopMode::Window && !framesGiven) {
@@ -209,7 +211,8 @@ std::string desktopUsage() {
            "  --assets DIR        asset root with images/, fonts/ and sounds/ (default: the build's assets)\n"
            "  --sheets            open the sheet viewer: every sheet's pictures with their ids\n"
            "  --entities          open the entities demo: builders, drops to tap, puffs, the HUD's meters\n"
-           "  --scene NAME        open a front-end scene directly: worldmap, store or perks\n"
+           "  --scene NAME        open a front-end scene directly: worldmap, store,\n"
+           "                      perks, continue, exit or about\n"
            "  --battle POI        open the battle of point of interest POI (0 to 19) directly\n"
            "  --mode MODE         its mode: story, endless or challenge (default: the point's own)\n"
            "  --report            at the end, print a JSON report of the battle on standard output\n"
