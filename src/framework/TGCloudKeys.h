@@ -84,4 +84,26 @@ public:
     // Front end (loading, menu, about). A key of the platform's settings store, not of the
     // value store: the text typed into the menu's question.
     static constexpr const char* NUMTEST = "numtest";
+
+    // --- Battle snapshot (keys of ManagerGameStorage's dictionary, stored in this order) --------
+    static constexpr const char* FLOAT_SNAP_SUMMON_TIMER = "float_summontimer";
+    static constexpr const char* FLOAT_SNAP_HEALTH = "float_g_health";
+    static constexpr const char* FLOAT_SNAP_TIME_HASTE = "float_g_time_haste";
+    static constexpr const char* FLOAT_SNAP_TIME_POWER = "float_g_time_power";
+    static constexpr const char* FLOAT_SNAP_WAVE_TIMER = "float_g_wave_timer";
+    static constexpr const char* NUMBER_SNAP_STATE = "number_g_state";
+    static constexpr const char* NUMBER_SNAP_ACTIVE_QUADRANT = "number_activequadrant";
+    static constexpr const char* NUMBER_SNAP_WAVE = "number_g_wave";
+    static constexpr const char* FLOAT_SNAP_TARGET_TIMER = "float_targettimer";
+    static constexpr const char* FLOAT_SNAP_ENEMY_TIMER = "float_enemytimer";
+    static constexpr const char* FLOAT_SNAP_END_GAME_TIMER = "float_endgametimer";
+    static constexpr const char* FLOAT_SNAP_DROP_TIMER = "float_droptimer";
+    static constexpr const char* NUMBER_SNAP_GAME_STATE = "number_gamestate";
+    static constexpr const char* BOOL_SNAP_END_SHAKE_BEGUN = "bool_endshakebegun";
+    static constexpr const char* NUMBER_SNAP_GAME_MODE = "number_gamemode";
+    static constexpr const char* NUMBER_SNAP_LEVEL_TYPE = "number_leveltype";
+    static constexpr const char* NUMBER_SNAP_BONUS_ENEMY = "number_bonusenemy";
+    static constexpr const char* STRING_SNAP_SPECIAL_DROP = "string_specialdrop";
+    static constexpr const char* BOOL_SNAP_SD_EXIST = "bool_sdexist";
+    static constexpr const char* FLOAT_SNAP_SCORE = "float_g_score";
 };

@@ -20,13 +20,6 @@
 
 namespace {
 
-constexpr const char* kVersionKey = "version";
-constexpr const char* kMuteKey = "mute";
-constexpr const char* kSaveTypeKey = "saveType";
-constexpr const char* kUnlocksList = "unlocksList";
-constexpr const char* kStarsList = "starsList";
-constexpr const char* kStateValuesList = "statevaluesList";
-constexpr const char* kSnapshotList = "in_game_dictionaryList";
 constexpr const char* kThemeMusic = "sounds/music_theme.mp3";
 
 // Every ";"-separated field, empty ones included ("a;;b" has three).
@@ -93,7 +86,7 @@ void writeSnapshotArray(engine::SettingsStore& store, const std::string& key, co
         } else {
             std::string_view layout = SaveData::layoutForTag(tag);
             // Read again for each array: the store's saveType says how its elements are held.
-            bool stringMode = store.getString(kSaveTypeKey) == SaveData::kSaveStringType;
+            bool stringMode = store.getString(SaveData::kSaveTypeKey) == SaveData::kSaveStringType;
             for (const engine::Value& element : array->items()) {
                 std::string text = elementText(element, layout, stringMode);
                 if (text.empty()) {
@@ -126,7 +119,7 @@ void writeSnapshot(engine::SettingsStore& store) {
         else if (tag == "slot" || !SaveData::layoutForTag(tag).empty())
             writeSnapshotArray(store, key, value);
     }
-    store.setString(kSnapshotList, list);
+    store.setString(SaveData::kSnapshotList, list);
 }
 
 // The stored count of an array, within what a battle can hold.
@@ -170,11 +163,16 @@ void readSnapshotKey(const engine::SettingsStore& store, const std::string& key)
 bool acceptUnlockKey(std::string_view key) {
     if (ManagerUnlocks::instance()->saveDict()->contains(key) || key.starts_with("unlock_"))
         return true;
-    engine::log("Load: \"%s\" in %s is not an unlock key; skipped", printable(key).c_str(), kUnlocksList);
+    engine::log("Load: \"%s\" in %s is not an unlock key; skipped", printable(key).c_str(),
+                SaveData::kUnlocksList);
     return false;
 }
 
 } // namespace
+
+std::vector<std::string_view> SaveData::splitFields(std::string_view text) {
+    return splitList(text);
+}
 
 std::string_view SaveData::tagOf(std::string_view key) {
     return key.size() < 4 ? std::string_view() : key.substr(0, 4);
@@ -232,7 +230,7 @@ bool SaveData::doSaveData() {
     }
     engine::SettingsStore& store = engine::Services::settings();
     engine::log("START SAVE");
-    engine::log("saveType is %s", store.getString(kSaveTypeKey).c_str());
+    engine::log("saveType is %s", store.getString(SaveData::kSaveTypeKey).c_str());
     store.setString(kVersionKey, kVersion);
     store.setBool(kMuteKey, cloud->soundManager()->getMusicMuted());
 
@@ -321,7 +319,7 @@ bool SaveData::doLoadData() {
         for (std::string_view key : splitList(list))
             readSnapshotKey(store, std::string(key));
     }
-    store.setString(kSaveTypeKey, kSaveStringType);
+    store.setString(SaveData::kSaveTypeKey, kSaveStringType);
     return true;
 }
 

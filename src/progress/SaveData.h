@@ -12,8 +12,10 @@
 
 #include "engine/Value.h"
 
+#include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class SaveData {
 public:
@@ -38,6 +40,31 @@ public:
     static constexpr std::string_view kMeterLayout = "ff";
     static constexpr std::string_view kDropLayout = "ifffffifff";
     static constexpr std::string_view kEntityLayout = "iiiiiiiffffffffffifif";
+    // The fields' names, in the layouts' order (the inspection tool decodes records with them).
+    static constexpr std::array<std::string_view, 2> kMeterFields = {"cooldown", "cooldownMax"};
+    static constexpr std::array<std::string_view, 10> kDropFields = {
+        "type", "timer", "x", "y", "z", "amount", "state", "targetX", "targetY", "targetZ"};
+    static constexpr std::array<std::string_view, 21> kEntityFields = {"quadrant",
+                                                                       "lane",
+                                                                       "tileIndex",
+                                                                       "kind",
+                                                                       "destinationQuadrant",
+                                                                       "destinationLane",
+                                                                       "destinationTileIndex",
+                                                                       "x",
+                                                                       "y",
+                                                                       "z",
+                                                                       "animDelay",
+                                                                       "currentHP",
+                                                                       "currentSpeed",
+                                                                       "timer",
+                                                                       "velocityX",
+                                                                       "velocityY",
+                                                                       "velocityZ",
+                                                                       "dropType",
+                                                                       "cooldown",
+                                                                       "state",
+                                                                       "storedScaleX"};
     // The layout of an array tag ("mete", "drop", "weap", "enem"); empty for any other.
     static std::string_view layoutForTag(std::string_view tag);
     // A live record formatted by its layout; empty (logged) when it has fewer fields.
@@ -46,11 +73,21 @@ public:
     static std::string keepFields(std::string_view stored, size_t fields);
     // 12.5 → "12.500000", the locale of the process notwithstanding.
     static std::string fixedSix(float value);
+    // Every ";"-separated field of a list or record, empty ones included ("a;;b" has three).
+    static std::vector<std::string_view> splitFields(std::string_view text);
     // The key's kind tag: its first four characters, "" when shorter.
     static std::string_view tagOf(std::string_view key);
 
     // The version written, and the lowest one read.
     static constexpr const char* kVersion = "1.112";
+    // The store's own keys.
+    static constexpr const char* kVersionKey = "version";
+    static constexpr const char* kMuteKey = "mute";
+    static constexpr const char* kSaveTypeKey = "saveType";
+    static constexpr const char* kUnlocksList = "unlocksList";
+    static constexpr const char* kStarsList = "starsList";
+    static constexpr const char* kStateValuesList = "statevaluesList";
+    static constexpr const char* kSnapshotList = "in_game_dictionaryList";
     static constexpr const char* kSaveObjectType = "saveObjectType";
     static constexpr const char* kSaveStringType = "saveStringType";
     // A stored array count above this is taken as tampered and cut to it (a battle holds far fewer).

@@ -139,7 +139,8 @@ AppWorld::AppWorld() = default;
 
 AppWorld::~AppWorld() {
     if (_storeOnDestroy)
-        _doSaveResults();
+        _storeGameState();
+    _freezeSnapshot();
     // Entities and the HUD first, while the batches their sprites sit in still exist.
     _enemies.clear();
     _weapons.clear();
@@ -333,6 +334,8 @@ void AppWorld::generate() {
     if (cloud()->getBoolean(CloudKey::BOOL_NEW_GAME)) {
         bool tutorial = _levelType == 0 && !cloud()->getBoolean(CloudKey::BOOL_TUTORIAL_COMPLETED);
         setGameState(tutorial ? STATE_TUTORIAL : STATE_SETUP);
+    } else {
+        _restoreEntities();
     }
     _ambientTimer = 1;
 
@@ -743,11 +746,4 @@ void AppWorld::_removeDead() {
     }
     std::erase_if(_popups, [](const engine::Ref<TGElement>& popup) { return popup->removeFlag(); });
     _removeDeadChoice();
-}
-
-// ---- Handlers ----------------------------------------------------------------------------------
-
-void AppWorld::_onSaveData(engine::Dictionary*) {
-    // The battle snapshot is written by the snapshot code, which comes with the resumed battle.
-    engine::log("Battle snapshot not stored: no snapshot writer yet");
 }

@@ -190,6 +190,18 @@ public:
     bool doesUseUISheet() override { return false; }
     void onBackKey() override;
 
+    // --- Battle snapshot (AppWorldSnapshot.cpp) -------------------------------------------------
+    // Whether the value store flags an active battle and the holder has its snapshot.
+    static bool hasStoredBattle();
+    // A battle scene resuming the stored battle (its point, location and mode from the value
+    // store), or null when there is none.
+    static engine::Ref<engine::Scene> sceneForStoredBattle();
+    // Hands the lists and the scalars to ManagerGameStorage; "saveType" becomes "saveObjectType".
+    void _storeGameState();
+    // An item of the same kind as a live one on the tile, its state copied; null for none.
+    EntityEnemyBase* _readdWeapon(const EntityEnemyBase* weapon, TileDef* tile);
+    // The same from a stored item record (text fields or numbers).
+    EntityEnemyBase* _readdWeaponTypeString(const engine::Array* fields, TileDef* tile);
     // --- Item choice, placement and removal (AppWorldItems.cpp) ------------------------------
     // The slot holds the weapon (-1: empty); its icon shows the item's icon picture.
     void _setSlot(int slot, int weapon);
@@ -351,6 +363,19 @@ private:
     void _onSpawnPoof(engine::Dictionary* payload);
     void _onSaveData(engine::Dictionary* payload);
 
+    // Battle snapshot (AppWorldSnapshot.cpp): one restore per kind of stored element.
+    void _restoreEntities();
+    void _restoreHud();
+    void _freezeSnapshot();
+    int _storedState() const;
+    EntityEnemyBase* _restoreCreature(const engine::Value& element);
+    EntityEnemyBase* _restoreItem(const engine::Value& element);
+    EntityDropBase* _restoreDrop(const engine::Value& element);
+    void _restoreSlot(int slot, int weapon);
+    void _restoreMeter(int slot, const engine::Value& element, int state);
+    EntityEnemyBase* _snapshotAddWeapon(int weapon, TileDef* tile);
+    void _keepStoredTile(EntityEnemyBase* enemy, TileDef* tile);
+    int _snapshotQuadrant() const;
     // Item choice, placement and removal (AppWorldItems.cpp).
     void _chooseItemsPreset(const int* slots);
     void _startItemDrag(TGInputTracker* tracker);

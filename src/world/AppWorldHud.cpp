@@ -214,14 +214,15 @@ void AppWorld::initUI() {
     if (store->getBoolean(CloudKey::BOOL_NEW_GAME)) {
         _summonMeter->doCooldown(ConstantsGame::summonCooldownTime());
     } else {
-        engine::log("No stored battle to restore; starting it afresh");
-        setGameState(STATE_SETUP);
+        _restoreHud();
     }
     store->setBoolean(CloudKey::BOOL_NEW_GAME, false);
     store->setBoolean(CloudKey::BOOL_HAS_ACTIVE_GAME, true);
     setScale(_zoom);
-    NativeBridge::instance().send(
-        "ShowAD", {{"id", ""}, {"pubID", ConstantsApp::burstlyPubID()}, {"type", "interstitial"}});
+    NativeBridge::instance().send("ShowAD",
+                                  {{"id", ConstantsApp::adZone(ConstantsApp::AdZone::BattleInterstitial)},
+                                   {"pubID", ConstantsApp::burstlyPubID()},
+                                   {"type", "interstitial"}});
 }
 
 void AppWorld::_setHudVisible(bool visible) {

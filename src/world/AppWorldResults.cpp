@@ -22,10 +22,6 @@
 namespace {
 
 constexpr const char* kFont = "fonts/hmITC.fnt";
-// The result banner's placements: every wave reached, and the rest.
-constexpr const char* kBannerAllWaves = "7305918264410382651";
-constexpr const char* kBannerOther = "7305918264410382652";
-
 constexpr const char* kLetters[] = {"F", "F", "D", "C", "B", "A"};
 constexpr int kChapterStars[] = {1, 1, 1, 2, 2, 3};
 constexpr int kLocations = 5;
@@ -224,7 +220,9 @@ void AppWorld::_onShowStarResult() {
     _doSaveResults();
 
     bool allWaves = wave >= n;
-    NativeBridge::instance().send("ShowAD", {{"id", allWaves ? kBannerAllWaves : kBannerOther},
-                                             {"pubID", ConstantsApp::burstlyPubID()},
-                                             {"type", "banner"}});
+    NativeBridge::instance().send(
+        "ShowAD", {{"id", ConstantsApp::adZone(allWaves ? ConstantsApp::AdZone::ResultBannerAllWaves
+                                                        : ConstantsApp::AdZone::ResultBanner)},
+                   {"pubID", ConstantsApp::burstlyPubID()},
+                   {"type", "banner"}});
 }

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <string>
 #include <vector>
 
@@ -40,6 +42,7 @@ public:
     void touchesEnded(const std::vector<Touch*>& touches) override { _record("ended", touches); }
     void touchesCancelled(const std::vector<Touch*>& touches) override { _record("cancelled", touches); }
     void keyBackClicked() override { seen.push_back("back"); }
+    void textInput(std::string_view text) override { seen.push_back("text " + std::string(text)); }
     std::vector<std::string> seen;
 
 private:
@@ -243,6 +246,20 @@ TEST_F(EventPump, EscapeAndTheAndroidBackKeyAreTheBackKey) {
     key(SDLK_SPACE);
     pump.pump();
     EXPECT_EQ(layer->seen, (std::vector<std::string>{"back", "back"}));
+}
+
+// Typed text reaches an entry field through the director: characters as they come, Backspace as
+// "\b", Return and the keypad's Enter as a line end.
+TEST_F(EventPump, TypedTextBackspaceAndReturnReachTheScene) {
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "-4");
+    push(typed);
+    key(SDLK_BACKSPACE);
+    key(SDLK_RETURN);
+    key(SDLK_KP_ENTER);
+    pump.pump();
+    EXPECT_EQ(layer->seen, (std::vector<std::string>{"text -4", "text \b", "text \n", "text \n"}));
 }
 
 TEST_F(EventPump, GoingAwayCancelsHeldTouches) {

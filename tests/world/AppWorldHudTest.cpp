@@ -3,6 +3,7 @@
 #include "BattleFixture.h"
 
 #include "engine/NotificationCenter.h"
+#include "framework/ConstantsApp.h"
 #include "framework/TGEvents.h"
 #include "framework/TGUtilAssetManager.h"
 #include "framework/TGUtilSound.h"
@@ -197,4 +198,15 @@ TEST_F(BattleHud, TheMainMenuButtonLeavesOnceAndKeepsTheBattleFrozen) {
     EXPECT_EQ(exits.size(), 1u);
     EXPECT_EQ(audio->count("playEffect", "sounds/screen_switch.mp3"), 1u);
     EXPECT_TRUE(flag(CloudKey::BOOL_PAUSED)) << "resume after leaving does nothing";
+}
+
+// Once its interface is built the battle asks for its interstitial in the battle's own zone.
+TEST_F(BattleHud, TheBattleAsksForItsInterstitialInTheBattlesZone) {
+    start(4);
+    frames(2);
+    std::vector<engine::RecordingHost::Message> ads = host->messagesNamed("ShowAD");
+    ASSERT_EQ(ads.size(), 1u);
+    EXPECT_EQ(ads[0].jsonParameters,
+              std::string(R"({"id":")") + ConstantsApp::adZone(ConstantsApp::AdZone::BattleInterstitial) +
+                  R"(","pubID":")" + ConstantsApp::burstlyPubID() + R"(","type":"interstitial"})");
 }

@@ -10,6 +10,7 @@
 #include "engine/SettingsStore.h"
 #include "framework/TGFormulas.h"
 #include "host/android/JniHost.h"
+#include "scenes/GameScenes.h"
 
 namespace android_host {
 
@@ -34,6 +35,8 @@ bool AndroidGame::start() {
     Services::setHost(_host);
     Director& director = Director::instance();
     director.setFrameSize({static_cast<float>(_start.width), static_cast<float>(_start.height)});
+    // The game's own scenes: the loading scene first, then the front end and the battle.
+    registerGameScenes();
     _application = std::make_unique<AppDelegate>();
     if (!_application->applicationDidFinishLaunching()) {
         log("Android: the game did not start");

@@ -8,6 +8,8 @@
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/SettingsStore.h"
+#include "framework/TGCloud.h"
+#include "framework/TGCloudKeys.h"
 #include "framework/TGFormulas.h"
 #include "host/desktop/SceneEntitiesDemo.h"
 #include "host/desktop/SceneSheetViewer.h"
@@ -48,6 +50,21 @@ volatile std::sig_atomic_t hangUpReceived = 0;
 
 extern "C" void onHangUp(int) {
     hangUpReceived = 1;
+}
+
+// Whether the stored active battle is the one of this point (and mode, when one is asked for).
+bool storedBattleMatches(int poi, int mode) {
+    if (!AppWorld::hasStoredBattle())
+        return false;
+    TGCloud* store = TGCloud::instance();
+    int storedPoi = storedInt(store->getNumber(CloudKey::NUMBER_GAME_POI_ID));
+    int storedMode = storedInt(store->getNumber(CloudKey::NUMBER_GAME_MODE_TYPE));
+    if (storedPoi != poi || (mode != 0 && mode != storedMode)) {
+        engine::log("Desktop: the stored battle of point %i is left for a new one of point %i", storedPoi,
+                    poi);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -125,7 +142,12 @@ bool DesktopGame::start() {
     if (_options.battle) {
         // Straight into a battle: no loading scene, so the defaults and the load run at launch.
         AppDelegate::setStartUpRoutine(SaveData::startUp);
+        // After the load: a stored battle of this point (and mode, when one is asked for) is
+        // resumed; any other is left, without asking, for the one asked for.
         AppDelegate::setFirstSceneFactory([poi = *_options.battle, mode = _options.battleMode] {
+            if (storedBattleMatches(poi, mode))
+                if (engine::Ref<engine::Scene> resumed = AppWorld::sceneForStoredBattle())
+                    return resumed;
             return AppWorld::sceneForBattle(poi, mode);
         });
     } else if (!_options.scene.empty()) {
@@ -145,8 +167,14 @@ bool DesktopGame::start() {
         });
     } else if (_options.entities)
         AppDelegate::setFirstSceneFactory([] { return SceneEntitiesDemo::scene(); });
-    else if (_options.sheets || !AppDelegate::hasFirstSceneFactory())
+    else if (_options.sheets)
         AppDelegate::setFirstSceneFactory([] { return SceneSheetViewer::scene(); });
+    else if (!AppDelegate::hasFirstSceneFactory()) // without a front end: a stored battle, or the sheets
+        AppDelegate::setFirstSceneFactory([] {
+            if (engine::Ref<engine::Scene> resumed = AppWorld::sceneForStoredBattle())
+                return resumed;
+            return SceneSheetViewer::scene();
+        });
     _application = std::make_unique<AppDelegate>();
     _backend->attach(_application.get(), _host, _options.width, _options.height);
     return _application->applicationDidFinishLaunching();

@@ -1,7 +1,9 @@
 // fenceline-inspect: looks inside the game's data and prints it as JSON on standard output.
-// Commands: "definitions" (the static game data). Log lines go to standard error.
+// Commands: "definitions" (the static game data), "save DIR" (the progress stored in a data
+// folder). Log lines go to standard error.
 #include "InspectDefinitions.h"
 #include "InspectJson.h"
+#include "InspectSave.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,7 +11,7 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: fenceline-inspect definitions\n");
+    std::fprintf(stderr, "usage: fenceline-inspect definitions\n       fenceline-inspect save DIR\n");
     return 2;
 }
 
@@ -20,6 +22,16 @@ int main(int argc, char** argv) {
         return usage();
     if (std::strcmp(argv[1], "definitions") == 0) {
         json_t* document = inspect::definitionsDocument();
+        const bool written = inspect::print(document);
+        json_decref(document);
+        return written ? 0 : 1;
+    }
+    if (std::strcmp(argv[1], "save") == 0) {
+        if (argc != 3)
+            return usage();
+        json_t* document = inspect::saveDocument(argv[2]);
+        if (!document)
+            return 1;
         const bool written = inspect::print(document);
         json_decref(document);
         return written ? 0 : 1;

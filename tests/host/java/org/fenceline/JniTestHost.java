@@ -35,6 +35,31 @@ public final class JniTestHost {
         }
     }
 
+    private static String findMessage(String text) {
+        synchronized (FencelineHost.class) {
+            for (String message : FencelineHost.messages)
+                if (message.contains(text))
+                    return message;
+            return null;
+        }
+    }
+
+    private static int countMessages(String text) {
+        synchronized (FencelineHost.class) {
+            int n = 0;
+            for (String message : FencelineHost.messages)
+                if (message.contains(text))
+                    n++;
+            return n;
+        }
+    }
+
+    private static int messageIndex(String message) {
+        synchronized (FencelineHost.class) {
+            return FencelineHost.messages.indexOf(message);
+        }
+    }
+
     private static FencelineHost.Line findLog(String text) {
         synchronized (FencelineHost.class) {
             for (FencelineHost.Line line : FencelineHost.logs)
@@ -75,6 +100,22 @@ public final class JniTestHost {
         check(FencelineNative.nativeFrames() == 30, "30 frames stepped");
         check(findLog("Graphic type") != null, "the game's log reaches FencelineHost.log");
 
+        // The loading scene hands over to the menu, which asks for its banner and, once per load,
+        // an interstitial: two ShowAD envelopes.
+        for (int i = 0; i < 600 && countMessages("\"type\":\"interstitial\"") == 0; i++)
+            FencelineNative.nativeStep();
+        String banner = findMessage("\"type\":\"banner\"");
+        String interstitial = findMessage("\"type\":\"interstitial\"");
+        check(banner != null && banner.startsWith("{\"calling_method_name\":\"ShowAD\",\"calling_method_params\":{")
+                  && banner.contains("\"pubID\":\"") && banner.endsWith("}}"),
+              "the menu's banner arrives as a ShowAD envelope: " + banner);
+        check(interstitial != null && interstitial.startsWith("{\"calling_method_name\":\"ShowAD\"")
+                  && messageIndex(banner) < messageIndex(interstitial),
+              "followed by its interstitial: " + interstitial);
+        check(countMessages("\"type\":\"interstitial\"") == 1, "the interstitial is asked for once");
+        step(60); // the fade from the loading scene ends: only the menu is alive
+        int framesBefore = FencelineNative.nativeFrames();
+
         // Background and foreground: every live scene tells the Java side, as an envelope.
         int before = messageCount();
         FencelineNative.nativePause();
@@ -87,23 +128,24 @@ public final class JniTestHost {
                   "{\"calling_method_name\":\"QVXLogAppForeground\",\"calling_method_params\":{\"id\":\"game_action\"}}"),
               "coming back sends the foreground envelope: " + lastMessage());
 
-        // An incoming message from another thread runs its callback on the next frame, on this thread.
-        int called = countLogs("Called QVXLogAppForeground");
-        fromAnotherThread("{\"calling_method_name\":\"QVXLogAppForeground\",\"calling_method_params\":{}}");
-        check(countLogs("Called QVXLogAppForeground") == called, "nothing runs on the delivering thread");
+        // An incoming message from another thread runs its callback (the menu's, for ShowAD) on the
+        // next frame, on this thread.
+        int called = countLogs("Called ShowADNot");
+        fromAnotherThread("{\"calling_method_name\":\"ShowAD\",\"calling_method_params\":{}}");
+        check(countLogs("Called ShowADNot") == called, "nothing runs on the delivering thread");
         step(1);
-        check(countLogs("Called QVXLogAppForeground") == called + 1, "the callback runs on the next frame");
-        FencelineHost.Line line = findLog("Called QVXLogAppForeground");
+        check(countLogs("Called ShowADNot") == called + 1, "the callback runs on the next frame");
+        FencelineHost.Line line = findLog("Called ShowADNot");
         check(line != null && line.thread == main, "on the game's thread");
 
         // Hostile incoming text: refused with a log line, the game goes on.
         fromAnotherThread("{\"calling_method_name\": [not json");
         fromAnotherThread("{\"calling_method_name\":\"NoSuchMessage\",\"calling_method_params\":{}}");
-        fromAnotherThread("{\"calling_method_name\":\"QVXLogAppForeground\",\"calling_method_params\":{\"x\":\"\uD83D\uDE00\"}}");
+        fromAnotherThread("{\"calling_method_name\":\"ShowAD\",\"calling_method_params\":{\"x\":\"\uD83D\uDE00\"}}");
         step(1);
         check(findLog("Bridge: malformed message") != null, "malformed JSON is refused with a log line");
         check(findLog("Bridge: unknown message NoSuchMessage") != null, "an unknown name is dropped with a log line");
-        check(countLogs("Called QVXLogAppForeground") == called + 2, "a message with text outside the BMP is delivered");
+        check(countLogs("Called ShowADNot") == called + 2, "a message with text outside the BMP is delivered");
 
         // A host method that throws: logged and cleared, the game goes on.
         FencelineHost.throwOnSend = true;
@@ -112,7 +154,7 @@ public final class JniTestHost {
               "a throwing host method is logged");
         FencelineNative.nativeResume();
         step(10);
-        check(FencelineNative.nativeFrames() == 42, "the game goes on stepping");
+        check(FencelineNative.nativeFrames() == framesBefore + 12, "the game goes on stepping");
         check(lastMessage().contains("QVXLogAppForeground"), "and sending");
 
         // Stopping saves to the data folder.
