@@ -2,6 +2,7 @@
 // designer relies on.
 #include <gtest/gtest.h>
 #include <jansson.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <string>
@@ -157,4 +158,58 @@ TEST_F(InspectTool, ProgressTablesAndGeometry) {
     json_t* tutorial = at(document, "tutorial");
     ASSERT_EQ(json_array_size(tutorial), 14u);
     EXPECT_EQ(json_array_size(at(item(tutorial, 3), "text")), 3u);
+}
+
+namespace {
+
+// Runs fenceline-inspect with these arguments: its exit code, standard output and standard error.
+int runInspect(const std::string& arguments, std::string& output, std::string& errors) {
+    const std::string errorFile = ::testing::TempDir() + "inspect-stderr.txt";
+    const std::string command =
+        std::string(FENCELINE_BINARY_DIR) + "/bin/fenceline-inspect " + arguments + " 2>" + errorFile;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return -1;
+    output.clear();
+    char buffer[65536];
+    size_t read = 0;
+    while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, read);
+    int status = pclose(pipe);
+    errors.clear();
+    if (FILE* in = fopen(errorFile.c_str(), "r")) {
+        while ((read = fread(buffer, 1, sizeof buffer, in)) > 0)
+            errors.append(buffer, read);
+        fclose(in);
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+// JSON on standard output, nothing on standard error when all is well; mistakes get a usage line
+// and exit code 2.
+TEST(InspectCommandLine, QuietWhenWellAndUsageOnMistakes) {
+    std::string output, errors;
+    EXPECT_EQ(runInspect("definitions", output, errors), 0);
+    EXPECT_EQ(errors, "");
+    EXPECT_TRUE(output.starts_with("{")) << output.substr(0, 80);
+
+    EXPECT_EQ(runInspect("definitions --verbose", output, errors), 0);
+    EXPECT_NE(errors.find("Graphic type is"), std::string::npos) << errors;
+
+    for (const char* help : {"--help", "-h"}) {
+        EXPECT_EQ(runInspect(help, output, errors), 0) << help;
+        EXPECT_NE(output.find("definitions"), std::string::npos) << help;
+        EXPECT_EQ(errors, "") << help;
+    }
+    EXPECT_EQ(runInspect("--version", output, errors), 0);
+    EXPECT_TRUE(output.starts_with("fenceline-inspect ")) << output;
+
+    for (const char* mistake :
+         {"", "definitions extra", "tables", "--frobnicate definitions", "save", "save a b"}) {
+        EXPECT_EQ(runInspect(mistake, output, errors), 2) << mistake;
+        EXPECT_NE(errors.find("usage: fenceline-inspect"), std::string::npos) << mistake << ": " << errors;
+        EXPECT_EQ(output, "") << mistake;
+    }
 }

@@ -61,8 +61,9 @@ Stored readStore(const fs::path& folder) {
     return s;
 }
 
+// The data folder, with the log on standard error too: the tests read the game's log lines there.
 std::string dataArg(const fs::path& folder) {
-    return " --data " + folder.string();
+    return " --verbose --data " + folder.string();
 }
 
 // The fight of chapter 16 in wave 3 of 9 with 12.5 s left, stored and saved on the way to the

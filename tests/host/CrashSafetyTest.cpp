@@ -45,7 +45,9 @@ void writeScript(const fs::path& file) {
 
 pid_t spawnChild(const fs::path& script, const fs::path& data, const fs::path& errors) {
     std::string program = std::string(FENCELINE_BINARY_DIR) + "/bin/fenceline";
-    std::vector<std::string> arguments = {program, "--touches", script.string(), "--data", data.string()};
+    // --verbose: the saves are counted in the log lines on standard error.
+    std::vector<std::string> arguments = {program,         "--verbose", "--touches",
+                                          script.string(), "--data",    data.string()};
     std::vector<char*> argv;
     for (std::string& argument : arguments)
         argv.push_back(argument.data());

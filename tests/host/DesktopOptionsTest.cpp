@@ -85,6 +85,13 @@ TEST(DesktopOptions, RejectsMistakesWithAMessageNamingTheOption) {
         {{"--battle", "4", "--trace", "zoom"}, "--trace"},
         {{"--trace", "camera"}, "--trace"},
         {{"--touches"}, "--touches"},
+        {{"--offscreen", "--frames", "3", "--screenshot", "shot.jpg"}, "PNG"},
+        {{"--offscreen", "--frames", "3", "--screenshot=shot"}, "PNG"},
+        {{"--log"}, "--log"},
+        {{"--log="}, "--log"},
+        {{"--sheets=yes"}, "--sheets"},
+        {{"--sheets", "extra"}, "extra"},
+        {{"--size=12"}, "--size"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -93,13 +100,36 @@ TEST(DesktopOptions, RejectsMistakesWithAMessageNamingTheOption) {
     }
 }
 
+// "--opt=value" reads as "--opt value", also for a value holding '=' or for the script to play.
+TEST(DesktopOptions, ValuesMayFollowAnEqualsSign) {
+    auto options = parse({"--size=480x320", "--offscreen", "--frames=5", "--screenshot=a=b.png", "--log=-",
+                          "--verbose", "--overlay", "--battle=4", "--mode=endless"});
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->width, 480);
+    EXPECT_EQ(options->height, 320);
+    EXPECT_EQ(options->frames, 5);
+    EXPECT_EQ(options->screenshot, "a=b.png");
+    EXPECT_EQ(options->logFile, "-");
+    EXPECT_TRUE(options->verbose);
+    EXPECT_TRUE(options->overlay);
+    EXPECT_EQ(options->battle, 4);
+    EXPECT_EQ(options->battleMode, GAME_MODE_ENDLESS);
+
+    std::string error;
+    std::vector<const char*> script = {"--touches=/no/such/script.txt"};
+    EXPECT_FALSE(parseDesktopCommandLine(script, error));
+    EXPECT_NE(error.find("/no/such/script.txt"), std::string::npos) << error;
+}
+
 TEST(DesktopOptions, HelpListsEveryOption) {
     auto options = parse({"--help"});
     ASSERT_TRUE(options);
     EXPECT_TRUE(options->help);
-    for (const char* option : {"--size", "--offscreen", "--headless", "--frames", "--screenshot", "--seed",
-                               "--data", "--assets", "--sheets", "--entities", "--touches", "--battle",
-                               "--mode", "--report", "--trace", "--scene", "--help", "-h,"})
+    for (const char* option :
+         {"--size",    "--offscreen", "--headless", "--frames",   "--screenshot", "--seed",
+          "--data",    "--assets",    "--sheets",   "--entities", "--touches",    "--battle",
+          "--mode",    "--report",    "--trace",    "--scene",    "--help",       "-h,",
+          "--version", "--verbose",   "--log",      "--overlay"})
         EXPECT_NE(desktopUsage().find(option), std::string::npos) << option;
 }
 

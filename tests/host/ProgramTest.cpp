@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -114,8 +117,8 @@ TEST(Program, AReportOutsideABattleNamesTheSceneShownAtTheEnd) {
     ASSERT_NE(file, nullptr);
     std::fputs("200 began 0 1130 600\n201 ended 0 1130 600\n", file);
     std::fclose(file);
-    ASSERT_EQ(testfiles::runFenceline("--headless --frames 900 --report --touches " + script + " --data " +
-                                          folder.path().string(),
+    ASSERT_EQ(testfiles::runFenceline("--headless --frames 900 --report --verbose --touches " + script +
+                                          " --data " + folder.path().string(),
                                       &out, &errors),
               0)
         << errors;
@@ -182,4 +185,175 @@ TEST(Program, OffscreenLargeQuadsShowTheirPictureInBothTriangles) {
                     std::abs(p.b - upperLeft.b) < 8)
             << "(" << x << ", " << y << ") is " << int(p.r) << "," << int(p.g) << "," << int(p.b);
     }
+}
+
+// A player's terminal stays clean: the log goes to the data folder's file, to standard error as
+// well with --verbose, or where --log says.
+TEST(Program, LogLinesGoToTheDataFoldersLogFileUnlessAskedOtherwise) {
+    testfiles::TemporaryFolder folder("program-log");
+    const std::string data = " --data " + folder.path().string();
+    auto readFile = [](const std::filesystem::path& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    std::string output, errors;
+    ASSERT_EQ(testfiles::runFenceline("--headless --frames 10" + data, &output, &errors), 0) << errors;
+    EXPECT_EQ(errors, "");
+    EXPECT_EQ(output, "");
+    const std::string logged = readFile(folder.path() / "fenceline.log");
+    EXPECT_NE(logged.find("Graphic type is"), std::string::npos) << logged;
+
+    ASSERT_EQ(testfiles::runFenceline("--headless --frames 10 --verbose" + data, &output, &errors), 0);
+    EXPECT_NE(errors.find("Graphic type is"), std::string::npos) << errors;
+    ASSERT_EQ(testfiles::runFenceline("--headless --frames 10 --log=-" + data, &output, &errors), 0);
+    EXPECT_NE(errors.find("Graphic type is"), std::string::npos) << errors;
+
+    const std::filesystem::path elsewhere = folder.path() / "elsewhere.log";
+    ASSERT_EQ(testfiles::runFenceline("--headless --frames 10 --log " + elsewhere.string() + data, &output,
+                                      &errors),
+              0);
+    EXPECT_EQ(errors, "");
+    EXPECT_NE(readFile(elsewhere).find("Graphic type is"), std::string::npos);
+}
+
+// A run that fails still says why on standard error: its last log lines, and where the log is.
+TEST(Program, AFailingRunShowsItsLastLogLinesAndExitCodesTellMistakesApart) {
+    testfiles::TemporaryFolder folder("program-mistakes");
+    const std::string data = " --data " + folder.path().string();
+    std::filesystem::create_directories(folder.path() / "empty");
+    std::string output, errors;
+    EXPECT_EQ(testfiles::runFenceline("--offscreen --frames 2 --assets " +
+                                          (folder.path() / "empty").string() + data,
+                                      &output, &errors),
+              1);
+    EXPECT_NE(errors.find("holds no asset pack"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("fenceline.log"), std::string::npos) << errors;
+
+    EXPECT_EQ(testfiles::runFenceline("--headless --frames 2 stray" + data, &output, &errors), 2);
+    EXPECT_NE(errors.find("'stray'"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("usage: fenceline"), std::string::npos) << errors;
+
+    EXPECT_EQ(
+        testfiles::runFenceline("--offscreen --frames 2 --screenshot shot.bmp" + data, &output, &errors), 2);
+    EXPECT_NE(errors.find("writes PNG"), std::string::npos) << errors;
+
+    EXPECT_EQ(testfiles::runFenceline("--version", &output, &errors), 0);
+    EXPECT_TRUE(output.starts_with("fenceline ")) << output;
+    EXPECT_GT(output.size(), std::string("fenceline \n").size());
+}
+
+// The sanitizer build run by hand on a display, with the sound probed as a player's machine does:
+// the drivers' allocations kept until exit are not reported, so the run ends cleanly.
+TEST(Program, AWindowRunEndsWithoutLeakReportsFromTheDrivers) {
+    if (!testfiles::hasVirtualDisplay())
+        GTEST_SKIP() << "xvfb-run is not installed";
+    testfiles::TemporaryFolder folder("program-leaks");
+    std::string output, errors;
+    EXPECT_EQ(testfiles::runFenceline("--frames 10 --data " + folder.path().string(), &output, &errors, true,
+                                      "-u SDL_AUDIODRIVER ASAN_OPTIONS=detect_leaks=1"),
+              0)
+        << errors;
+    EXPECT_EQ(errors.find("LeakSanitizer"), std::string::npos) << errors;
+}
+
+// The window as a player handles it, on a virtual display driven by xdotool: F12 writes a
+// screenshot into the data folder, F3 shows the overlay (the next F12 shows its text in the top
+// left corner), and a resized window is filled by the picture at its new size.
+TEST(Program, WindowKeysTakeScreenshotsShowTheOverlayAndResizingFillsTheWindow) {
+    if (!testfiles::hasVirtualDisplay() || std::system("command -v xdotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run or xdotool is not installed";
+    testfiles::TemporaryFolder folder("program-keys");
+    const std::filesystem::path data = folder.path() / "data";
+    const std::filesystem::path end = folder.path() / "end.png";
+    const std::filesystem::path script = folder.path() / "keys.sh";
+    {
+        std::ofstream out(script);
+        out << std::string(FENCELINE_BINARY_DIR) << "/bin/fenceline --sheets --size 480x320 --frames 360"
+            << " --screenshot " << end.string() << " --data " << data.string() << " &\n"
+            << "game=$!\n"
+            << "window=$(xdotool search --sync --name '^Fenceline$' | head -1)\n"
+            << "xdotool mousemove --window \"$window\" 20 300\n"
+            << "sleep 0.5; xdotool key F12; sleep 0.3; xdotool key F3; sleep 0.3; xdotool key F12; sleep "
+               "0.3\n"
+            << "xdotool windowsize \"$window\" 800 400\n"
+            << "wait $game\n";
+    }
+    const std::string command =
+        "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a sh " + script.string() +
+        " >" + (folder.path() / "out.txt").string() + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+
+    std::vector<std::filesystem::path> shots;
+    for (const auto& entry : std::filesystem::directory_iterator(data))
+        if (entry.path().filename().string().starts_with("screenshot-"))
+            shots.push_back(entry.path());
+    std::sort(shots.begin(), shots.end()); // the second of one second is named "...-2.png"
+    ASSERT_EQ(shots.size(), 2u);
+    if (shots[0].string().ends_with("-2.png"))
+        std::swap(shots[0], shots[1]);
+
+    // The overlay's text is bright on the top left; the sheet viewer leaves most of it dark.
+    auto brightTopLeft = [](const std::filesystem::path& file) {
+        int width = 0, height = 0;
+        std::vector<testfiles::Rgba> pixels;
+        EXPECT_TRUE(testfiles::readPng(file, width, height, pixels)) << file;
+        EXPECT_EQ(width, 480);
+        size_t bright = 0;
+        for (int y = 0; y < std::min(height, 40); ++y)
+            for (int x = 0; x < std::min(width, 200); ++x) {
+                const testfiles::Rgba& p = pixels[static_cast<size_t>(y * width + x)];
+                bright += std::min({p.r, p.g, p.b}) > 200 ? 1 : 0;
+            }
+        return bright;
+    };
+    const size_t without = brightTopLeft(shots[0]);
+    const size_t with = brightTopLeft(shots[1]);
+    EXPECT_GT(with, without + 300) << without << " bright pixels without the overlay, " << with << " with";
+
+    int width = 0, height = 0;
+    std::vector<testfiles::Rgba> pixels;
+    ASSERT_TRUE(testfiles::readPng(end, width, height, pixels));
+    EXPECT_EQ(width, 800);
+    EXPECT_EQ(height, 400);
+    // Filled: something is drawn in the right and bottom parts the old size did not reach.
+    size_t drawnOutside = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if ((x >= 480 || y >= 320) && std::max({pixels[static_cast<size_t>(y * width + x)].r,
+                                                    pixels[static_cast<size_t>(y * width + x)].g,
+                                                    pixels[static_cast<size_t>(y * width + x)].b}) > 40)
+                ++drawnOutside;
+    EXPECT_GT(drawnOutside, 2000u);
+}
+
+// cmake --install puts the game, its SDL module, the inspect tool, the pack, the menu entry and
+// the icon under a prefix; the installed game finds the pack beside itself and draws a picture.
+TEST(Program, TheInstalledGameRunsFromItsPrefix) {
+    testfiles::TemporaryFolder folder("program-install");
+    const std::filesystem::path prefix = folder.path() / "prefix";
+    const std::string install = "cmake --install " + std::string(FENCELINE_BINARY_DIR) + " --prefix " +
+                                prefix.string() + " >" + (folder.path() / "install.txt").string() + " 2>&1";
+    ASSERT_EQ(std::system(install.c_str()), 0);
+    for (const char* file : {"bin/fenceline", "bin/fenceline-sdl.so", "bin/fenceline-inspect",
+                             "share/fenceline/assets/manifest.txt", "share/applications/fenceline.desktop",
+                             "share/icons/hicolor/128x128/apps/fenceline.png"})
+        EXPECT_TRUE(std::filesystem::exists(prefix / file)) << file;
+
+    const std::filesystem::path shot = folder.path() / "installed.png";
+    const std::filesystem::path data = folder.path() / "data";
+    const std::string run =
+        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " + (prefix / "bin/fenceline").string() +
+        " --offscreen --frames 30 --sheets --screenshot " + shot.string() + " --data " + data.string();
+    ASSERT_EQ(std::system(run.c_str()), 0);
+    std::ifstream log(data / "fenceline.log");
+    const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(logged.find("assets in " + (prefix / "share/fenceline/assets").string()), std::string::npos)
+        << logged;
+    int width = 0, height = 0;
+    std::vector<testfiles::Rgba> pixels;
+    ASSERT_TRUE(testfiles::readPng(shot, width, height, pixels));
+    size_t drawn = 0;
+    for (const testfiles::Rgba& p : pixels)
+        drawn += std::max({p.r, p.g, p.b}) > 40 ? 1 : 0;
+    EXPECT_GT(drawn, pixels.size() / 50) << "the installed game's picture is blank";
 }

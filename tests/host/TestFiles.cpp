@@ -78,8 +78,8 @@ bool hasVirtualDisplay() {
     return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
 }
 
-int runFenceline(const std::string& arguments, std::string* output, std::string* errors,
-                 bool virtualDisplay) {
+int runFenceline(const std::string& arguments, std::string* output, std::string* errors, bool virtualDisplay,
+                 const std::string& extraEnvironment) {
     TemporaryFolder folder("fenceline-run");
     std::filesystem::path errorFile = folder.path() / "stderr.txt";
     // Desktop drivers keep allocations alive until exit; leak reports from them are noise here.
@@ -87,6 +87,8 @@ int runFenceline(const std::string& arguments, std::string* output, std::string*
                                   ? "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a "
                                   : "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
                                     "SDL_AUDIODRIVER=dummy ";
+    if (!extraEnvironment.empty())
+        environment += "env " + extraEnvironment + " ";
     std::string command = environment + std::string(FENCELINE_BINARY_DIR) + "/bin/fenceline " + arguments +
                           " 2>" + errorFile.string();
     FILE* pipe = popen(command.c_str(), "r");

@@ -38,9 +38,10 @@ void writeBlockFont(const std::filesystem::path& folder, int cell);
 
 // Runs the fenceline program with these arguments and no sound device, with no display or, with
 // virtualDisplay, on a virtual X display (xvfb-run); its exit code (-1 when it did not exit
-// normally), with what it wrote to standard output and standard error.
+// normally), with what it wrote to standard output and standard error. environment: extra
+// words for env(1) before the program: NAME=VALUE (winning over the defaults above), -u NAME.
 int runFenceline(const std::string& arguments, std::string* output, std::string* errors,
-                 bool virtualDisplay = false);
+                 bool virtualDisplay = false, const std::string& environment = "");
 // Whether xvfb-run is there for runFenceline's virtual display.
 bool hasVirtualDisplay();
 

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -23,16 +24,36 @@ int mixerVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+// Without a sound card the ALSA library prints its own errors on standard error while SDL probes
+// it. SDL loads the library itself; setting its error handler in the same copy beforehand keeps
+// the probe quiet, and the one log line below says the game runs without sound.
+extern "C" void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void silenceAlsaErrors() {
+    static const bool done = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (!alsa)
+            return true;
+        using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+        auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"));
+        if (setHandler)
+            setHandler(&ignoreAlsaError);
+        return true; // kept loaded: SDL's copy is this one
+    }();
+    (void)done;
+}
+
 } // namespace
 
 Ref<AudioPlayer> SdlAudioPlayer::create() {
+    silenceAlsaErrors();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("Audio: no audio device (%s); sound is silent", SDL_GetError());
+        log("Audio: no audio device (%s); the game runs without sound", SDL_GetError());
         return make<SilentAudioPlayer>();
     }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        log("Audio: no audio device (%s); sound is silent", Mix_GetError());
+        log("Audio: no audio device (%s); the game runs without sound", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return make<SilentAudioPlayer>();

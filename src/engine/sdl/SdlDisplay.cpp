@@ -10,7 +10,7 @@ namespace engine {
 std::unique_ptr<SdlDisplay> SdlDisplay::createWindow(const char* title, int width, int height) {
     std::unique_ptr<SdlDisplay> display(new SdlDisplay);
     display->_window = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                        SDL_WINDOW_SHOWN);
+                                        SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     if (!display->_window) {
         log("SdlDisplay: cannot open a %ix%i window: %s", width, height, SDL_GetError());
         return nullptr;

@@ -14,7 +14,7 @@ namespace engine {
 
 class SdlDisplay {
 public:
-    // A window of width x height. Needs SDL's video subsystem; returns null (and logs) on failure.
+    // A resizable window of width x height. Needs SDL's video subsystem; returns null (and logs) on failure.
     static std::unique_ptr<SdlDisplay> createWindow(const char* title, int width, int height);
     // A software surface of width x height; needs no video subsystem.
     static std::unique_ptr<SdlDisplay> createOffscreen(int width, int height);

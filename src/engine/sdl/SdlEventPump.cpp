@@ -101,6 +101,8 @@ void SdlEventPump::handle(const SDL_Event& event) {
         _onFinger(event.tfinger);
         break;
     case SDL_KEYDOWN:
+        if (event.key.repeat == 0 && _keyHandler && _keyHandler(event.key.keysym.sym))
+            break;
         if (event.key.repeat == 0 &&
             (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK))
             _input.back();

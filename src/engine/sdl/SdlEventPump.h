@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 namespace engine {
 
@@ -35,6 +36,9 @@ public:
 
     // The window size in pixels that touches are measured in (the director's frame size).
     void setWindowSize(int width, int height);
+    // Keys the host handles itself (function keys): called for each key pressed (not repeats)
+    // before the game sees it; true keeps it from the game.
+    void setKeyHandler(std::function<bool(SDL_Keycode)> handler) { _keyHandler = std::move(handler); }
     // Where a window point lands in the frame. A window manager may give the window another size
     // than the one asked for; the renderer then stretches the frame by the width to fill it, and
     // pointer positions are mapped back the same way.
@@ -62,6 +66,7 @@ private:
     int _shownWidth = 1; // the size the window really has
     int _shownHeight = 1;
     DeviceInput _input;
+    std::function<bool(SDL_Keycode)> _keyHandler;
     bool _quit = false;
     bool _mouseDown = false;
     // Fingers by slot; the touch id of slot n is n + 1 (the mouse is touch 0).

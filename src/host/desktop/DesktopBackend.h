@@ -46,6 +46,8 @@ public:
     virtual void present() = 0;
     // The frame just drawn as a PNG; false without a display or when it cannot be written.
     virtual bool saveScreenshot(const std::string& path) = 0;
+    // True once after the player asked for the debug overlay to be shown or hidden (F3).
+    virtual bool takeOverlayToggle() { return false; }
 };
 
 // The backend without any library: no display, no sound, pictures read for their size only;

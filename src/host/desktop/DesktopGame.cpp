@@ -29,9 +29,6 @@
 #ifndef FENCELINE_VERSION
 #define FENCELINE_VERSION "0.0.0"
 #endif
-#ifndef FENCELINE_DEFAULT_ASSETS
-#define FENCELINE_DEFAULT_ASSETS "assets"
-#endif
 
 namespace {
 
@@ -69,12 +66,26 @@ bool storedBattleMatches(int poi, int mode) {
 
 } // namespace
 
+const char* desktopVersion() {
+    return FENCELINE_VERSION;
+}
+
+std::string programFolder() {
+    std::error_code error;
+    std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string(".") : program.parent_path().string();
+}
+
 std::string resolveAssetsDir(const DesktopOptions& options) {
     if (!options.assetsDir.empty())
         return options.assetsDir;
-    std::error_code error;
-    if (std::filesystem::is_directory(FENCELINE_DEFAULT_ASSETS, error))
-        return FENCELINE_DEFAULT_ASSETS;
+    // Relative to the program, so that an installed or moved game finds its own pack.
+    const std::string folder = programFolder();
+    for (const char* relative : {"/../share/fenceline/assets", "/../assets"}) {
+        std::error_code error;
+        if (std::filesystem::is_directory(folder + relative + "/images", error))
+            return std::filesystem::weakly_canonical(folder + relative, error).string();
+    }
     return "assets";
 }
 
@@ -84,6 +95,7 @@ DesktopGame::DesktopGame(DesktopOptions options, std::unique_ptr<DesktopBackend>
 DesktopGame::~DesktopGame() {
     engine::Director& director = engine::Director::instance();
     director.setRenderer(nullptr);
+    _overlay.reset();
     director.purge();
     if (_hangUpHandled)
         ::sigaction(SIGHUP, &_previousHangUp, nullptr);
@@ -97,9 +109,17 @@ bool DesktopGame::start() {
     using namespace engine;
     std::string assets = resolveAssetsDir(_options);
     std::error_code error;
+    // A folder the player named must hold a pack: without one the game would show a black window.
+    if (!_options.assetsDir.empty() && !std::filesystem::is_directory(assets + "/images", error)) {
+        log("Desktop: %s holds no asset pack (no images/ folder); --assets names the folder with "
+            "images/, fonts/ and sounds/",
+            assets.c_str());
+        return false;
+    }
     if (!std::filesystem::is_directory(assets, error))
         log("Desktop: the asset root %s is not a folder; pictures, fonts and sounds will be missing",
             assets.c_str());
+    log("Desktop: assets in %s", assets.c_str());
     Services::setAssetRoot(assets);
     openSettings(_options);
     if (!_options.touches.empty()) {
@@ -135,6 +155,10 @@ bool DesktopGame::start() {
     Director& director = Director::instance();
     director.setFrameSize({static_cast<float>(_options.width), static_cast<float>(_options.height)});
     director.setRenderer(_backend->renderer());
+    if (_backend->renderer()) {
+        _overlay = std::make_unique<DebugOverlay>(_backend->renderer());
+        _overlay->setShown(_options.overlay);
+    }
     // A game without its scenes yet has nothing to show but its sheets.
     registerGameScenes();
     // The exit question's yes ends the run as closing the window does (the closing steps save).
@@ -193,7 +217,13 @@ bool DesktopGame::step() {
         _touches->play(_frames, _backend->input());
     // Messages from the Java side are handed over on the main loop, once a frame.
     NativeBridge::instance().deliverPending();
+    if (_overlay && _backend->takeOverlayToggle())
+        _overlay->setShown(!_overlay->shown());
+    if (_overlay)
+        _overlay->frameBegins();
     engine::Director::instance().mainLoop();
+    if (_overlay)
+        _overlay->frameEnds();
     ++_frames;
     if (_report)
         _report->observe(_frames);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/desktop/BattleReport.h"
+#include "host/desktop/DebugOverlay.h"
 #include "host/desktop/DesktopBackend.h"
 #include "host/desktop/DesktopOptions.h"
 #include "host/desktop/TouchScript.h"
@@ -43,6 +44,8 @@ public:
     engine::DesktopHost& host() { return *_host; }
     DesktopBackend* backend() { return _backend.get(); }
     int framesRun() const { return _frames; }
+    // The debug overlay (F3, --overlay); null without a renderer.
+    DebugOverlay* overlay() { return _overlay.get(); }
     // The battle report of --report or --trace camera; null without.
     const BattleReport* report() const { return _report.get(); }
 
@@ -59,10 +62,17 @@ private:
     int _frames = 0;
     std::optional<TouchScript> _touches;
     std::unique_ptr<BattleReport> _report; // --report, --trace camera
+    std::unique_ptr<DebugOverlay> _overlay;
 };
 
 // Runs the game as the options say; returns the process exit code.
 int runDesktopGame(const DesktopOptions& options);
 
-// The asset root: --assets, else the build's generated pack, else ./assets.
+// The version compiled in.
+const char* desktopVersion();
+
+// The folder the running program is in ("." when it cannot be told).
+std::string programFolder();
+// The asset root: --assets, else the pack beside the program (share/fenceline/assets as
+// installed, ../assets in the build tree), else ./assets.
 std::string resolveAssetsDir(const DesktopOptions& options);

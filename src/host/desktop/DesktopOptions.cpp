@@ -40,8 +40,19 @@ std::optional<DesktopOptions> parseDesktopOptions(std::span<const char* const> a
     bool framesGiven = false;
     for (size_t i = 0; i < arguments.size(); ++i) {
         std::string_view option = arguments[i];
+        // "--opt=value" is "--opt value".
+        std::optional<std::string_view> inlineValue;
+        if (size_t equals = option.find('='); option.starts_with("--") && equals != std::string_view::npos) {
+            inlineValue = option.substr(equals + 1);
+            option = option.substr(0, equals);
+        }
         // Options with a value take it from the next argument.
         auto value = [&](std::string_view& out) {
+            if (inlineValue) {
+                out = *inlineValue;
+                inlineValue.reset();
+                return true;
+            }
             if (i + 1 >= arguments.size()) {
                 error = std::string(option) + " needs a value";
                 return false;
@@ -52,6 +63,20 @@ std::optional<DesktopOptions> parseDesktopOptions(std::span<const char* const> a
         std::string_view text;
         if (option == "--help" || option == "-h") {
             options.help = true;
+        } else if (option == "--version") {
+            options.version = true;
+        } else if (option == "--verbose") {
+            options.verbose = true;
+        } else if (option == "--overlay") {
+            options.overlay = true;
+        } else if (option == "--log") {
+            if (!value(text))
+                return std::nullopt;
+            if (text.empty()) {
+                error = "--log wants a file name, or - for standard error";
+                return std::nullopt;
+            }
+            options.logFile = text;
         } else if (option == "--size") {
             if (!value(text))
                 return std::nullopt;
@@ -144,12 +169,19 @@ std::optional<DesktopOptions> parseDesktopOptions(std::span<const char* const> a
             if (!value(text))
                 return std::nullopt;
             options.touches = text;
+        } else if (!option.starts_with("-")) {
+            error = "unexpected argument '" + std::string(option) + "'";
+            return std::nullopt;
         } else {
             error = "unknown option '" + std::string(option) + "' (try --help)";
             return std::nullopt;
         }
+        if (inlineValue) {
+            error = std::string(option) + " takes no value";
+            return std::nullopt;
+        }
     }
-    if (options.help)
+    if (options.help || options.version)
         return options;
     if (options.battleMode != 0 && !options.battle) {
         error = "--mode is the mode of a --battle";
@@ -168,6 +200,10 @@ std::optional<DesktopOptions> parseDesktopOptions(std::span<const char* const> a
         error = "--screenshot needs a renderer; --headless has none";
         return std::nullopt;
     }
+    if (!options.screenshot.empty() && !std::string_view(options.screenshot).ends_with(".png")) {
+        error = "--screenshot writes PNG: give a file name ending in .png, not '" + options.screenshot + "'";
+        return std::nullopt;
+    }
     if (!options.screenshot.empty() && !framesGiven) {
         error = "--screenshot is taken after the last frame: give --frames N";
         return std::nullopt;
@@ -179,9 +215,12 @@ std::optional<DesktopOptions> parseDesktopCommandLine(std::span<const char* cons
                                                       std::string& error) {
     // The last --touches names the script; its options go first, so that later ones override them.
     std::string scriptPath;
-    for (size_t i = 0; i + 1 < arguments.size(); ++i) {
-        if (std::string_view(arguments[i]) == "--touches")
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        std::string_view argument = arguments[i];
+        if (argument == "--touches" && i + 1 < arguments.size())
             scriptPath = arguments[++i];
+        else if (argument.starts_with("--touches="))
+            scriptPath = argument.substr(std::string_view("--touches=").size());
     }
     if (scriptPath.empty())
         return parseDesktopOptions(arguments, error);
@@ -218,7 +257,13 @@ std::string desktopUsage() {
            "  --report            at the end, print a JSON report of the battle on standard output\n"
            "  --trace camera      the report also traces the camera and the zoom\n"
            "  --touches FILE      play the touch script FILE (see README.md) as input\n"
-           "  -h, --help          this list\n";
+           "  --overlay           show the debug overlay from the start (F3 toggles it)\n"
+           "  --verbose           log lines also go to standard error\n"
+           "  --log FILE          write log lines to FILE (- for standard error; default: the data\n"
+           "                      folder's fenceline.log)\n"
+           "  --version           print the version\n"
+           "  -h, --help          this list\n"
+           "Every --opt VALUE may also be written --opt=VALUE.\n";
 }
 
 std::string defaultDataDir() {

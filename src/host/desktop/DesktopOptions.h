@@ -27,6 +27,10 @@ struct DesktopOptions {
     bool report = false;       // print the battle report on standard output at the end
     bool traceCamera = false;  // the report also traces the camera and the zoom
     bool help = false;
+    bool version = false; // print the version and stop
+    bool verbose = false; // log lines also go to standard error
+    std::string logFile;  // where log lines go ("-": standard error); empty: the data folder's
+    bool overlay = false; // the debug overlay from the first frame
 };
 
 // Parses argv (without the program name). On a bad option returns nothing and explains why in error.
@@ -39,6 +43,11 @@ std::optional<DesktopOptions> parseDesktopCommandLine(std::span<const char* cons
 
 // The --help text: every option, one per line.
 std::string desktopUsage();
+
+// The one-line reminder printed after a command-line mistake.
+inline constexpr const char* kDesktopUsageLine = "usage: fenceline [options]   (fenceline --help lists them)";
+// The log file in the data folder unless --log names another.
+inline constexpr const char* kDesktopLogFileName = "fenceline.log";
 
 // "$XDG_DATA_HOME/fenceline", else "$HOME/.local/share/fenceline", else "./fenceline-data".
 std::string defaultDataDir();

@@ -5,7 +5,10 @@
 
 #include "host/desktop/DesktopBackend.h"
 
+#include <SDL.h>
+
 #include <memory>
+#include <string>
 
 namespace engine {
 class SdlDisplay;
@@ -28,16 +31,28 @@ public:
     bool closed() const override;
     void present() override;
     bool saveScreenshot(const std::string& path) override;
+    bool takeOverlayToggle() override;
 
     engine::SdlEventPump& eventPump() { return *_pump; }
     engine::SdlDisplay* display() { return _display.get(); }
 
 private:
+    // F1 bindings, F3 overlay, F11 full screen, F12 screenshot: true for the keys it handles.
+    bool _onKey(SDL_Keycode key);
+    // Follows the window's size: the director's fill and crop, the touches' mapping.
+    void _followWindowSize();
+    void _setIcon();
+
     DesktopMode _mode = DesktopMode::Window;
     std::unique_ptr<engine::SdlDisplay> _display;
     std::unique_ptr<engine::SdlEventPump> _pump;
     bool _sdlStarted = false;
     unsigned long long _nextFrameTicks = 0;
+    std::string _dataDir;
+    bool _overlayToggled = false;
+    bool _screenshotRequested = false;
+    int _shownWidth = 0;
+    int _shownHeight = 0;
 };
 
 std::unique_ptr<DesktopBackend> makeSdlBackend();
