@@ -377,7 +377,7 @@ void AppWorld::setGameState(int state) {
     case STATE_TUTORIAL:
         _tutorialStep = 0;
         store->setBoolean(CloudKey::BOOL_COOLDOWN_HOLD, true);
-        _queueConversation(1);
+        _startTutorialConversation();
         break;
     case STATE_ITEM_CHOICE:
         store->setBoolean(CloudKey::BOOL_COOLDOWN_HOLD, true);
@@ -387,7 +387,7 @@ void AppWorld::setGameState(int state) {
         _introConversation = true;
         store->setBoolean(CloudKey::BOOL_COOLDOWN_HOLD, true);
         store->soundManager()->playEffect("sounds/hm_complete.mp3");
-        _queueConversation(1);
+        _addIntroConversation();
         break;
     case STATE_FIGHT:
         store->setBoolean(CloudKey::BOOL_COOLDOWN_HOLD, false);
@@ -477,7 +477,7 @@ void AppWorld::_enterFightOver() {
                 _sendAnalytics("game", "complete", name);
             }
         }
-        _queueConversation(1);
+        _addOutroConversation();
         static constexpr const char* kNextLocation[] = {"unlock_arcade", "unlock_lateshift",
                                                         "unlock_harvestide_superstore",
                                                         "unlock_hall_of_echoes", "unlock_church"};
@@ -513,7 +513,7 @@ void AppWorld::onBackKey() {
     case STATE_TUTORIAL:
     case STATE_INTRO:
     case STATE_FIGHT_OVER:
-        _dismissDialog();
+        _handleTouchBegan();
         break;
     case STATE_FIGHT:
         if (cloud()->getBoolean(CloudKey::BOOL_PAUSED))

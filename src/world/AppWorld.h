@@ -7,6 +7,7 @@
 // Entities reach the scene through events and the EntityWorld interface only.
 #pragma once
 
+#include "definitions/DialogDef.h"
 #include "definitions/GameTypes.h"
 #include "definitions/WaveDef.h"
 #include "engine/Object.h"
@@ -21,6 +22,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 #include <vector>
 
 class TileDef;
@@ -280,6 +282,37 @@ public:
     void _onSpawnPixel(engine::Dictionary* payload);
     void _onSpawnWhoopieCushion(engine::Dictionary* payload);
 
+    // --- Results and scoring (AppWorldResults.cpp) --------------------------------------------
+    // What the result screen graded and recorded; grade -1 until it has opened.
+    struct Result {
+        int grade = -1;
+        std::string letter;
+        int stars = 0;
+        int score = 0;
+        int best = -1;
+    };
+    const Result& result() const { return _result; }
+    // The parchment's pictures and labels, the stars (empty in endless mode), the best badge.
+    const std::vector<engine::Ref<TGElement>>& resultElements() const { return _resultElements; }
+    const std::vector<engine::Ref<EntityHUDStar>>& resultStars() const { return _resultStars; }
+    EntityHUDBadge* resultBadge() const { return _resultBadge.get(); }
+    TGButtonObject* resultDoneButton() const { return _resultDone.get(); }
+    void _onShowStarResult();
+
+    // --- Dialogs and the tutorial (AppWorldDialogs.cpp) ---------------------------------------
+    int tutorialStep() const { return _tutorialStep; }
+    const std::vector<engine::Ref<DialogDef>>& dialogQueue() const { return _dialogQueue; }
+    const std::vector<engine::Ref<TGLabel>>& dialogLabels() const { return _dialogLabels; }
+    const std::vector<engine::Ref<TGElement>>& dialogBoxElements() const { return _dialogBox; }
+    void _showDialog();
+    void _showNextDialog();
+    void _clearConversation();
+    void _removeDialogElements();
+    void _addIntroConversation();
+    void _addOutroConversation();
+    // A new touch, or the Back key in the conversation states.
+    void _handleTouchBegan();
+
 private:
     static EnemyFactory _defaultEnemyFactory();
     static ExitHandler& _exitHandler();
@@ -320,9 +353,6 @@ private:
 
     // Stand-ins for the subsystems that come later (AppWorldStandIns.cpp).
     void _chooseItems();
-    void _queueConversation(int lines);
-    void _dismissDialog();
-    void _onShowStarResult();
     void _doSaveResults();
     void _leave(Exit exit);
 
@@ -401,7 +431,7 @@ private:
     std::vector<engine::Ref<WaveDef>> _waves;
     engine::Ref<WaveDef> _currentWave;
     std::vector<int> _itemSlots;
-    std::vector<int> _dialogQueue;
+    std::vector<engine::Ref<DialogDef>> _dialogQueue;
     std::array<float, 4> _quadrantTimers{};
     std::vector<engine::Ref<TGElement>> _hudList;
     std::vector<engine::Ref<TGElement>> _healthBar;
@@ -493,4 +523,21 @@ private:
     void _removeSummonNotifications();
     engine::Ref<EntitySummonBG> _summonBackground;
     engine::Ref<EntitySummonBase> _summonCharacter;
+
+    // Results and scoring (AppWorldResults.cpp).
+    Result _result;
+    bool _resultShown = false;
+    std::vector<engine::Ref<TGElement>> _resultElements;
+    std::vector<engine::Ref<EntityHUDStar>> _resultStars;
+    engine::Ref<EntityHUDBadge> _resultBadge;
+    engine::Ref<TGButtonObject> _resultDone;
+
+    // Dialogs and the tutorial (AppWorldDialogs.cpp).
+    void _startTutorialConversation();
+    // The tutorial's hooks in the camera and the builders.
+    void _tutorialOnPan();
+    void _tutorialOnZoom();
+    void _tutorialOnItemBuilt();
+    std::vector<engine::Ref<TGLabel>> _dialogLabels;
+    std::vector<engine::Ref<TGElement>> _dialogBox;
 };

@@ -110,12 +110,7 @@ void AppWorld::_zoomTo(float zoom) {
         return;
     engine::NotificationCenter::instance().post(ConstantsEvent::EVENT_CHANGE_QUADRANT);
     _showRemoveButton(false);
-    if (_gameState == STATE_TUTORIAL) {
-        if (_tutorialStep == 3)
-            _tutorialStep = 5;
-        else if (_tutorialStep == 5)
-            _tutorialStep = 6;
-    }
+    _tutorialOnZoom();
     _zoomTarget = zoom;
     if (zoom < ConstantsGame::zoomIn()) {
         _cameraMoving = true;
@@ -154,8 +149,7 @@ void AppWorld::_panToQuadrant(int quadrant, bool withSound) {
     _showRemoveButton(false);
     _stopPreviewing();
     _selectedSlot = -1;
-    if (_gameState == STATE_TUTORIAL && _tutorialStep == 1)
-        _tutorialStep = 2;
+    _tutorialOnPan();
     if (withSound)
         TGCloud::instance()->soundManager()->playEffect("sounds/hm_whoosh.mp3");
     engine::NotificationCenter::instance().post(ConstantsEvent::EVENT_CHANGE_QUADRANT);
@@ -220,11 +214,6 @@ void AppWorld::_handleCameraTouch(TGInputTracker* tracker) {
     float s = ConstantsApp::scaleConstant();
     switch (tracker->phase) {
     case TGInputTracker::PHASE_BEGAN: {
-        _dragAccumulator = TGPointMath::zero();
-        if (_gameState == STATE_TUTORIAL || _gameState == STATE_INTRO || _gameState == STATE_FIGHT_OVER) {
-            _dismissDialog();
-            return;
-        }
         if (_zoom == kZoomOverview) {
             _zoomTo(ConstantsGame::zoomIn());
             float width = ConstantsApp::_screenSize.width;
@@ -234,6 +223,8 @@ void AppWorld::_handleCameraTouch(TGInputTracker* tracker) {
             _panToQuadrant(quadrant, true);
             return;
         }
+        _dragAccumulator = TGPointMath::zero();
+        _handleTouchBegan();
         _showRemoveButton(false);
         if (!isCloseView(_zoom))
             return;

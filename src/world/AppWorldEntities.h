@@ -13,6 +13,7 @@
 #include "entities/EntityEnemyBase.h"
 #include "entities/EntityEnemyFactory.h"
 #include "entities/EntityEnemyMoaner.h"
+#include "entities/EntityHUDStar.h"
 #include "entities/EntityPoof.h"
 #include "entities/EntityPoofPool.h"
 #include "entities/EntitySummon.h"

@@ -506,8 +506,7 @@ void AppWorld::_onSpawnWeapon(engine::Dictionary* payload) {
         engine::log("Spawn weapon without payload");
         return;
     }
-    if (_gameState == STATE_TUTORIAL && _tutorialStep == 8)
-        _tutorialStep = 9;
+    _tutorialOnItemBuilt();
     int weapon = payload->get(ConstantsEvent::KEY_TYPE).asInt();
     TileDef* tile = payload->get(ConstantsEvent::KEY_TILE).as<TileDef>();
     if (!_addWeaponOfType(weapon, tile) && tile) {

@@ -218,7 +218,8 @@ TEST_F(BattleReport, AWindowedBattleTakesTheScriptsTouches) {
     if (!testfiles::hasVirtualDisplay())
         GTEST_SKIP() << "xvfb-run is not installed";
     std::string script = (folder.path() / "tap.txt").string();
-    std::ofstream(script) << "60 began 0 240 160\n60 ended 0 240 160\n";
+    // The intro of point 4 has four lines: three Backs and a tap read it.
+    std::ofstream(script) << "60 back\n60 back\n60 back\n60 began 0 240 160\n60 ended 0 240 160\n";
     std::string shot = (folder.path() / "window.png").string();
     std::string output, errors;
     EXPECT_EQ(testfiles::runFenceline("--battle 4 --size 480x320 --frames 90 --report --touches " + script +
@@ -279,4 +280,40 @@ TEST_F(BattleReport, ItemsPlacedByTouchesWinTheFirstWaveOfAChallengeThatIsLostWi
     EXPECT_LT(fenceBuilt, 123 + 240);
     EXPECT_EQ(withoutWallSeconds(run("--touches " + kScripts + "poi9-fence-orb.txt")),
               withoutWallSeconds(played));
+}
+
+TEST_F(BattleReport, TheTutorialIsPlayedByTouchesFromAFreshGameToTheResultScreen) {
+    std::string text = run("--touches " + kScripts + "poi0-tutorial.txt");
+    Json report(text);
+    ASSERT_TRUE(report.root) << report.problem << "\n" << text;
+    EXPECT_EQ(report.integer("poi"), 0);
+    // The tutorial (1) ends in the item choice, which with one item goes straight to the intro.
+    std::vector<State> states = statesOf(report);
+    ASSERT_EQ(stateNumbers(states), (std::vector<int>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(states[1].frame, 1490) << "the last tutorial line's tap";
+    // The fence of the tutorial's drag, built by a builder on the tile it was dropped on.
+    json_t* items = report["itemsBuilt"];
+    ASSERT_EQ(json_array_size(items), 1u);
+    json_t* fence = json_array_get(items, 0);
+    EXPECT_EQ(json_integer_value(json_object_get(fence, "weapon")), 0);
+    EXPECT_EQ(json_integer_value(json_object_get(fence, "quadrant")), 0);
+    EXPECT_EQ(json_integer_value(json_object_get(fence, "lane")), 2);
+    EXPECT_EQ(json_integer_value(json_object_get(fence, "tile")), 4);
+    EXPECT_LT(json_integer_value(json_object_get(fence, "frame")), 1400) << "built in step 8";
+
+    EXPECT_EQ(report.text("result"), "lost");
+    EXPECT_EQ(report.integer("grade"), 0);
+    EXPECT_EQ(report.text("letter"), "F");
+    EXPECT_EQ(report.integer("stars"), 0);
+    EXPECT_EQ(report.integer("score"),
+              report.integer("wave") * 100 + static_cast<long long>(report.number("coins")));
+    // The members come last, after the ones tools already read.
+    const char* last = nullptr;
+    const char* key;
+    json_t* value;
+    json_object_foreach(report.root, key, value) {
+        last = key;
+    }
+    ASSERT_NE(last, nullptr);
+    EXPECT_STREQ(last, "score");
 }

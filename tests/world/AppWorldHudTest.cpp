@@ -35,7 +35,7 @@ TEST_F(BattleHud, TheHudIsBuiltOnceWithItsButtonsOffUntilTheFight) {
     ASSERT_EQ(ads.size(), 1u);
     EXPECT_NE(ads[0].jsonParameters.find("\"interstitial\""), std::string::npos);
     frames(31);
-    tapScreen(240, 160);
+    readConversation();
     EXPECT_TRUE(world->pauseButton()->isActive());
     EXPECT_TRUE(shown(world->pauseButton()->element()));
 }

@@ -200,7 +200,8 @@ TEST_P(BattleSnapshotStates, ABattleStoredBeforeTheFightResumesAtTheStartOfItsSt
 INSTANTIATE_TEST_SUITE_P(States, BattleSnapshotStates,
                          ::testing::Values(StoredStateCase{"ItemChoice", 6, 31, AppWorld::STATE_ITEM_CHOICE,
                                                            12, 0},
-                                           StoredStateCase{"Intro", 3, 31, AppWorld::STATE_INTRO, 0, 1}),
+                                           // The four lines of point 4's intro, shown again from the first.
+                                           StoredStateCase{"Intro", 3, 31, AppWorld::STATE_INTRO, 0, 4}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BattleSnapshot, ABattleLeftThroughTheMainMenuResumesInTheSameRunFromWhatItLeftBehind) {

@@ -144,10 +144,10 @@ TEST_F(BattleStates, A9WaveStoryLevelIsWonTheMomentThe9thWaveRunsOut) {
     EXPECT_EQ(ManagerUnlocks::instance()->getLevelForUnlock("unlock_arcade"), arcade + 1);
     EXPECT_EQ(logCount("START SAVE"), 1u);
 
-    // The outro waits for its tap, then the results follow 0.05 s later.
+    // The outro waits for its taps, then the results follow 0.05 s later.
     frames(30);
     EXPECT_EQ(world->gameState(), AppWorld::STATE_FIGHT_OVER);
-    tapScreen(240, 160);
+    readConversation();
     frames(4);
     EXPECT_EQ(world->gameState(), AppWorld::STATE_RESULT);
 }

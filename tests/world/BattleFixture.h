@@ -62,12 +62,19 @@ protected:
     }
 
     // Opens the battle and plays up to the fight: the item choice fills itself after the first
-    // half second, a tap dismisses the intro conversation.
+    // half second, a tap per line reads the intro conversation.
     AppWorld* startFight(int poi, int mode = 0) {
         start(poi, mode);
         frames(31);
-        tapScreen(ConstantsApp::_screenCenter.x, ConstantsApp::_screenCenter.y);
+        readConversation();
         return world;
+    }
+
+    // Taps once per line while a conversation state shows one (at most 20 taps).
+    void readConversation() {
+        int state = world->gameState();
+        for (int i = 0; i < 20 && world->gameState() == state && world->dialogQueueSize() > 0; ++i)
+            tapScreen(ConstantsApp::_screenCenter.x, ConstantsApp::_screenCenter.y);
     }
 
     // Steps until the camera has arrived (at most 5 s).

@@ -92,6 +92,8 @@ void BattleReport::observe(int framesRun) {
         _itemsBuilt.push_back({item.weapon, item.quadrant, item.lane, item.tile, framesRun - 1});
     }
     _coins = store->getNumber(CloudKey::NUMBER_GAME_COINS_COLLECTED);
+    if (world->result().grade >= 0)
+        _result = world->result();
     // The fight is over once the scene leaves it; won when the waves have run out.
     if (!_won && _state >= AppWorld::STATE_FIGHT_OVER)
         _won = _mode != GAME_MODE_ENDLESS && storedInt(_wave) >= static_cast<int>(_waves);
@@ -185,6 +187,10 @@ std::string BattleReport::document() const {
     put(root, "itemsBuilt", items);
     put(root, "coins", real(_coins));
     put(root, "scene", json_string(_scene.c_str()));
+    put(root, "grade", _result ? json_integer(_result->grade) : json_null());
+    put(root, "letter", _result ? json_string(_result->letter.c_str()) : json_null());
+    put(root, "stars", _result ? json_integer(_result->stars) : json_null());
+    put(root, "score", _result ? json_integer(_result->score) : json_null());
     return _dump(root);
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/Log.h"
 #include "engine/Scene.h"
+#include "world/AppWorld.h"
 
 #include <jansson.h>
 
@@ -83,4 +84,8 @@ private:
     };
     std::vector<ItemEntry> _itemsBuilt;
     float _coins = 0;
+
+    // --- Results ---------------------------------------------------------------------------------
+    // What the result screen graded; empty until it has opened.
+    std::optional<AppWorld::Result> _result;
 };
