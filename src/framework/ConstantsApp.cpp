@@ -112,7 +112,7 @@ const std::string& ConstantsApp::playerID() {
     return empty;
 }
 
-bool ConstantsApp::setBurstlyPubID(std::string_view id) {
+bool ConstantsApp::setPublisherID(std::string_view id) {
     bool valid = id.size() == 22 && std::all_of(id.begin(), id.end(), [](char c) {
                      return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                             c == '-' || c == '_';
@@ -121,6 +121,6 @@ bool ConstantsApp::setBurstlyPubID(std::string_view id) {
         engine::log("Ignoring publisher id of %zu characters: not URL-safe Base64 of 22", id.size());
         return false;
     }
-    _burstlyPubID = std::string(id);
+    _publisherID = std::string(id);
     return true;
 }

@@ -50,9 +50,9 @@ public:
 
     static const std::string& playerID();
     // The ad network's publisher id: configuration, shipped with a default, replaceable by the host.
-    static const std::string& burstlyPubID() { return _burstlyPubID; }
+    static const std::string& publisherID() { return _publisherID; }
     // Takes a 22-character URL-safe Base64 id; anything else is logged and ignored.
-    static bool setBurstlyPubID(std::string_view id);
+    static bool setPublisherID(std::string_view id);
 
     // Front end: the ad network's zone ids, one per placement (configuration of the build).
     enum class AdZone {
@@ -89,5 +89,5 @@ public:
     static inline int _gameState = 0;
 
 private:
-    static inline std::string _burstlyPubID = "Zq3Xb8LmT0aPw2Ce5Ry7Nu";
+    static inline std::string _publisherID = "Zq3Xb8LmT0aPw2Ce5Ry7Nu";
 };

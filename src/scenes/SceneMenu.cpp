@@ -98,12 +98,12 @@ void SceneMenu::initUI() {
 
     NativeBridge& bridge = NativeBridge::instance();
     bridge.send(kShowAd, {{"id", ConstantsApp::adZone(ConstantsApp::AdZone::MenuBanner)},
-                          {"pubID", ConstantsApp::burstlyPubID()},
+                          {"pubID", ConstantsApp::publisherID()},
                           {"type", "banner"}});
     TGCloud* cloud = TGCloud::instance();
     if (!cloud->getBoolean(CloudKey::BOOL_LOAD_AD_SHOWN)) {
         bridge.send(kShowAd, {{"id", ConstantsApp::adZone(ConstantsApp::AdZone::MenuInterstitial)},
-                              {"pubID", ConstantsApp::burstlyPubID()},
+                              {"pubID", ConstantsApp::publisherID()},
                               {"type", "interstitial"}});
         cloud->setBoolean(CloudKey::BOOL_LOAD_AD_SHOWN, true);
     }

@@ -221,7 +221,7 @@ void AppWorld::initUI() {
     setScale(_zoom);
     NativeBridge::instance().send("ShowAD",
                                   {{"id", ConstantsApp::adZone(ConstantsApp::AdZone::BattleInterstitial)},
-                                   {"pubID", ConstantsApp::burstlyPubID()},
+                                   {"pubID", ConstantsApp::publisherID()},
                                    {"type", "interstitial"}});
 }
 

@@ -223,6 +223,6 @@ void AppWorld::_onShowStarResult() {
     NativeBridge::instance().send(
         "ShowAD", {{"id", ConstantsApp::adZone(allWaves ? ConstantsApp::AdZone::ResultBannerAllWaves
                                                         : ConstantsApp::AdZone::ResultBanner)},
-                   {"pubID", ConstantsApp::burstlyPubID()},
+                   {"pubID", ConstantsApp::publisherID()},
                    {"type", "banner"}});
 }

@@ -109,13 +109,13 @@ TEST(ConstantsApp, LayoutConstantsReadTheStore) {
 }
 
 TEST(ConstantsApp, PublisherIdIsConfigurationWithAValidatedSetter) {
-    std::string shipped = ConstantsApp::burstlyPubID();
+    std::string shipped = ConstantsApp::publisherID();
     EXPECT_EQ(shipped.size(), 22u);
-    EXPECT_FALSE(ConstantsApp::setBurstlyPubID("short"));
-    EXPECT_FALSE(ConstantsApp::setBurstlyPubID("Zq3Xb8LmT0aPw2Ce5Ry7N/"));
-    EXPECT_EQ(ConstantsApp::burstlyPubID(), shipped);
-    EXPECT_TRUE(ConstantsApp::setBurstlyPubID("A_-bcdefghijklmnopqrst"));
-    EXPECT_EQ(ConstantsApp::burstlyPubID(), "A_-bcdefghijklmnopqrst");
-    ConstantsApp::setBurstlyPubID(shipped);
+    EXPECT_FALSE(ConstantsApp::setPublisherID("short"));
+    EXPECT_FALSE(ConstantsApp::setPublisherID("Zq3Xb8LmT0aPw2Ce5Ry7N/"));
+    EXPECT_EQ(ConstantsApp::publisherID(), shipped);
+    EXPECT_TRUE(ConstantsApp::setPublisherID("A_-bcdefghijklmnopqrst"));
+    EXPECT_EQ(ConstantsApp::publisherID(), "A_-bcdefghijklmnopqrst");
+    ConstantsApp::setPublisherID(shipped);
     EXPECT_EQ(ConstantsApp::playerID(), "");
 }

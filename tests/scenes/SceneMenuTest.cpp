@@ -267,7 +267,7 @@ TEST_F(SceneMenuTest, LeavingTheMenuTakesItsBannerDownAndTheInterstitialIsAskedO
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[0].jsonParameters,
               std::string(R"({"id":")") + ConstantsApp::adZone(ConstantsApp::AdZone::MenuBanner) +
-                  R"(","pubID":")" + ConstantsApp::burstlyPubID() + R"(","type":"banner"})");
+                  R"(","pubID":")" + ConstantsApp::publisherID() + R"(","type":"banner"})");
     EXPECT_NE(messages[1].jsonParameters.find(ConstantsApp::adZone(ConstantsApp::AdZone::MenuInterstitial)),
               std::string::npos);
     frames(framesFor(0.6f));

@@ -208,5 +208,5 @@ TEST_F(BattleHud, TheBattleAsksForItsInterstitialInTheBattlesZone) {
     ASSERT_EQ(ads.size(), 1u);
     EXPECT_EQ(ads[0].jsonParameters,
               std::string(R"({"id":")") + ConstantsApp::adZone(ConstantsApp::AdZone::BattleInterstitial) +
-                  R"(","pubID":")" + ConstantsApp::burstlyPubID() + R"(","type":"interstitial"})");
+                  R"(","pubID":")" + ConstantsApp::publisherID() + R"(","type":"interstitial"})");
 }
