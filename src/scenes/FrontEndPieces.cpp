@@ -1,12 +1,14 @@
 #include "scenes/FrontEndPieces.h"
 
 #include "engine/Log.h"
+#include "engine/NotificationCenter.h"
 #include "engine/Services.h"
 #include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
 #include "framework/TGEvents.h"
 #include "framework/TGSpriteBatchDefinition.h"
 #include "framework/TGUtilAssetManager.h"
+#include "framework/TGUtilSound.h"
 
 namespace FrontEnd {
 
@@ -100,6 +102,17 @@ void slideFrom(TGElement* element, TGPoint offset) {
 void showButton(TGButtonObject* button, bool shown) {
     button->setButtonAsActive(shown);
     button->element()->setVisible(shown);
+}
+
+void leaveOnce(bool& leaving, const SceneFactory& next) {
+    if (leaving)
+        return;
+    leaving = true;
+    TGUtilSound* sound = TGCloud::instance()->soundManager();
+    sound->playEffect("sounds/button.mp3");
+    sound->playEffect("sounds/screen_switch.mp3");
+    engine::NotificationCenter::instance().post(ConstantsEvent::EVENT_SLIDE_OUT);
+    SceneFactories::replaceWith(next);
 }
 
 } // namespace FrontEnd

@@ -8,6 +8,7 @@
 #include "framework/TGElement.h"
 #include "framework/TGLabel.h"
 #include "framework/TGScene.h"
+#include "scenes/SceneFactories.h"
 
 #include <string>
 #include <string_view>
@@ -40,6 +41,11 @@ std::vector<engine::Ref<TGLabel>> addLines(TGScene* scene, std::string_view text
                                            float x, float y);
 // Sets the element (and a button's picture) to slide in from offset and back on the slide events.
 void slideFrom(TGElement* element, TGPoint offset);
+
+// The front end's way out: the button and screen-switch sounds, the slide-out, the fade to the
+// factory's scene. Once only: with `leaving` already set (a second press during the fade would
+// build a second scene) it does nothing.
+void leaveOnce(bool& leaving, const SceneFactory& next);
 
 // Makes the button usable or not; hidden ones take no touches.
 void showButton(TGButtonObject* button, bool shown);

@@ -374,14 +374,7 @@ void SceneStore::_buttonDescriptionClose() {
 }
 
 void SceneStore::_leave(bool toPerks) {
-    // One way out only: a second press during the fade would build a second scene.
-    if (_leaving)
-        return;
-    _leaving = true;
-    sound()->playEffect("sounds/button.mp3");
-    sound()->playEffect("sounds/screen_switch.mp3");
-    engine::NotificationCenter::instance().post(ConstantsEvent::EVENT_SLIDE_OUT);
-    SceneFactories::replaceWith(toPerks ? SceneFactories::perkStore : SceneFactories::worldMap);
+    FrontEnd::leaveOnce(_leaving, toPerks ? SceneFactories::perkStore : SceneFactories::worldMap);
 }
 
 void SceneStore::_onBackButton() {

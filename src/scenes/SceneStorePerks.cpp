@@ -333,14 +333,7 @@ void SceneStorePerks::_onButtonPagePrevious() {
 }
 
 void SceneStorePerks::_exit(bool toItems) {
-    // One way out only: a second press during the fade would build a second scene.
-    if (_leaving)
-        return;
-    _leaving = true;
-    sound()->playEffect("sounds/button.mp3");
-    sound()->playEffect("sounds/screen_switch.mp3");
-    engine::NotificationCenter::instance().post(ConstantsEvent::EVENT_SLIDE_OUT);
-    SceneFactories::replaceWith(toItems ? SceneFactories::itemStore : SceneFactories::worldMap);
+    FrontEnd::leaveOnce(_leaving, toItems ? SceneFactories::itemStore : SceneFactories::worldMap);
 }
 
 void SceneStorePerks::_onButtonLeave() {
