@@ -5,19 +5,14 @@
 // fight's hits would); the steady-state frame allocates nothing.
 #include "definitions/Database.h"
 #include "engine/Director.h"
-#include "engine/Files.h"
-#include "engine/Log.h"
 #include "engine/NotificationCenter.h"
-#include "engine/Services.h"
-#include "engine/TextureCache.h"
-#include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
 #include "framework/TGCloudKeys.h"
 #include "framework/TGEvents.h"
-#include "framework/TGFormulas.h"
 #include "world/AppWorld.h"
 
 #include "AllocationCounter.h"
+#include "BattleBenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,26 +32,6 @@ public:
 private:
     int _type;
 };
-
-void configure() {
-    auto& director = engine::Director::instance();
-    director.purge();
-    engine::NotificationCenter::instance().removeAll();
-    TGCloud::resetForTesting();
-    engine::Services::reset();
-    engine::setLogSink([](const std::string&) {});
-    director.setFrameSize({1280, 720});
-    director.setDesignResolution(1280, 720);
-    ConstantsApp::setGraphicsType(3, 1280, 720);
-    TGCloud::instance()->setNumber(CloudKey::WIDTH_ORI, 1280);
-    TGCloud::instance()->setNumber(CloudKey::HEIGHT_ORI, 720);
-    ConstantsApp::makeScreenSize(true);
-    const std::string assets = std::string(FENCELINE_BINARY_DIR) + "/assets";
-    engine::TextureCache::shared().setAssetRoot(assets);
-    engine::Services::files().setAssetRoot(assets);
-    TGFormulas::fixSeed(3);
-    TGCloud::instance()->setBoolean(CloudKey::BOOL_TUTORIAL_COMPLETED, true);
-}
 
 // Argument 0: point 3 (a bat every 2 s) with creatures that stand where they enter, so the map
 // holds exactly 25 for the whole run. Argument 1: point 16 (the last story level: the boss, then
@@ -86,18 +61,12 @@ void restartPuffs(const AppWorld* world) {
 }
 
 void BM_BattleFrameAtThePeak(benchmark::State& state) {
-    configure();
+    bench::configureBattle(3);
     auto& director = engine::Director::instance();
     const bool gameCreatures = state.range(0) != 0;
-    director.runWithScene(AppWorld::sceneForBattle(gameCreatures ? 16 : 3, 0));
-    AppWorld* world = AppWorld::fromScene(director.runningScene());
+    AppWorld* world = bench::openBattle(gameCreatures ? 16 : 3);
     chooseCreatures(world, gameCreatures);
-    for (int i = 0; i < 31; ++i)
-        director.mainLoop();
-    const int finger = 1;
-    const engine::Vec2 centre = director.frameToDesign({640, 360});
-    director.handleTouches(engine::TouchPhase::Began, {&finger, 1}, {&centre, 1});
-    director.handleTouches(engine::TouchPhase::Ended, {&finger, 1}, {&centre, 1});
+    bench::playToFight(world);
     for (int i = 0; i < 60 * 200 && world->enemies().size() < 25; ++i) {
         director.mainLoop();
         TGCloud::instance()->setNumber(CloudKey::NUMBER_GAME_HEALTH, 100);

@@ -7,19 +7,15 @@
 #include "definitions/Database.h"
 #include "definitions/QuadrantDef.h"
 #include "engine/Director.h"
-#include "engine/Files.h"
-#include "engine/Log.h"
 #include "engine/NotificationCenter.h"
-#include "engine/Services.h"
-#include "engine/TextureCache.h"
 #include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
 #include "framework/TGCloudKeys.h"
 #include "framework/TGEvents.h"
-#include "framework/TGFormulas.h"
 #include "world/AppWorld.h"
 
 #include "AllocationCounter.h"
+#include "BattleBenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,23 +42,7 @@ private:
 };
 
 void configure() {
-    auto& director = engine::Director::instance();
-    director.purge();
-    engine::NotificationCenter::instance().removeAll();
-    TGCloud::resetForTesting();
-    engine::Services::reset();
-    engine::setLogSink([](const std::string&) {});
-    director.setFrameSize({1280, 720});
-    director.setDesignResolution(1280, 720);
-    ConstantsApp::setGraphicsType(3, 1280, 720);
-    TGCloud::instance()->setNumber(CloudKey::WIDTH_ORI, 1280);
-    TGCloud::instance()->setNumber(CloudKey::HEIGHT_ORI, 720);
-    ConstantsApp::makeScreenSize(true);
-    const std::string assets = std::string(FENCELINE_BINARY_DIR) + "/assets";
-    engine::TextureCache::shared().setAssetRoot(assets);
-    engine::Services::files().setAssetRoot(assets);
-    TGFormulas::fixSeed(3);
-    TGCloud::instance()->setBoolean(CloudKey::BOOL_TUTORIAL_COMPLETED, true);
+    bench::configureBattle(3);
     AppWorld::setEnemyFactory([](int type, TGSpriteBatch* batch, GAME_MODE mode, TileDef* at) {
         return engine::Ref<EntityEnemyBase>(
             EntityEnemyBase::createOnTile<StandingCreature>(batch, mode, at, type));
@@ -108,14 +88,8 @@ void restartPuffs(const AppWorld* world) {
 void BM_FightFrameAtItsFullest(benchmark::State& state) {
     configure();
     auto& director = engine::Director::instance();
-    director.runWithScene(AppWorld::sceneForBattle(3, 0));
-    AppWorld* world = AppWorld::fromScene(director.runningScene());
-    for (int i = 0; i < 31; ++i)
-        director.mainLoop();
-    const int finger = 1;
-    const engine::Vec2 centre = director.frameToDesign({640, 360});
-    director.handleTouches(engine::TouchPhase::Began, {&finger, 1}, {&centre, 1});
-    director.handleTouches(engine::TouchPhase::Ended, {&finger, 1}, {&centre, 1});
+    AppWorld* world = bench::openBattle(3);
+    bench::playToFight(world);
     for (int i = 0; i < 60 * 200 && world->enemies().size() < kCreatures; ++i) {
         director.mainLoop();
         TGCloud::instance()->setNumber(CloudKey::NUMBER_GAME_HEALTH, 100);

@@ -57,7 +57,8 @@ int spawnProgram(const std::vector<std::string>& arguments, const std::string& o
 void BM_HeadlessStartup(benchmark::State& state) {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "fenceline-startup-bench";
     std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder / "assets");
+    // A pack's folders without their files: the program checks for images/ before it starts.
+    std::filesystem::create_directories(folder / "assets" / "images");
     const std::string assets =
         state.range(0) ? std::string(FENCELINE_BINARY_DIR) + "/assets" : (folder / "assets").string();
     const std::string output = (folder / "output.txt").string();
