@@ -35,12 +35,8 @@ void ActionManager::addAction(Ref<Action> action, Node* target, bool paused) {
     auto it = _entries.find(target);
     Entry* entry;
     if (it == _entries.end()) {
-        auto created = std::make_unique<Entry>();
-        created->target = Ref<Object>(target);
-        created->node = target;
-        created->paused = paused;
-        entry = created.get();
-        _entries.emplace(target, std::move(created));
+        entry = _newEntry(target);
+        entry->paused = paused;
         _order.push_back(entry);
     } else {
         entry = it->second.get();
@@ -55,6 +51,29 @@ void ActionManager::addAction(Ref<Action> action, Node* target, bool paused) {
     if (_updating)
         ++entry->late;
     raw->start(target);
+}
+
+ActionManager::Entry* ActionManager::_newEntry(Node* target) {
+    if (_spare.empty()) {
+        auto created = std::make_unique<Entry>();
+        Entry* entry = created.get();
+        entry->target = Ref<Object>(target);
+        entry->node = target;
+        _entries.emplace(target, std::move(created));
+        return entry;
+    }
+    auto handle = std::move(_spare.back());
+    _spare.pop_back();
+    Entry* entry = handle.mapped().get();
+    entry->target = Ref<Object>(target);
+    entry->node = target;
+    entry->actions.clear();
+    entry->late = 0;
+    entry->paused = false;
+    entry->removed = false;
+    handle.key() = target;
+    _entries.insert(std::move(handle));
+    return entry;
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -190,7 +209,12 @@ void ActionManager::_compact() {
     for (Entry* entry : _order) {
         if (entry->removed || entry->actions.empty()) {
             _releasing.push_back(std::move(entry->target));
-            _entries.erase(entry->node);
+            // Kept, map node and all, for the next target: a node that starts and ends its
+            // animations again and again (an effect puff) then allocates nothing.
+            if (_spare.size() < kSpareEntries)
+                _spare.push_back(_entries.extract(entry->node));
+            else
+                _entries.erase(entry->node);
         } else {
             _order[kept++] = entry;
         }

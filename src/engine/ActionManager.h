@@ -13,7 +13,7 @@ namespace engine {
 
 class ActionManager {
 public:
-    ActionManager() = default;
+    ActionManager() { _spare.reserve(kSpareEntries); }
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
     ~ActionManager();
@@ -44,12 +44,19 @@ private:
         bool removed = false;
     };
 
+    using Entries = std::unordered_map<Node*, std::unique_ptr<Entry>>;
+    // Emptied entries kept for reuse, at most this many.
+    static constexpr size_t kSpareEntries = 256;
+
     Entry* _find(Node* target) const;
+    // A fresh entry for target, in the map (not yet in the stepping order).
+    Entry* _newEntry(Node* target);
     void _stopActions(Entry& entry);
     void _compact();
 
     std::vector<Entry*> _order; // stepping order: the order targets got their first action
-    std::unordered_map<Node*, std::unique_ptr<Entry>> _entries;
+    Entries _entries;
+    std::vector<Entries::node_type> _spare;
     std::vector<Ref<Object>> _releasing;
     bool _updating = false;
     bool _dirty = false;

@@ -24,7 +24,9 @@ void Animate::start(Node* target) {
     ActionInterval::start(target);
     _shownIndex = SIZE_MAX;
     _hasOriginal = false;
-    if (auto* sprite = dynamic_cast<Sprite*>(target)) {
+    // Looked up once a run rather than on every step.
+    _sprite = dynamic_cast<Sprite*>(target);
+    if (Sprite* sprite = _sprite) {
         _originalTexture = sprite->texture();
         _originalRect = sprite->textureRect();
         _hasOriginal = true;
@@ -34,19 +36,18 @@ void Animate::start(Node* target) {
 }
 
 void Animate::stop() {
-    if (_restoreOriginalFrame && _hasOriginal) {
-        if (auto* sprite = dynamic_cast<Sprite*>(target())) {
-            sprite->setTexture(_originalTexture);
-            sprite->setTextureRect(_originalRect);
-        }
+    if (_restoreOriginalFrame && _hasOriginal && _sprite) {
+        _sprite->setTexture(_originalTexture);
+        _sprite->setTextureRect(_originalRect);
     }
+    _sprite = nullptr;
     _hasOriginal = false;
     _originalTexture = nullptr;
     ActionInterval::stop();
 }
 
 void Animate::update(float t) {
-    auto* sprite = dynamic_cast<Sprite*>(target());
+    Sprite* sprite = _sprite;
     const auto& frames = _animation->frames();
     if (!sprite || frames.empty())
         return;

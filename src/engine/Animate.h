@@ -15,6 +15,8 @@
 
 namespace engine {
 
+class Sprite;
+
 class Animate : public ActionInterval {
 public:
     // Null (and a log line) without an animation.
@@ -37,6 +39,7 @@ private:
     // every cycle allocates nothing.
     Ref<Texture> _originalTexture;
     Rect _originalRect;
+    Sprite* _sprite = nullptr; // the target while running, when it is a sprite
     float _frameDelay;
     size_t _shownIndex = SIZE_MAX;
     bool _restoreOriginalFrame;

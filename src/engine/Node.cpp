@@ -206,26 +206,50 @@ void Node::_sortChildren() const {
     if (!_sortAll) {
         _settleMoved();
     } else {
-        // Many moved: one insertion sort over the list, without allocation and linear when the
-        // children moved a little (each passes a few neighbours).
-        auto before = [](const Ref<Node>& a, const Ref<Node>& b) {
-            return a->_z != b->_z ? a->_z < b->_z : a->_arrival < b->_arrival;
-        };
-        for (size_t i = 1; i < _children.size(); ++i) {
-            if (!before(_children[i], _children[i - 1]))
-                continue;
-            Ref<Node> moving = std::move(_children[i]);
-            size_t j = i;
-            while (j > 0 && before(moving, _children[j - 1])) {
-                _children[j] = std::move(_children[j - 1]);
-                --j;
-            }
-            _children[j] = std::move(moving);
-        }
-        for (const Ref<Node>& child : _children) {
+        // Many moved: one insertion sort, linear when the children moved a little (each passes a
+        // few neighbours), over plain keys side by side so that the comparisons stay in the
+        // cache; the handles are then moved once into their new order.
+        std::vector<SortKey>& keys = _sortKeys;
+        keys.resize(_children.size());
+        bool sorted = true;
+        for (size_t i = 0; i < _children.size(); ++i) {
+            Node* child = _children[i].get();
             child->_sortedZ = child->_z;
             child->_sortedArrival = child->_arrival;
             child->_moved = false;
+            keys[i] = {child->_z, static_cast<uint32_t>(i), child->_arrival};
+            sorted = sorted && (i == 0 || !keys[i].before(keys[i - 1]));
+        }
+        if (!sorted) {
+            // Each key out of place is inserted into the sorted part before it, found by galloping
+            // back from its old place: a few comparisons for a small step, a logarithmic number
+            // for a child that crosses the list (a walker wrapping round the screen).
+            auto before = [](const SortKey& a, const SortKey& b) { return a.before(b); };
+            for (size_t i = 1; i < keys.size(); ++i) {
+                if (!keys[i].before(keys[i - 1]))
+                    continue;
+                const SortKey moving = keys[i];
+                size_t high = i - 1; // keys[high] goes after moving
+                size_t low = 0;      // everything before low goes before it
+                for (size_t step = 1; high >= step; step *= 2) {
+                    if (!moving.before(keys[high - step])) {
+                        low = high - step + 1;
+                        break;
+                    }
+                    high -= step;
+                }
+                auto at = std::upper_bound(keys.begin() + static_cast<std::ptrdiff_t>(low),
+                                           keys.begin() + static_cast<std::ptrdiff_t>(high), moving, before);
+                std::move_backward(at, keys.begin() + static_cast<std::ptrdiff_t>(i),
+                                   keys.begin() + static_cast<std::ptrdiff_t>(i + 1));
+                *at = moving;
+            }
+            std::vector<Ref<Node>>& ordered = _sortOrder;
+            ordered.resize(keys.size());
+            for (size_t i = 0; i < keys.size(); ++i)
+                ordered[i] = std::move(_children[keys[i].index]);
+            _children.swap(ordered);
+            // The old list holds only emptied handles now; it keeps its room for the next sort.
         }
         _sortAll = false;
     }

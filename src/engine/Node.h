@@ -255,6 +255,18 @@ private:
 
     // Children whose z changed (or that arrived out of order) since the last sort; only these move.
     mutable std::vector<Node*> _movedChildren;
+    // The whole-list sort's keys and the list it builds, kept so that a sort allocates only when
+    // the children grew in number.
+    struct SortKey {
+        int z;
+        uint32_t index; // in the list before the sort
+        uint64_t arrival;
+        bool before(const SortKey& other) const {
+            return z != other.z ? z < other.z : arrival < other.arrival;
+        }
+    };
+    mutable std::vector<SortKey> _sortKeys;
+    mutable std::vector<Ref<Node>> _sortOrder;
 };
 
 } // namespace engine

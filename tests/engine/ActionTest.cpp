@@ -287,4 +287,34 @@ TEST_F(ActionTest, ActionsStartedByACallbackTakeTheirFirstStepNextFrame) {
     EXPECT_EQ(later->numberOfRunningActions(), 1u);
 }
 
+// The manager keeps the records of nodes whose actions ended for the next nodes: a record taken
+// over must carry nothing of its last node (its pause, its actions, its hold on the node).
+TEST_F(ActionTest, ANodeTakingOverAnEmptiedRecordStartsFromItsOwnState) {
+    auto paused = Node::create();
+    scene->addChild(paused);
+    paused->pauseSchedulerAndActions();
+    paused->runAction(MoveBy::create(0.5f, {30, 0}));
+    paused->stopAllActions();
+    EXPECT_EQ(paused->referenceCount(), 2); // ours and the scene's: the manager let it go
+
+    for (int round = 0; round < 3; ++round) {
+        auto running = Node::create();
+        scene->addChild(running);
+        running->runAction(MoveBy::create(0.25f, {12, 0}));
+        auto held = Node::create();
+        scene->addChild(held);
+        held->pauseSchedulerAndActions();
+        held->runAction(MoveBy::create(0.25f, {12, 0}));
+        frames(15);
+        EXPECT_FLOAT_EQ(running->position().x, 12) << round;
+        EXPECT_EQ(running->numberOfRunningActions(), 0u) << round;
+        EXPECT_FLOAT_EQ(held->position().x, 0) << round;
+        EXPECT_EQ(held->numberOfRunningActions(), 1u) << round;
+        held->stopAllActions();
+        EXPECT_EQ(running->referenceCount(), 2) << round;
+        EXPECT_EQ(held->referenceCount(), 2) << round;
+    }
+    EXPECT_FLOAT_EQ(paused->position().x, 0);
+}
+
 } // namespace
