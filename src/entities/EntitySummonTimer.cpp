@@ -58,9 +58,12 @@ EntitySummonTimer::EntitySummonTimer(TGSpriteBatch* batch, engine::Rect sheetRec
 }
 
 void EntitySummonTimer::initAnimations(TGSpriteBatch* batch) {
-    for (int step = 0; step <= kSteps; ++step)
+    for (int step = 0; step <= kSteps; ++step) {
         TGUtils::parseAnimation(kStepNames[step], kChargePictures,
                                 TGPointMath::TGMakeRange(kSteps + 1 - step, 1), batch);
+        // Built now: the charge shows its next step in the middle of a fight.
+        prepareAnimation(kStepNames[step], kStepDuration, -1);
+    }
 }
 
 void EntitySummonTimer::update(float) {

@@ -13,6 +13,7 @@
 #include "framework/TGGeometry.h"
 #include "framework/TGSpriteBatch.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -321,31 +322,77 @@ void TGElement::updatePosFromVelocity(float dt) {
                                    _position.z + _velocity.z * dt);
 }
 
-void TGElement::runAnimation(const std::string& name, float duration, int loops) {
+engine::Animation* TGElement::_animationNamed(const std::string& name) const {
     if (!_sprite) {
         engine::log("Sprite is nil, nothing to animate!");
-        return;
+        return nullptr;
     }
     if (!_animationCache) {
         engine::log("No animation cache!");
-        return;
+        return nullptr;
     }
     engine::Animation* animation = _animationCache->animationByName(name);
     if (!animation || animation->frames().empty()) {
         engine::log("Animation %s is not in the cache", name.c_str());
-        return;
+        return nullptr;
     }
+    return animation;
+}
+
+// The animation's delay must be the run's when this is called: the Animate takes it.
+engine::Ref<engine::Action> TGElement::_buildRun(engine::Animation* animation, float duration, int loops,
+                                                 std::vector<AnimationRun>::iterator kept) {
+    auto animate = engine::Animate::create(engine::Ref<engine::Animation>(animation), true);
+    engine::Ref<engine::Action> run;
+    if (loops < 0) {
+        run = engine::RepeatForever::create(animate);
+    } else {
+        run = engine::Sequence::create({engine::Repeat::create(animate, loops),
+                                        engine::CallFunc::create([this] { onAnimationComplete(); })});
+    }
+    if (kept != _animationRuns.end())
+        kept->action = run;
+    else if (_animationRuns.size() < kKeptAnimationRuns)
+        _animationRuns.push_back({animation, duration, loops, run});
+    return run;
+}
+
+std::vector<TGElement::AnimationRun>::iterator TGElement::_keptRun(engine::Animation* animation,
+                                                                   float duration, int loops) {
+    return std::find_if(_animationRuns.begin(), _animationRuns.end(), [&](const AnimationRun& entry) {
+        return entry.animation == animation && entry.duration == duration && entry.loops == loops;
+    });
+}
+
+void TGElement::runAnimation(const std::string& name, float duration, int loops) {
+    engine::Animation* animation = _animationNamed(name);
+    if (!animation)
+        return;
+    // A run made before with the same animation, length and repeats is started again rather than
+    // built anew, so that an element playing its animations over and over (an effect puff, a
+    // meter's pictures) allocates nothing. Only one that is not running can be: a running one
+    // may be the caller (onAnimationComplete starting the same animation again).
+    auto kept = _keptRun(animation, duration, loops);
+    engine::Ref<engine::Action> run;
+    if (kept != _animationRuns.end() && !kept->action->target())
+        run = kept->action;
     _sprite->stopAllActions();
     animation->setDelayPerUnit(duration / static_cast<float>(animation->frames().size()));
-    auto animate = engine::Animate::create(animation, true);
-    if (loops < 0) {
-        _currentAction = engine::RepeatForever::create(animate);
-    } else {
-        _currentAction =
-            engine::Sequence::create({engine::Repeat::create(animate, loops),
-                                      engine::CallFunc::create([this] { onAnimationComplete(); })});
-    }
-    _sprite->runAction(_currentAction);
+    if (!run)
+        run = _buildRun(animation, duration, loops, kept);
+    _currentAction = run;
+    _sprite->runAction(run);
+}
+
+void TGElement::prepareAnimation(const std::string& name, float duration, int loops) {
+    engine::Animation* animation = _animationNamed(name);
+    if (!animation || _keptRun(animation, duration, loops) != _animationRuns.end())
+        return;
+    // The shared animation keeps the delay of the last run that started.
+    const float delay = animation->delayPerUnit();
+    animation->setDelayPerUnit(duration / static_cast<float>(animation->frames().size()));
+    _buildRun(animation, duration, loops, _animationRuns.end());
+    animation->setDelayPerUnit(delay);
 }
 
 void TGElement::animateWithDuration(const std::string& name, float duration, int loops) {

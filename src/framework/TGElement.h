@@ -13,10 +13,12 @@
 #include "framework/TGGeometry.h"
 
 #include <string>
+#include <vector>
 
 namespace engine {
+class Animation;
 class AnimationCache;
-}
+} // namespace engine
 class TGSpriteBatch;
 
 class TGElement : public engine::Object {
@@ -129,6 +131,9 @@ public:
 
     // Frame animations from the batch's cache; loops < 0 repeats forever.
     void runAnimation(const std::string& name, float duration, int loops);
+    // Builds what runAnimation with these arguments starts, without starting it, so that its first
+    // start allocates nothing (an element whose first run would fall in the middle of play).
+    void prepareAnimation(const std::string& name, float duration, int loops);
     void animateWithDuration(const std::string& name, float duration, int loops);
     void animateWithDelay(const std::string& name, float delayPerFrame, int loops);
     // As animateWithDelay; a delay of 0 means 0.5 s per frame.
@@ -202,4 +207,20 @@ protected:
     float _scale = 1;
     int _serialNumber = 0;
     bool _tweening = false;
+
+private:
+    // The frame animations this element has run, kept to be started again.
+    struct AnimationRun {
+        engine::Animation* animation; // held by the batch's cache
+        float duration;
+        int loops;
+        engine::Ref<engine::Action> action;
+    };
+    static constexpr size_t kKeptAnimationRuns = 16;
+    std::vector<AnimationRun> _animationRuns;
+
+    engine::Animation* _animationNamed(const std::string& name) const;
+    std::vector<AnimationRun>::iterator _keptRun(engine::Animation* animation, float duration, int loops);
+    engine::Ref<engine::Action> _buildRun(engine::Animation* animation, float duration, int loops,
+                                          std::vector<AnimationRun>::iterator kept);
 };

@@ -27,13 +27,16 @@ constexpr int kBatchCapacity = 29;
 constexpr size_t kTypicalElements = 256;
 
 // floor(zSort / extent x resolution) as an int; a value outside the int range keeps to its end.
+// The floor is taken by truncation and a step down for negative fractions: exact inside the int
+// range, and without the library call that std::floor costs on every element of every frame.
 int depthOf(float zSort, float extent, float resolution) {
-    float z = std::floor(zSort / extent * resolution);
+    const float z = zSort / extent * resolution;
     if (!(z > -2147483520.0f))
         return z != z ? 0 : -2147483520;
     if (z > 2147483520.0f)
         return 2147483520;
-    return static_cast<int>(z);
+    const int truncated = static_cast<int>(z);
+    return static_cast<float>(truncated) > z ? truncated - 1 : truncated;
 }
 
 } // namespace

@@ -10,6 +10,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <vector>
+
 using engine::Ref;
 
 namespace {
@@ -22,6 +25,18 @@ public:
     void doDeath() override { ++deaths; }
     void onAnimationComplete() override { ++completions; }
     int deaths = 0;
+    int completions = 0;
+};
+
+// Starts its animation again from its own completion, `again` times.
+class ReplayingElement : public TGElement {
+public:
+    using TGElement::TGElement;
+    void onAnimationComplete() override {
+        if (++completions <= again)
+            animateWithDelay("walk", 0.1f, 1);
+    }
+    int again = 0;
     int completions = 0;
 };
 
@@ -223,7 +238,10 @@ TEST_F(TGElementTest, AnimationsWithoutSpriteOrCacheAreLoggedAndIgnored) {
     EXPECT_EQ(logCount("Sprite is nil, nothing to animate!"), 1u);
 }
 
-TEST_F(TGElementTest, FiniteAnimationRunsItsLoopsRestoresTheFrameAndReportsOnce) {
+namespace {
+
+// A two-frame "walk" (pictures at x 16 and 32) in the batch's cache.
+void addWalkAnimation(TGSpriteBatch* batch) {
     auto* assets = TGCloud::instance()->assetManager();
     for (int i = 1; i <= 2; ++i) {
         auto asset = TGImageAsset::create();
@@ -231,10 +249,16 @@ TEST_F(TGElementTest, FiniteAnimationRunsItsLoopsRestoresTheFrameAndReportsOnce)
         asset->rect = engine::makeRect(16.0f * i, 0, 16, 16);
         assets->addImageAsset(asset);
     }
+    TGUtils::parseAnimation("walk", "AssetWalk", TGPointMath::TGMakeRange(1, 2), batch);
+}
+
+} // namespace
+
+TEST_F(TGElementTest, FiniteAnimationRunsItsLoopsRestoresTheFrameAndReportsOnce) {
     auto scene = runScene<TGScene>();
     auto batch = sheet();
     scene->addChild(batch);
-    TGUtils::parseAnimation("walk", "AssetWalk", TGPointMath::TGMakeRange(1, 2), batch.get());
+    addWalkAnimation(batch.get());
     auto element = engine::make<DyingElement>(batch.get(), engine::makeRect(0, 0, 16, 16));
     scene->addElement(element, 0);
     // Two frames of 0.1 s, twice.
@@ -261,4 +285,53 @@ TEST_F(TGElementTest, TweenMovesTheSpriteFreelyAndCopiesItsPositionBack) {
     EXPECT_FALSE(element->isTweening());
     EXPECT_FLOAT_EQ(element->position().x, 30);
     EXPECT_FLOAT_EQ(element->position().y, 40);
+}
+
+// A run started again (after its end, built ahead, or from its own completion) plays exactly as
+// the first one did: its frames on the same steps, its completion once per run, the original
+// picture at its end.
+TEST_F(TGElementTest, AnAnimationStartedAgainPlaysAsItsFirstRunDid) {
+    auto scene = runScene<TGScene>();
+    auto batch = sheet();
+    scene->addChild(batch);
+    addWalkAnimation(batch.get());
+    auto trace = [](const TGElement& element, int steps) {
+        std::vector<float> shown;
+        for (int i = 0; i < steps; ++i) {
+            frames(1);
+            shown.push_back(element.sprite()->textureRect().origin.x);
+        }
+        return shown;
+    };
+    auto element = engine::make<DyingElement>(batch.get(), engine::makeRect(0, 0, 16, 16));
+    scene->addElement(element, 0);
+    element->animateWithDelay("walk", 0.1f, 1);
+    const std::vector<float> first = trace(*element, 14);
+    EXPECT_EQ(first.front(), 16);
+    EXPECT_EQ(first[6], 32);
+    EXPECT_EQ(first.back(), 0);
+    EXPECT_EQ(element->completions, 1);
+    element->animateWithDelay("walk", 0.1f, 1);
+    EXPECT_EQ(trace(*element, 14), first);
+    EXPECT_EQ(element->completions, 2);
+    // Another length is another run.
+    element->animateWithDelay("walk", 0.2f, 1);
+    EXPECT_EQ(trace(*element, 14)[6], 16);
+
+    auto prepared = engine::make<DyingElement>(batch.get(), engine::makeRect(0, 0, 16, 16));
+    scene->addElement(prepared, 0);
+    prepared->prepareAnimation("walk", 0.2f, 1);
+    EXPECT_EQ(prepared->sprite()->textureRect().origin.x, 0);
+    EXPECT_EQ(prepared->sprite()->numberOfRunningActions(), 0u);
+    prepared->animateWithDelay("walk", 0.1f, 1);
+    EXPECT_EQ(trace(*prepared, 14), first);
+
+    auto replaying = engine::make<ReplayingElement>(batch.get(), engine::makeRect(0, 0, 16, 16));
+    scene->addElement(replaying, 0);
+    replaying->again = 2;
+    replaying->animateWithDelay("walk", 0.1f, 1);
+    const std::vector<float> replayed = trace(*replaying, 40);
+    EXPECT_EQ(replaying->completions, 3);
+    EXPECT_EQ(std::count(replayed.begin(), replayed.end(), 32.0f), 18);
+    EXPECT_EQ(replayed.back(), 0);
 }

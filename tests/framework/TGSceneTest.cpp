@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 
 #include <functional>
+#include <limits>
 
 using engine::Ref;
 using ::testing::ElementsAre;
@@ -345,6 +346,44 @@ TEST_F(TGSceneTest, DepthSortReordersOnlySpritesWhoseDepthChanged) {
     frames(1);
     EXPECT_EQ(scene->depthSortReorders(), reorders + 1);
     EXPECT_EQ(batch->children().back(), elements[1]->sprite());
+}
+
+// The depth is floor(zSort / extent x resolution), kept inside the int range: fractions below zero
+// go down, exact steps stay, and a depth that is not a number sorts as 0.
+TEST_F(TGSceneTest, DepthIsTheFloorOfTheScaledSortValueKeptInsideTheIntRange) {
+    class SortedElement : public TGElement {
+    public:
+        using TGElement::TGElement;
+        float zSort() const override { return value; }
+        float value = 0;
+    };
+    struct Case {
+        float zSort;
+        int depth;
+    };
+    const Case cases[] = {{32, 100},
+                          {32.1f, 100},
+                          {-32, -100},
+                          {-32.1f, -101},
+                          {-0.01f, -1},
+                          {0, 0},
+                          {1e12f, 2147483520},
+                          {-1e12f, -2147483520},
+                          {std::numeric_limits<float>::infinity(), 2147483520},
+                          {std::numeric_limits<float>::quiet_NaN(), 0}};
+    auto scene = runScene<ProbeScene>();
+    auto batch = sheet();
+    batch->setSortResolution(1000);
+    batch->setSortExtent(320);
+    scene->addChild(batch);
+    for (const Case& c : cases) {
+        auto element = engine::make<SortedElement>(batch.get(), engine::makeRect(0, 0, 8, 8));
+        element->value = c.zSort;
+        scene->addElement(element, 0);
+        frames(1);
+        EXPECT_EQ(element->sprite()->localZOrder(), c.depth) << c.zSort;
+        scene->removeElement(element.get());
+    }
 }
 
 TEST_F(TGSceneTest, BatchWithoutSortSettingsIsNotDepthSorted) {
