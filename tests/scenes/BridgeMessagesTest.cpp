@@ -3,17 +3,21 @@
 // fade, the callbacks each scene answers, the result banner's zone, and the battle's analytics.
 // The menu's second visit, the About screen's referral and the store's purchases have theirs in the
 // tests of those scenes.
+#include "FrontEndFixture.h"
 #include "LaunchFixture.h"
 
 #include "bridge/NativeBridge.h"
 #include "definitions/ConstantsLevel.h"
+#include "engine/NotificationCenter.h"
 #include "engine/SettingsStore.h"
+#include "framework/TGEvents.h"
+#include "progress/ManagerGameStorage.h"
+#include "progress/SaveData.h"
 #include "scenes/SceneAbout.h"
 #include "scenes/SceneIntro.h"
 #include "scenes/SceneMenu.h"
 #include "scenes/SceneStore.h"
 #include "scenes/SceneWorldMap.h"
-#include "world/BattleFixture.h"
 
 #include <gmock/gmock.h>
 
@@ -230,7 +234,8 @@ TEST_F(MenuMessages, EveryScenesCallbacksOnlyLogTheirLine) {
 
 // ---- The battle --------------------------------------------------------------------------------
 
-class BattleMessages : public BattleFixture {
+// The battle fixture with fresh unlocks and the game's scenes for the way out.
+class BattleMessages : public FrontEndFixture {
 protected:
     // Ends the fight: a win lets the last wave run out; a loss takes the health to 0.
     void finish(bool win) {
@@ -341,6 +346,43 @@ TEST_F(BattleMessages, TheBattlesAnalyticsCarryAnEmptyPlayerIdAndOnlyTheirOwnMem
             sent.push_back(message.jsonParameters);
         EXPECT_EQ(sent, c.expected);
     }
+}
+
+TEST_F(BattleMessages, ABattleResumedFromTheStoreDoesNotReportItsStartAgain) {
+    std::string folder = (std::filesystem::temp_directory_path() / "fenceline-bridge-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const std::string path = folder + "/" + engine::SettingsStore::kFileName;
+    engine::Services::setSettings(engine::SettingsStore::open(path));
+    ManagerGameStorage::instance()->clear();
+    for (int item = 0; item < ConstantsApp::WEAPON_ENUM_COUNT(); ++item)
+        ManagerUnlocks::instance()->setLevelForUnlock(Database::instance()->getWeapon(item)->unlockID(), 1);
+    startChoosing(4);
+    ASSERT_EQ(world->gameState(), AppWorld::STATE_FIGHT);
+    // Sent to the background and saved before its first 5 s were up.
+    ASSERT_GT(world->firstUpdateTimer(), 0);
+    engine::NotificationCenter::instance().post(ConstantsEvent::EVENT_SAVE_DATA);
+    ASSERT_TRUE(SaveData::doSaveData());
+
+    // The next start: the store read again, the stored battle opened.
+    engine::Director::instance().purge();
+    world = nullptr;
+    ManagerGameStorage::instance()->clear();
+    engine::Services::setSettings(engine::SettingsStore::open(path));
+    ASSERT_TRUE(SaveData::doLoadData());
+    engine::Director::instance().runWithScene(AppWorld::sceneForStoredBattle());
+    world = AppWorld::fromScene(engine::Director::instance().runningScene());
+    ASSERT_NE(world, nullptr);
+    host->clear();
+    frames(framesFor(10));
+    EXPECT_EQ(world->gameState(), AppWorld::STATE_FIGHT) << "the fight goes on where it stopped";
+    EXPECT_TRUE(host->messagesNamed("LogAnalyticsEventWithContext").empty());
+    EXPECT_EQ(logCount("DO LogAnalyticsEventWithContext in FIRST UPDATE"), 0u);
+
+    engine::Director::instance().purge();
+    world = nullptr;
+    ManagerGameStorage::instance()->clear();
+    engine::Services::setSettings(nullptr);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
