@@ -298,8 +298,11 @@ TEST_F(BattleMessages, TheResultBannerTakesTheFirstZoneOnceTheWaveCounterReached
         std::vector<engine::RecordingHost::Message> ads = host->messagesNamed("ShowAD");
         ASSERT_EQ(ads.size(), 1u);
         EXPECT_EQ(ads[0].jsonParameters, adJson(c.zone, "banner"));
-        // The end button (Back on the result screen) takes it down.
-        engine::Director::instance().keyBack();
+        // The end button, once the parchment has slid into place, takes it down.
+        frames(framesFor(2));
+        ASSERT_NE(world->resultDoneButton(), nullptr);
+        tapButton(world->resultDoneButton());
+        ASSERT_EQ(world->gameState(), AppWorld::STATE_LEAVING);
         ads = host->messagesNamed("ShowAD");
         ASSERT_EQ(ads.size(), 2u);
         EXPECT_EQ(ads[1].jsonParameters, kDestroy);
