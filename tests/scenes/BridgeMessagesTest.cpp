@@ -1,6 +1,7 @@
 // The messages to the app's Java side at their moments, through the recording host: every way out of
 // the menu, the interstitial once after each load (a real store on disk), two live scenes during a
-// fade, the callbacks each scene answers, the result banner's zone, and the battle's analytics.
+// fade, the callbacks each scene answers, the result banner's zone, and the battle's analytics (not
+// sent again by a battle resumed from the store).
 // The menu's second visit, the About screen's referral and the store's purchases have theirs in the
 // tests of those scenes.
 #include "FrontEndFixture.h"
