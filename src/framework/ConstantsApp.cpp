@@ -48,17 +48,6 @@ void ConstantsApp::_makeScreenSize(engine::Size s) {
     }
 }
 
-float ConstantsApp::scaleConstant() {
-    switch (_graphicsType) {
-    case 3:
-        return 2;
-    case 4:
-        return 4;
-    default:
-        return 1;
-    }
-}
-
 float ConstantsApp::androidScaleConstant(bool fill, bool, bool) {
     const float sw = _screenSize.width;
     const float sh = _screenSize.height;

@@ -26,8 +26,8 @@ public:
     // The same computation for a given window size.
     static void _makeScreenSize(engine::Size windowSize);
 
-    // 2 for type 3, 4 for type 4, 1 otherwise.
-    static float scaleConstant();
+    // 2 for type 3, 4 for type 4, 1 otherwise. In the header: entities read it many times a frame.
+    static float scaleConstant() { return _graphicsType == 3 ? 2.0f : _graphicsType == 4 ? 4.0f : 1.0f; }
     // An extra layout factor by screen width; fill is for full-screen backgrounds.
     static float androidScaleConstant(bool fill, bool, bool);
 
