@@ -4,7 +4,7 @@
 #include "engine/Log.h"
 #include "engine/Sprite.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace engine {
 
@@ -57,8 +57,9 @@ void Animate::update(float t) {
     // steps switch frames on the step that reaches i × delay, not one step late.
     size_t unit = units - 1;
     if (_frameDelay > 0 && t < 1) {
-        const double time = static_cast<double>(t) * duration() + kTimeTolerance;
-        unit = std::min(units - 1, static_cast<size_t>(std::floor(time / _frameDelay)));
+        // Never negative, so the conversion is the floor (without a library call every step).
+        const double time = static_cast<double>(std::max(t, 0.0f)) * duration() + kTimeTolerance;
+        unit = std::min(units - 1, static_cast<size_t>(time / _frameDelay));
     }
     const size_t index = unit % count;
     if (index == _shownIndex)
