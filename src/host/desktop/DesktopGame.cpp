@@ -130,8 +130,11 @@ bool DesktopGame::start() {
             return false;
         }
     }
-    if (_options.report || _options.traceCamera)
+    if (_options.report || _options.traceCamera || _options.traceDrops || _options.traceHealth) {
         _report = std::make_unique<BattleReport>(_options.battle, _options.seed, _options.traceCamera);
+        _report->setTraceDrops(_options.traceDrops);
+        _report->setTraceHealth(_options.traceHealth);
+    }
     if (_options.seed)
         TGFormulas::fixSeed(*_options.seed); // the start-up seeding from the clock must not undo it
 
