@@ -221,3 +221,24 @@ TEST_F(ScriptedPlay, TheWonBattleHoldsEveryWaveWithFullHealthAndCollectsItsCoins
     EXPECT_GT(atVictory, 0);
     EXPECT_LT(vanished, byTap / 4);
 }
+
+// The whole game from an empty data folder by one script: menu, intro, the first battle won, the
+// world map, a purchase in the store and back. What the folder holds afterwards is the progress:
+// the battle's stars, the opened locations, the coins it collected less the price, the item owned.
+TEST_F(ScriptedPlay, TheWholeGameFromAnEmptyFolderLeavesItsStarsCoinsAndPurchaseStored) {
+    Document report(run("--touches " + kScripts + "whole-game.txt --report"));
+    ASSERT_TRUE(report.root) << report.problem;
+    EXPECT_EQ(report.text({"scene"}), "SceneWorldMap");
+
+    Document save(inspectSave(folder.path().string()));
+    ASSERT_TRUE(save.root) << save.problem;
+    EXPECT_EQ(save.number({"stars", "Stars0"}), 3);
+    EXPECT_EQ(save.number({"unlocks", "unlock_oddity_barn"}), 1) << "the intro was seen";
+    EXPECT_EQ(save.number({"unlocks", "unlock_arcade"}), 1) << "the first battle was won";
+    EXPECT_EQ(save.number({"unlocks", "unlock_item_tiger_trap"}), 1);
+    EXPECT_TRUE(json_is_true(save.at({"values", "bool_tutorial_completed"})));
+    EXPECT_FALSE(json_is_true(save.at({"activeGame"})));
+    double collected = save.number({"values", "number_game_coins_collected"});
+    EXPECT_GE(collected, 200);
+    EXPECT_EQ(save.number({"values", "number_save_current_money"}), collected - 200) << "the trap's price";
+}
