@@ -221,7 +221,17 @@ bool DesktopGame::step() {
         _overlay->setShown(!_overlay->shown());
     if (_overlay)
         _overlay->frameBegins();
-    engine::Director::instance().mainLoop();
+    engine::Director& director = engine::Director::instance();
+    // Nobody sees an offscreen frame but the one the screenshot takes: the frames before it are
+    // stepped without drawing, which is most of such a run's time (software drawing).
+    if (_drawsOnlyTheScreenshot() && _frames + 1 < _options.frames) {
+        engine::Renderer& renderer = director.renderer();
+        director.setRenderer(nullptr);
+        director.mainLoop();
+        director.setRenderer(&renderer);
+    } else {
+        director.mainLoop();
+    }
     if (_overlay)
         _overlay->frameEnds();
     ++_frames;
@@ -232,6 +242,10 @@ bool DesktopGame::step() {
         _screenshotSaved = _backend->saveScreenshot(_options.screenshot);
     _backend->present();
     return true;
+}
+
+bool DesktopGame::_drawsOnlyTheScreenshot() const {
+    return _options.mode == DesktopMode::Offscreen && !_options.screenshot.empty() && _options.frames > 0;
 }
 
 bool DesktopGame::saveScreenshot(const std::string& path) {

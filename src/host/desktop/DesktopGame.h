@@ -50,6 +50,9 @@ public:
     const BattleReport* report() const { return _report.get(); }
 
 private:
+    // An offscreen run for a --screenshot after --frames: only that frame is drawn.
+    bool _drawsOnlyTheScreenshot() const;
+
     DesktopOptions _options;
     std::unique_ptr<DesktopBackend> _backend;
     std::unique_ptr<AppDelegate> _application;
