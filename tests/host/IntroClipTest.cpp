@@ -20,19 +20,20 @@ struct Outcome {
     std::string log;    // the data folder's log file
 };
 
-// One offscreen run of `frames` frames at 1280 x 720 on the data folder, with these touch events.
+// One offscreen run (or, with window, a window on a virtual display) of `frames` frames at
+// 1280 x 720 on the data folder, with these touch events.
 Outcome runOffscreen(const std::filesystem::path& data, const std::string& options, int frames,
-                     const std::string& touches, const std::string& screenshot = "") {
+                     const std::string& touches, const std::string& screenshot = "", bool window = false) {
     std::filesystem::create_directories(data);
     std::filesystem::path script = data / "touches.txt";
     std::ofstream(script) << touches;
     Outcome run;
     std::string errors;
-    run.code = testfiles::runFenceline("--offscreen --size 1280x720 --seed 1 --report --frames " +
-                                           std::to_string(frames) + " " + options + " --touches " +
-                                           script.string() + " --data " + data.string() +
-                                           (screenshot.empty() ? "" : " --screenshot " + screenshot),
-                                       &run.report, &errors);
+    run.code = testfiles::runFenceline(
+        std::string(window ? "" : "--offscreen ") + "--size 1280x720 --seed 1 --report --frames " +
+            std::to_string(frames) + " " + options + " --touches " + script.string() + " --data " +
+            data.string() + (screenshot.empty() ? "" : " --screenshot " + screenshot),
+        &run.report, &errors, window);
     EXPECT_EQ(run.code, 0) << errors;
     std::ifstream in(data / "fenceline.log");
     run.log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -42,6 +43,20 @@ Outcome runOffscreen(const std::filesystem::path& data, const std::string& optio
 std::string sceneOf(const Outcome& run) {
     size_t at = run.report.find("\"scene\": \"");
     return at == std::string::npos ? "" : run.report.substr(at + 10, run.report.find('"', at + 10) - at - 10);
+}
+
+// The share of pixels of two pictures of one size that differ clearly.
+double differingShare(const std::string& first, const std::string& second) {
+    int width = 0, height = 0;
+    std::vector<testfiles::Rgba> a, b;
+    EXPECT_TRUE(testfiles::readPng(first, width, height, a)) << first;
+    EXPECT_TRUE(testfiles::readPng(second, width, height, b)) << second;
+    if (a.empty() || a.size() != b.size())
+        return -1;
+    size_t differing = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        differing += std::abs(a[i].r - b[i].r) + std::abs(a[i].g - b[i].g) + std::abs(a[i].b - b[i].b) > 48;
+    return static_cast<double>(differing) / static_cast<double>(a.size());
 }
 
 size_t count(const std::string& text, const std::string& what) {
@@ -68,18 +83,7 @@ TEST(IntroClip, PlaysInPlaceOfTheGameAndTheMapFollowsWhenWatchedAgain) {
     EXPECT_EQ(count(during.log, "Desktop: the intro clip plays"), 1u) << during.log;
     EXPECT_EQ(count(during.log, "MOVIE COMPLETE!"), 0u);
 
-    int width = 0, height = 0;
-    std::vector<testfiles::Rgba> mapPixels, clipPixels;
-    ASSERT_TRUE(testfiles::readPng(map, width, height, mapPixels));
-    ASSERT_TRUE(testfiles::readPng(clip, width, height, clipPixels));
-    ASSERT_EQ(mapPixels.size(), clipPixels.size());
-    size_t differing = 0;
-    for (size_t i = 0; i < mapPixels.size(); ++i) {
-        const testfiles::Rgba& p = mapPixels[i];
-        const testfiles::Rgba& q = clipPixels[i];
-        differing += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 48;
-    }
-    EXPECT_GT(differing * 2, mapPixels.size()) << "the picture mid-clip is mostly the world map";
+    EXPECT_GT(differingShare(map, clip), 0.5) << "the picture mid-clip is mostly the world map";
 
     // The clip runs its four seconds, the app comes back once and the intro returns to the map.
     Outcome after = runOffscreen(folder.path() / "after", "--scene worldmap", 420, kMovieButton);
@@ -117,4 +121,19 @@ TEST(IntroClip, ANewGameGoesFromTheClipToTheFirstBattle) {
     size_t complete = run.log.find("MOVIE COMPLETE!");
     ASSERT_NE(clip, std::string::npos) << run.log;
     EXPECT_GT(complete, clip);
+}
+
+// The window path on a virtual display: the window shows the clip as the offscreen surface does.
+TEST(IntroClip, AWindowShowsItToo) {
+    if (!testfiles::hasVirtualDisplay())
+        GTEST_SKIP() << "xvfb-run is not installed";
+    testfiles::TemporaryFolder folder("intro-clip-window");
+    const std::string offscreen = (folder.path() / "offscreen.png").string();
+    const std::string window = (folder.path() / "window.png").string();
+    runOffscreen(folder.path() / "offscreen", "--scene worldmap", 200, kMovieButton, offscreen);
+    Outcome run = runOffscreen(folder.path() / "window", "--scene worldmap", 200, kMovieButton, window, true);
+    EXPECT_EQ(sceneOf(run), "SceneIntro");
+    EXPECT_EQ(count(run.log, "Desktop: the intro clip plays"), 1u) << run.log;
+    // Edges may blend a little differently on the window's renderer.
+    EXPECT_LT(differingShare(offscreen, window), 0.1);
 }
