@@ -99,8 +99,9 @@ TEST(IntroClip, ATapOrEscapeSkipsIt) {
         const char* name;
         const char* press;
     };
-    for (Case c :
-         {Case{"tap", "150 began 0 1175 662\n151 ended 0 1175 662\n"}, Case{"escape", "150 back\n"}}) {
+    for (Case c : {Case{"tap", "150 began 0 1175 662\n151 ended 0 1175 662\n"}, Case{"escape", "150 back\n"},
+                   // The app brought back meanwhile (a minimised window restored) ends it as well.
+                   Case{"restored", "150 background\n150 foreground\n"}}) {
         testfiles::TemporaryFolder folder(std::string("intro-clip-") + c.name);
         Outcome run =
             runOffscreen(folder.path(), "--scene worldmap", 240, std::string(kMovieButton) + c.press);

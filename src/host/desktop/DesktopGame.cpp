@@ -233,6 +233,11 @@ bool DesktopGame::step() {
     // Nobody sees an offscreen frame but the last, which the screenshot takes: the frames before
     // it are stepped without drawing, which is most of such a run's time (software drawing).
     const bool drawn = !_drawsOnlyTheLastFrame() || _frames + 1 >= _options.frames;
+    // Brought back while the clip plays (a minimised window restored): the movie is over.
+    if (_introClip && !_backend->input().inBackground()) {
+        engine::log("Desktop: the intro clip ended after %i frames: the app came back", _introClip->frame());
+        _introClip.reset();
+    }
     if (_introClip) {
         _playIntroClip(drawn);
     } else {
