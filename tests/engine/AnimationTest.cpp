@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace engine;
 
 namespace {
@@ -59,6 +61,19 @@ TEST_F(AnimationFixture, AnimateShowsEachFrameForItsDelayAtExactFrameSteps) {
     animate->stop();
     EXPECT_EQ(shownFrame(), -1); // the original picture is back
     EXPECT_EQ(sprite->contentSize(), (Size{8, 8}));
+}
+
+// Progress as an overshooting ease could hand it: below 0 holds the first picture, 1 and above
+// the last.
+TEST_F(AnimationFixture, ProgressOutsideTheRunShowsItsFirstOrLastPicture) {
+    auto animate = Animate::create(animation);
+    animate->start(sprite.get());
+    const std::pair<float, int> cases[] = {{0.6f, 2},  {-0.3f, 0}, {-1e6f, 0},
+                                           {0.99f, 3}, {1.0f, 3},  {2.5f, 3}};
+    for (auto [t, frame] : cases) {
+        animate->update(t);
+        EXPECT_EQ(shownFrame(), frame) << t;
+    }
 }
 
 TEST_F(AnimationFixture, WithoutRestoringTheLastFrameStays) {
