@@ -296,37 +296,54 @@ void Node::_settleMoved() const {
 
 // Geometry
 
+// A setter given the value the node already has leaves its caches alone: game code sets the same
+// scale, colour or rotation every frame.
+
 void Node::setPosition(Vec2 position) {
+    if (position == _position)
+        return;
     _position = position;
     _markTransformDirty();
 }
 
 void Node::setAnchorPoint(Vec2 anchor) {
+    if (anchor == _anchor)
+        return;
     _anchor = anchor;
     _markTransformDirty();
 }
 
 void Node::setContentSize(Size size) {
+    if (size == _contentSize)
+        return;
     _contentSize = size;
     _markTransformDirty();
 }
 
 void Node::setScale(float scale) {
+    if (scale == _scaleX && scale == _scaleY)
+        return;
     _scaleX = _scaleY = scale;
     _markTransformDirty();
 }
 
 void Node::setScaleX(float scale) {
+    if (scale == _scaleX)
+        return;
     _scaleX = scale;
     _markTransformDirty();
 }
 
 void Node::setScaleY(float scale) {
+    if (scale == _scaleY)
+        return;
     _scaleY = scale;
     _markTransformDirty();
 }
 
 void Node::setRotation(float degrees) {
+    if (degrees == _rotation)
+        return;
     _rotation = degrees;
     _markTransformDirty();
 }
@@ -369,11 +386,15 @@ Rect Node::boundingBox() const {
 // Colour
 
 void Node::setColor(Color3 color) {
+    if (color == _color)
+        return;
     _color = color;
     _drawDirty = true;
 }
 
 void Node::setOpacity(uint8_t opacity) {
+    if (opacity == _opacity)
+        return;
     _opacity = opacity;
     _drawDirty = true;
 }
