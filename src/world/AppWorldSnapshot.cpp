@@ -362,11 +362,14 @@ void AppWorld::_restoreMeter(int slot, const engine::Value& element, int state) 
         cooldown = f[0];
         full = f[1];
     }
-    if (cooldown != 0 && state != STATE_TUTORIAL) {
-        EntityBuildTimer* timer = _buildTimers[static_cast<size_t>(slot)].get();
+    if (state == STATE_TUTORIAL)
+        return;
+    EntityBuildTimer* timer = _buildTimers[static_cast<size_t>(slot)].get();
+    if (cooldown != 0)
         timer->doCooldown(cooldown);
-        timer->setCooldownMax(full);
-    }
+    // A ready slot keeps the length of its last cooldown too, so that the resumed battle stores
+    // again exactly what it was stored with.
+    timer->setCooldownMax(full);
 }
 
 void AppWorld::_restoreEntities() {
