@@ -152,14 +152,17 @@ TEST(BattleResume, NoToTheContinueQuestionAbandonsTheBattleInTheStoreAtOnce) {
 }
 
 // A summon's show is not stored: the battle stored half a second into the show is the battle of
-// the moment the summon icon was tapped, with the meter full and the clear still to come; resumed,
-// the meter fills on the fight's first frame and one summon is there to be had.
+// the moment the summon icon was tapped, with the meter full and the clear still to come. The
+// process that stored it comes back to the show, which ends with its clear and a new charge; a new
+// process resuming the stored battle has the meter full on the fight's first frame and one summon
+// to be had.
 TEST(BattleResume, ABattleStoredWhileASummonPlaysComesBackWithTheSummonStillToBeHad) {
     testfiles::TemporaryFolder tapped("resume-summon-tap");
     testfiles::TemporaryFolder during("resume-summon-show");
+    testfiles::TemporaryFolder back("resume-summon-back");
     const std::string script = "--touches " + kScripts + "poi12-summon-background.txt";
     run(script + " --frames 5540", tapped.path()); // stored just before the tap
-    const std::string log = run(script, during.path());
+    const std::string log = run(script + " --frames 5571", during.path());
     ASSERT_NE(log.find("playEffect sounds/hm_explosion.mp3"), std::string::npos) << "the summon began";
     const Stored atTap = readStore(tapped.path());
     const Stored inShow = readStore(during.path());
@@ -172,8 +175,16 @@ TEST(BattleResume, ABattleStoredWhileASummonPlaysComesBackWithTheSummonStillToBe
     for (const auto& [key, record] : atTap.arrays)
         EXPECT_EQ(inShow.arrays.at(key), record) << key << ": no clear dealt, nothing moved";
 
-    // Resumed: the meter is full on the first fight frame; the icon tapped again plays a whole
-    // show, whose clear thins the creatures out and starts the full charge anew.
+    // The same process back from the background: the show goes on to its clear.
+    run(script, back.path());
+    const Stored afterShow = readStore(back.path());
+    EXPECT_FALSE(afterShow.summoning);
+    EXPECT_GT(afterShow.summonTimer, 85) << "a new charge since the clear";
+    EXPECT_LT(afterShow.summonTimer, 90);
+    EXPECT_LT(count(afterShow, "enemies"), count(inShow, "enemies"));
+
+    // Resumed in a new process: the meter is full on the first fight frame; the icon tapped
+    // again plays a whole show, whose clear thins the creatures out and starts the charge anew.
     const std::string resumed = run("--touches " + kScripts + "poi12-summon-resume.txt", during.path());
     const size_t loaded = resumed.find("Loaded State: 4");
     ASSERT_NE(loaded, std::string::npos) << resumed;
