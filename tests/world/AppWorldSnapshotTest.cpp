@@ -293,66 +293,110 @@ TEST_F(BattleSnapshot, APowerUpCollectedBeforeTheStoreShowsItsIconAgainOnTheFirs
 }
 
 // A summon's show is not stored. A battle stored while one plays keeps its charge: it comes back
-// with the meter full and the creatures untouched by the clear that was still to come, while the
-// show of this run goes on and deals its one clear. Each battle takes exactly one clear per summon.
-TEST_F(BattleSnapshot, ABattleStoredWhileASummonPlaysComesBackWithTheMeterFullAndTheClearNotDealt) {
-    AppWorld::setEnemyFactory([](int type, TGSpriteBatch* batch, GAME_MODE mode, TileDef* tile) {
-        return engine::Ref<EntityEnemyBase>(
-            EntityEnemyBase::createOnTile<HardyCreature>(batch, mode, tile, type));
-    });
-    int clears = 0;
-    engine::NotificationCenter::instance().observe(ConstantsEvent::EVENT_SPAWN_SCREEN_CLEAR, this,
-                                                   [&clears](engine::Dictionary*) { ++clears; });
-    auto inView = [this] {
+// with the meter full and the creatures untouched by the clear that was still to come, while a
+// show that goes on in this run deals its one clear. Each battle takes exactly one clear per summon.
+class BattleSnapshotSummon : public BattleSnapshot {
+protected:
+    void SetUp() override {
+        BattleSnapshot::SetUp();
+        AppWorld::setEnemyFactory([](int type, TGSpriteBatch* batch, GAME_MODE mode, TileDef* tile) {
+            return engine::Ref<EntityEnemyBase>(
+                EntityEnemyBase::createOnTile<HardyCreature>(batch, mode, tile, type));
+        });
+        engine::NotificationCenter::instance().observe(ConstantsEvent::EVENT_SPAWN_SCREEN_CLEAR, this,
+                                                       [this](engine::Dictionary*) { ++clears; });
+    }
+
+    // The health of the creatures in the quadrant in view.
+    std::vector<float> inView() const {
         std::vector<float> health;
         for (const auto& creature : world->enemies())
             if (creature->tile() && creature->tile()->quadrant() == world->currentQuadrant())
                 health.push_back(creature->currentHP());
         return health;
-    };
-    auto summonAndPlayOut = [this] {
+    }
+
+    // The fight with a creature in view and the meter full, half a second into a summon's show;
+    // the creatures in view as they were when the icon was tapped.
+    std::vector<float> midSummon() {
+        startFight(4);
+        settleCamera();
+        TileDef* tile =
+            Database::instance()->getQuadrant(world->currentQuadrant())->getTileWithLaneAndIndex(2, 4);
+        EXPECT_NE(world->_addEnemyOfType(0, tile), nullptr);
+        setNumber(CloudKey::NUMBER_GAME_TIME_SUMMON, 0.01f); // a summon power-up: full on the next frame
+        frames(30);                                          // (and its ready sound's cool-down over)
+        EXPECT_TRUE(world->summonMeter()->ready());
+        std::vector<float> before = inView();
+        EXPECT_FALSE(before.empty());
         tapButton(world->summonIcon());
+        frames(30);
         EXPECT_TRUE(flag(CloudKey::BOOL_SUMMONING));
+        return before;
+    }
+
+    void playOutSummon() {
         for (int i = 0; i < framesFor(30) && flag(CloudKey::BOOL_SUMMONING); ++i)
             frames(1);
         EXPECT_FALSE(flag(CloudKey::BOOL_SUMMONING));
-    };
+    }
 
-    startFight(4);
-    settleCamera();
-    TileDef* tile =
-        Database::instance()->getQuadrant(world->currentQuadrant())->getTileWithLaneAndIndex(2, 4);
-    ASSERT_NE(world->_addEnemyOfType(0, tile), nullptr);
-    setNumber(CloudKey::NUMBER_GAME_TIME_SUMMON, 0.01f); // a summon power-up: full on the next frame
-    frames(30);                                          // (and its ready sound's cool-down over)
-    ASSERT_TRUE(world->summonMeter()->ready());
-    const std::vector<float> before = inView();
-    ASSERT_FALSE(before.empty());
-    tapButton(world->summonIcon());
-    frames(30);
-    ASSERT_TRUE(flag(CloudKey::BOOL_SUMMONING));
+    // A resumed battle stored mid-summon: the creatures as they were before the clear, the meter
+    // full on the fight's first frame with its ready sound, and one summon to be had, with one
+    // clear of its own.
+    void expectOneSummonToBeHad(const std::vector<float>& before) {
+        const int clearsBefore = clears;
+        const size_t readySounds = audio->count("playEffect", "sounds/hm_summon_ready.mp3");
+        EXPECT_FALSE(flag(CloudKey::BOOL_SUMMONING));
+        EXPECT_EQ(inView(), before);
+        frames(framesFor(0.5f) + 1);
+        EXPECT_TRUE(world->summonMeter()->ready());
+        EXPECT_EQ(audio->count("playEffect", "sounds/hm_summon_ready.mp3"), readySounds + 1);
+        tapButton(world->summonIcon());
+        EXPECT_TRUE(flag(CloudKey::BOOL_SUMMONING));
+        playOutSummon();
+        EXPECT_EQ(clears, clearsBefore + 1);
+        for (float health : inView())
+            EXPECT_EQ(health, 400) << "one clear of 100, not two";
+        EXPECT_FALSE(world->summonMeter()->ready());
+    }
+
+    int clears = 0;
+};
+
+TEST_F(BattleSnapshotSummon, SentToTheBackgroundTheShowGoesOnAndARestartHasTheSummonToBeHadAgain) {
+    const std::vector<float> before = midSummon();
     goToBackground();
     EXPECT_EQ(store->getFloat(CloudKey::FLOAT_SNAP_SUMMON_TIMER, -1), 0) << "stored full";
 
     // This run: the show goes on and ends with its one clear, then the meter charges anew.
-    for (int i = 0; i < framesFor(30) && flag(CloudKey::BOOL_SUMMONING); ++i)
-        frames(1);
+    playOutSummon();
     EXPECT_EQ(clears, 1);
     for (float health : inView())
         EXPECT_EQ(health, 400);
     EXPECT_GT(number(CloudKey::NUMBER_GAME_TIME_SUMMON), 85);
 
-    // The stored battle: the creatures as they were before the clear, the meter full on the
-    // fight's first frame with its ready sound, and one summon to be had, with one clear.
     ASSERT_NE(restartAndResume(), nullptr);
-    const size_t readySounds = audio->count("playEffect", "sounds/hm_summon_ready.mp3");
-    EXPECT_EQ(inView(), before);
-    frames(framesFor(0.5f) + 1);
-    EXPECT_TRUE(world->summonMeter()->ready());
-    EXPECT_EQ(audio->count("playEffect", "sounds/hm_summon_ready.mp3"), readySounds + 1);
-    summonAndPlayOut();
-    EXPECT_EQ(clears, 2);
-    for (float health : inView())
-        EXPECT_EQ(health, 400) << "one clear of 100, not two";
-    EXPECT_FALSE(world->summonMeter()->ready());
+    expectOneSummonToBeHad(before);
+}
+
+TEST_F(BattleSnapshotSummon, LeftThroughThePauseMenuMidShowTheBattleResumesInTheSameRunWithTheSummon) {
+    const std::vector<float> before = midSummon();
+    // The pause button stays on during a show; its menu's main-menu button leaves the battle.
+    tapButton(world->pauseButton());
+    frames(1);
+    ASSERT_TRUE(flag(CloudKey::BOOL_PAUSED));
+    ASSERT_EQ(world->pauseButtons().size(), 4u);
+    tapButton(world->pauseButtons()[3].get());
+    frames(1);
+    // The scene goes, its show unfinished; the holder keeps what the battle was.
+    engine::Director::instance().purge();
+    world = nullptr;
+    EXPECT_EQ(clears, 0);
+
+    engine::Ref<engine::Scene> scene = AppWorld::sceneForStoredBattle();
+    ASSERT_NE(scene, nullptr);
+    engine::Director::instance().runWithScene(scene);
+    world = AppWorld::fromScene(engine::Director::instance().runningScene());
+    expectOneSummonToBeHad(before);
 }
