@@ -61,8 +61,17 @@ void AutoPlayer::_tap(int now, engine::Vec2 view) {
 }
 
 void AutoPlayer::_tapButton(int now, const TGButtonObject* button) {
-    if (button && button->element())
-        _tap(now, {button->element()->position().x, button->element()->position().y});
+    if (!button || !button->element())
+        return;
+    _tap(now, _centreOf(*button));
+}
+
+engine::Vec2 AutoPlayer::_centreOf(const TGButtonObject& button) {
+    // The middle of its picture, wherever its anchor puts the position.
+    engine::Rect bounds = button.element()->currentBounds();
+    if (bounds.size.width > 0 && bounds.size.height > 0)
+        return {bounds.origin.x + bounds.size.width / 2, bounds.origin.y + bounds.size.height / 2};
+    return {button.element()->position().x, button.element()->position().y};
 }
 
 void AutoPlayer::_drag(int now, engine::Vec2 from, engine::Vec2 to, int steps) {
@@ -127,6 +136,7 @@ void AutoPlayer::_plan(int now) {
         if (_battle)
             ++_battlesLeft;
         _battle = world;
+        _lastEndedBattle = nullptr;
         _lastPan = now - kPanFrames;
     }
     if (world)
@@ -139,14 +149,21 @@ void AutoPlayer::_plan(int now) {
         _wait(now, kIdleFrames);
 }
 
+std::string AutoPlayer::where() const {
+    if (_wherePoi < 0)
+        return _whereScreen;
+    return "the battle of point " + std::to_string(_wherePoi) + ", state " + std::to_string(_whereState);
+}
+
 void AutoPlayer::_stop(const std::string& why) {
     _finished = true;
     _stopReason = why;
 }
 
 void AutoPlayer::_playBattle(int now, AppWorld& world) {
-    _where =
-        "the battle of point " + std::to_string(world.poi()) + ", state " + std::to_string(world.gameState());
+    _wherePoi = world.poi();
+    _whereState = world.gameState();
+    _whereScreen.clear();
     if (TGCloud::instance()->getBoolean(CloudKey::BOOL_PAUSED)) {
         // The player never pauses; a pause menu open all the same is closed with Back.
         _back(now);
@@ -169,6 +186,7 @@ void AutoPlayer::_playBattle(int now, AppWorld& world) {
         _playFight(now, world);
         return;
     case AppWorld::STATE_RESULT:
+        _noteBattleEnd(world);
         if (world.resultDoneButton())
             _tapButton(now, world.resultDoneButton());
         _wait(now, kReadingFrames);
@@ -354,7 +372,7 @@ bool AutoPlayer::_placeItem(int now, const AppWorld& world, bool anyTile) {
     if (!tile)
         return false;
     const TGButtonObject* button = world.slotButtons()[static_cast<size_t>(chosen)].get();
-    engine::Vec2 from{button->element()->position().x, button->element()->position().y};
+    engine::Vec2 from = _centreOf(*button);
     engine::Vec2 to = _screenOf(world, tile->position().x, tile->position().y);
     // The press selects the slot and starts the drag; the release over the tile sends a builder.
     _drag(now, from, to, 2);

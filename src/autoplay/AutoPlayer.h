@@ -19,6 +19,9 @@
 #include <vector>
 
 class AppWorld;
+class SceneStore;
+class SceneStorePerks;
+class SceneWorldMap;
 class TGButtonObject;
 class TileDef;
 
@@ -44,13 +47,18 @@ public:
     // Battles entered and left so far.
     int battlesPlayed() const { return _battlesLeft; }
     // What the player was looking at when it last decided ("the battle of point 3, state 4").
-    const std::string& where() const { return _where; }
+    std::string where() const;
 
     // The frames between two decisions while nothing asks for speed, and between conversation taps.
     static constexpr int kIdleFrames = 6;
     static constexpr int kReadingFrames = 30;
     // The frames a pan waits after the last one, so that the camera settles on its crowd.
     static constexpr int kPanFrames = 60;
+    // A lost point is played this often before the campaign gives up; a front-end screen that
+    // keeps the player this long without a way on stops it.
+    static constexpr int kAttempts = 3;
+    static constexpr int kStuckFrames = 60 * 60;
+    static constexpr int kPurchasesPerVisit = 21;
 
     // --- Front end (AutoPlayerFrontEnd.cpp) ------------------------------------------------------
     // Points of interest in the order the campaign plays them: each story chapter, then its
@@ -90,11 +98,17 @@ private:
 
     // The front end (AutoPlayerFrontEnd.cpp).
     void _playFrontEnd(int now, engine::Scene* scene);
+    void _playWorldMap(int now, SceneWorldMap& map);
+    void _playStore(int now, SceneStore& store);
+    void _playPerkStore(int now, SceneStorePerks& perks);
+    // The battle on its result screen: whether it was won, for the campaign's plan.
+    void _noteBattleEnd(const AppWorld& world);
     void _stop(const std::string& why);
 
     static engine::Vec2 _screenOf(const AppWorld& world, float worldX, float worldY);
     static bool _onScreen(engine::Vec2 view);
     static engine::Vec2 _pixelOf(engine::Vec2 view);
+    static engine::Vec2 _centreOf(const TGButtonObject& button);
 
     Goal _goal;
     std::vector<Planned> _planned;
@@ -105,9 +119,32 @@ private:
     int _battlesLeft = 0;
     bool _finished = false;
     std::string _stopReason;
-    std::string _where;
+    // Where the last decision was made: a battle's point and state, else the front end's screen.
+    int _wherePoi = -1;
+    int _whereState = -1;
+    std::string _whereScreen;
 
-    // Front-end progress.
-    int _frontEndTaps = 0;
-    std::string _frontEndScene;
+    // The campaign: the point played next (an index into campaignOrder()), the defeats there,
+    // the battles that reached their result screen.
+    struct Ended {
+        int poi;
+        bool won;
+        int wave, waves;
+    };
+    std::vector<Ended> _ended;
+    size_t _endedSeen = 0;
+    const AppWorld* _lastEndedBattle = nullptr; // compared, never followed
+    size_t _target = 0;
+    int _attempts = 0;
+    int _sceneSince = 0;
+    // A visit to the stores after each battle: what was bought, whether the perks were looked at.
+    bool _shopped = false;
+    struct StoreVisit {
+        int purchases = 0;
+        bool perks = false;
+        int perkRow = 0;
+        bool perkNextPage = false;
+    };
+    StoreVisit _storeVisit;
+    int _starsSeen = 0; // the stars earned when the perk store was last visited
 };

@@ -304,7 +304,7 @@ bool DesktopGame::_wantsMoreFrames() const {
         return false;
     if (_options.frames > 0)
         return _frames < _options.frames;
-    return !_options.endsByItself() || _frames < kAutoplayFrameCap;
+    return !_options.endsByItself() || _frames < (_options.campaign ? kCampaignFrameCap : kAutoplayFrameCap);
 }
 
 int runDesktopGame(const DesktopOptions& options) {

@@ -61,6 +61,8 @@ OptionParse parseAutoplayOption(std::string_view option, const std::function<boo
 bool checkAutoplayOptions(const DesktopOptions& options, std::string& error);
 // Frames an autoplayed run plays at most without --frames (an hour of game).
 inline constexpr int kAutoplayFrameCap = 60 * 60 * 60;
+// And a campaign (a day of game).
+inline constexpr int kCampaignFrameCap = 24 * kAutoplayFrameCap;
 
 // The --help text: every option, one per line.
 std::string desktopUsage();
