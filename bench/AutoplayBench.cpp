@@ -2,7 +2,8 @@
 // played by the autoplay player, headless, from the set-up to the result screen's done button:
 // the player's decisions and its input through the device's entry points, the director's frames.
 // Reports per battle its frames, the time per frame, the heap allocations per frame (all, and in
-// the fight's steady state: frames in which no creature, shot, drop or puff started), and the
+// the fight's steady state: frames in which no creature, shot, drop, puff or popup started and no
+// input was played; and the player's own share), and the
 // speed as a multiple of real time (game seconds over wall seconds).
 #include "autoplay/AutoPlayer.h"
 #include "engine/DeviceInput.h"
@@ -52,7 +53,8 @@ void configure(uint64_t seed) {
 }
 
 void BM_AutoplayedStoryBattle(benchmark::State& state) {
-    uint64_t frames = 0, allocations = 0, steadyFrames = 0, steadyAllocations = 0, fightFrames = 0;
+    uint64_t frames = 0, allocations = 0, playerAllocations = 0, steadyFrames = 0, steadyAllocations = 0,
+             fightFrames = 0;
     double wallSeconds = 0, gameSeconds = 0;
     int lastResult = -1;
     uint64_t seed = 5;
@@ -76,8 +78,10 @@ void BM_AutoplayedStoryBattle(benchmark::State& state) {
             bool fight = world->gameState() == AppWorld::STATE_FIGHT;
             events.clear();
             player.decide(run, events);
+            playerAllocations += bench::allocationCount() - before;
             for (const AutoplayEvent& event : events)
                 event.playInto(input);
+            size_t popups = world->popups().size();
             director.mainLoop();
             const uint64_t made = bench::allocationCount() - before;
             allocations += made;
@@ -86,7 +90,8 @@ void BM_AutoplayedStoryBattle(benchmark::State& state) {
                 // Nothing entered the battle in this frame: what is left is the steady state.
                 if (world->enemies().size() <= enemies && world->drops().size() <= drops &&
                     world->projectiles().size() <= shots &&
-                    static_cast<size_t>(world->poofCursor()) == puff && events.empty()) {
+                    static_cast<size_t>(world->poofCursor()) == puff && world->popups().size() <= popups &&
+                    events.empty()) {
                     ++steadyFrames;
                     steadyAllocations += made;
                 }
@@ -106,6 +111,9 @@ void BM_AutoplayedStoryBattle(benchmark::State& state) {
     state.counters["nsPerFrame"] = perFrame * 1e9;
     state.counters["allocsPerFrame"] =
         frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
+    // The player's own share: its decisions (the input they feed is the game's).
+    state.counters["playerAllocsPerFrame"] =
+        frames ? static_cast<double>(playerAllocations) / static_cast<double>(frames) : 0;
     state.counters["fightFrames"] =
         benchmark::Counter(static_cast<double>(fightFrames), benchmark::Counter::kAvgIterations);
     state.counters["steadyFrames"] =
