@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <jansson.h>
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -195,6 +196,78 @@ TEST(AutoplayProgram, AReplayThatGoesItsOwnWayNamesTheFirstDifferingDigest) {
               std::string::npos)
         << "removed at " << removedAt << "\n"
         << replayErrors.substr(0, 2000);
+}
+
+// The documents a campaign prints: one per battle, then the summary.
+std::vector<std::string> documentsOf(const std::string& output) {
+    std::vector<std::string> documents;
+    std::string current;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        current += line + "\n";
+        if (line == "}") {
+            documents.push_back(current);
+            current.clear();
+        }
+    }
+    return documents;
+}
+
+TEST(AutoplayProgram, TheCampaignGoesFromTheMenuThroughTheMapInOrderAndSaysWhereItStopped) {
+    testfiles::TemporaryFolder folder("autoplay-campaign");
+    std::string output, errors;
+    ASSERT_EQ(testfiles::runFenceline("--headless --autoplay --campaign --seed 5 --report --data " +
+                                          folder.path().string(),
+                                      &output, &errors),
+              0)
+        << errors;
+    std::vector<std::string> documents = documentsOf(output);
+    ASSERT_GE(documents.size(), 2u) << output.substr(0, 2000);
+    Json summary(documents.back());
+    ASSERT_TRUE(summary.root) << summary.problem;
+    ASSERT_EQ(summary.integer("battles"), static_cast<long long>(documents.size() - 1));
+    if (summary.text("campaign") == "stopped")
+        EXPECT_FALSE(summary.text("stoppedBecause").empty());
+    else
+        EXPECT_EQ(summary.text("campaign"), "complete");
+
+    // The first battle is the one a new game starts with, after the menu and the intro; then the
+    // points come in map order, a lost one played again before the next.
+    std::vector<int> won;
+    long long previous = 0;
+    for (size_t i = 0; i + 1 < documents.size(); ++i) {
+        Json battle(documents[i]);
+        ASSERT_TRUE(battle.root) << battle.problem;
+        SCOPED_TRACE(i);
+        if (i == 0) {
+            EXPECT_EQ(battle.integer("poi"), 0);
+            EXPECT_EQ(statesOf(battle).front(), 1) << "the tutorial";
+        }
+        EXPECT_GE(battle.integer("poi"), previous);
+        EXPECT_EQ(battle.text("scene"), "SceneWorldMap") << "each battle left for the map";
+        EXPECT_TRUE(json_is_integer(battle["grade"]));
+        if (battle.text("result") == "won")
+            won.push_back(static_cast<int>(battle.integer("poi")));
+        previous = battle.integer("poi");
+    }
+    // What the result screens recorded is in the store: stars for every point won.
+    std::string inspect;
+    FILE* pipe = popen(
+        (std::string(FENCELINE_BINARY_DIR) + "/bin/fenceline-inspect save " + folder.path().string()).c_str(),
+        "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[4096];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe))
+        inspect.append(buffer, n);
+    ASSERT_EQ(pclose(pipe), 0);
+    Json save(inspect);
+    ASSERT_TRUE(save.root) << save.problem;
+    for (int poi : won)
+        EXPECT_GT(json_integer_value(json_object_get(save["stars"], ("Stars" + std::to_string(poi)).c_str())),
+                  0)
+            << "point " << poi;
+    EXPECT_GE(json_number_value(json_object_get(save["values"], "number_save_current_money")), 0);
 }
 
 TEST(AutoplayProgram, OptionsThatCannotWorkTogetherAreRefused) {
