@@ -10,6 +10,7 @@
 #include "engine/DeviceInput.h"
 #include "entities/EntityDropBase.h"
 #include "entities/EntityEnemyBase.h"
+#include "progress/ManagerUnlocks.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,16 @@ namespace {
 
 class AutoPlayerTest : public BattleFixture {
 protected:
+    void SetUp() override {
+        BattleFixture::SetUp();
+        // The unlocks live in a process-wide manager: every test starts with what a new game owns.
+        ManagerUnlocks::instance()->resetToInitialLevels();
+    }
+    void TearDown() override {
+        ManagerUnlocks::instance()->resetToInitialLevels();
+        BattleFixture::TearDown();
+    }
+
     // Frames with the player's events fed before each, as the desktop host does; stops early
     // once until() holds after a frame.
     template <typename Until>
@@ -78,6 +89,29 @@ TEST_F(AutoPlayerTest, PutsTheCheapestItemOnTheLaneOfTheCreatureNearestTheBuildi
             });
         EXPECT_TRUE(laneWalked) << "quadrant " << item.quadrant << " lane " << item.lane;
     }
+}
+
+TEST_F(AutoPlayerTest, ChoosesTheFiveCheapestUnlockedItemsOnTheChoiceScreen) {
+    // More than five items owned: the choice screen opens. Two cheap ones among dear ones, so
+    // that taking the first five in order would be wrong.
+    for (int weapon : {9, 1, 10, 11, 3, 12, 13, 14})
+        ManagerUnlocks::instance()->setLevelForUnlock(Database::instance()->getWeapon(weapon)->unlockID(), 1);
+    start(4);
+    play(200, [&] { return world->gameState() == AppWorld::STATE_ITEM_CHOICE; });
+    ASSERT_EQ(world->gameState(), AppWorld::STATE_ITEM_CHOICE);
+    ASSERT_GT(world->unlockedItems().size(), 5u);
+    play(600, [&] { return world->gameState() != AppWorld::STATE_ITEM_CHOICE; });
+    ASSERT_EQ(world->gameState(), AppWorld::STATE_INTRO) << "the done button was tapped";
+    std::vector<int> costs;
+    for (int weapon : world->itemSlots())
+        costs.push_back(cost(weapon));
+    std::vector<int> cheapest;
+    for (int weapon : world->unlockedItems())
+        cheapest.push_back(cost(weapon));
+    std::sort(cheapest.begin(), cheapest.end());
+    cheapest.resize(5);
+    std::sort(costs.begin(), costs.end());
+    EXPECT_EQ(costs, cheapest);
 }
 
 TEST_F(AutoPlayerTest, TapsTheDropsOnScreenAndLeavesThoseOutOfSight) {
