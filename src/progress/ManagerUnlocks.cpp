@@ -2,8 +2,11 @@
 // that are kept for the save data though nothing reads or raises them.
 #include "progress/ManagerUnlocks.h"
 
+#include "definitions/Database.h"
 #include "definitions/UnlockLevels.h"
+#include "definitions/WeaponDef.h"
 #include "engine/Log.h"
+#include "framework/ConstantsApp.h"
 #include "progress/Perks.h"
 
 #include <array>
@@ -102,6 +105,15 @@ UnlockInfo* ManagerUnlocks::_find(std::string_view key) const {
 int ManagerUnlocks::getLevelForUnlock(std::string_view key) const {
     const UnlockInfo* info = _find(key);
     return info ? info->level() : 0;
+}
+
+bool ManagerUnlocks::ownsEveryStoreItem() const {
+    for (int item = 0; item < ConstantsApp::WEAPON_ENUM_COUNT(); ++item) {
+        const WeaponDef* definition = Database::instance()->getWeapon(item);
+        if (!definition || getLevelForUnlock(definition->unlockID()) < 1)
+            return false;
+    }
+    return true;
 }
 
 UnlockInfo* ManagerUnlocks::_findOrRegister(std::string_view key) {

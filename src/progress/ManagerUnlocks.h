@@ -34,6 +34,10 @@ public:
     // Adds delta and returns the new level; an unknown key starts from 0.
     int modifyLevelForUnlock(std::string_view key, int delta);
 
+    // Whether every item of the store (the first WEAPON_ENUM_COUNT) has a level of at least 1; the
+    // items past them are never sold, so they never count.
+    bool ownsEveryStoreItem() const;
+
     // The key of perk 0–9; any other number answers the last perk's key.
     static std::string_view getPerkForInt(int number);
 

@@ -306,6 +306,9 @@ bool SaveData::doLoadData() {
         return false;
     for (std::string_view key : splitList(list)) {
         std::string_view tag = tagOf(key);
+        // Saved as the menu left it; a load asks for the menu's interstitial again.
+        if (key == CloudKey::BOOL_LOAD_AD_SHOWN)
+            continue;
         if (tag == "bool")
             cloud->setBoolean(key, store.getBool(key, false));
         else if (tag == "numb")

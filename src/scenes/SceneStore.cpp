@@ -353,12 +353,7 @@ void SceneStore::_doBuyAtIndex(int item) {
     sendAnalytics("store", "start", definition->itemName(), true);
     ManagerUnlocks* unlocks = ManagerUnlocks::instance();
     unlocks->modifyLevelForUnlock(definition->unlockID(), 1);
-    int ownedCount = 0;
-    for (int i = 0; i < ConstantsApp::WEAPON_ENUM_COUNT(); ++i) {
-        const WeaponDef* other = Database::instance()->getWeapon(i);
-        ownedCount += other && unlocks->getLevelForUnlock(other->unlockID()) >= 1;
-    }
-    if (ownedCount == ConstantsApp::WEAPON_ENUM_COUNT()) {
+    if (unlocks->ownsEveryStoreItem()) {
         sendAnalytics("store", "complete", {}, false);
         if (unlocks->getLevelForUnlock("unlock_hall_of_echoes") == 1)
             sendAnalytics("game", "complete", {}, false);

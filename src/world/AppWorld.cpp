@@ -207,7 +207,7 @@ void AppWorld::addNotifications() {
         engine::log("Called LogAnalyticsEventWithContext");
     });
     bridge.registerCallback(kShowAdMessage, kShowAdMessage,
-                            [](const engine::Dictionary&) { engine::log("Called ShowAD"); });
+                            [](const engine::Dictionary&) { engine::log("Called ShowADNot"); });
 }
 
 void AppWorld::removeNotifications() {
@@ -465,16 +465,14 @@ void AppWorld::_enterFightOver() {
         std::string name = ConstantsLevel::levelName(_levelType);
         engine::log("DO LogAnalyticsEventWithContext in Outro");
         _sendAnalytics("area", "complete", name);
+        // The last location also reports the whole area, and the whole game once every store item
+        // is owned: neither names a level.
         if (_levelType == 4) {
             engine::log("DO LogAnalyticsEventWithContext in Outro, last location");
-            _sendAnalytics("area", "complete", name);
-            bool everyItem = true;
-            for (const auto& weapon : Database::instance()->getWeapons())
-                everyItem =
-                    everyItem && ManagerUnlocks::instance()->getLevelForUnlock(weapon->unlockID()) > 0;
-            if (everyItem) {
+            _sendAnalytics("area", "complete", {});
+            if (ManagerUnlocks::instance()->ownsEveryStoreItem()) {
                 engine::log("DO LogAnalyticsEventWithContext");
-                _sendAnalytics("game", "complete", name);
+                _sendAnalytics("game", "complete", {});
             }
         }
         _addOutroConversation();
@@ -530,9 +528,15 @@ void AppWorld::onBackKey() {
 }
 
 void AppWorld::_sendAnalytics(const char* context, const char* action, const std::string& type) {
-    NativeBridge::instance().send(
-        kAnalyticsMessage,
-        {{"player_id", ConstantsApp::playerID()}, {"context", context}, {"action", action}, {"type", type}});
+    if (type.empty())
+        NativeBridge::instance().send(
+            kAnalyticsMessage,
+            {{"player_id", ConstantsApp::playerID()}, {"context", context}, {"action", action}});
+    else
+        NativeBridge::instance().send(kAnalyticsMessage, {{"player_id", ConstantsApp::playerID()},
+                                                          {"context", context},
+                                                          {"action", action},
+                                                          {"type", type}});
 }
 
 // ---- The frame step ----------------------------------------------------------------------------

@@ -341,6 +341,7 @@ private:
     void _removeDead();
     void _stepCamera(float dt);
     void _enterFightOver();
+    // An empty type leaves the "type" member out.
     void _sendAnalytics(const char* context, const char* action, const std::string& type);
 
     // Input.

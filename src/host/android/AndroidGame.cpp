@@ -8,9 +8,14 @@
 #include "engine/Log.h"
 #include "engine/Services.h"
 #include "engine/SettingsStore.h"
+#include "framework/TGCloud.h"
+#include "framework/TGCloudKeys.h"
 #include "framework/TGFormulas.h"
 #include "host/android/JniHost.h"
 #include "scenes/GameScenes.h"
+#include "world/AppWorld.h"
+
+#include <cstdio>
 
 namespace android_host {
 
@@ -91,6 +96,17 @@ void AndroidGame::resume() {
     _paused = false;
     _application->applicationWillEnterForeground();
     _application->applicationDidBecomeActive();
+}
+
+std::string AndroidGame::battleState() const {
+    const AppWorld* world =
+        _started ? AppWorld::fromScene(engine::Director::instance().runningScene()) : nullptr;
+    if (!world)
+        return "{}";
+    char text[64];
+    std::snprintf(text, sizeof text, R"({"state":%i,"paused":%s})", world->gameState(),
+                  TGCloud::instance()->getBoolean(CloudKey::BOOL_PAUSED) ? "true" : "false");
+    return text;
 }
 
 void AndroidGame::stop() {

@@ -38,6 +38,10 @@ public:
     void stop();
 
     int frames() const { return _frames; }
+    // The battle on the screen as JSON, {"state": S, "paused": B} (S the battle's state 0-7, B its
+    // pause menu open), or {} outside a battle: what the app may show around the game, and what a
+    // test host can check without reading the log.
+    std::string battleState() const;
 
 private:
     AndroidStart _start;

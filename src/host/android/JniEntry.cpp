@@ -126,4 +126,8 @@ JNIEXPORT jint JNICALL Java_org_fenceline_FencelineNative_nativeFrames(JNIEnv*, 
     return gGame ? gGame->frames() : 0;
 }
 
+JNIEXPORT jstring JNICALL Java_org_fenceline_FencelineNative_nativeBattleState(JNIEnv* env, jclass) {
+    return android_host::newJavaString(env, gGame ? gGame->battleState() : std::string("{}"));
+}
+
 } // extern "C"

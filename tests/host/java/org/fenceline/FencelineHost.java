@@ -40,7 +40,10 @@ public final class FencelineHost {
         calls.add("openURL:" + url);
     }
 
+    public static volatile int onTopAsked = 0;
+
     public static String isAppOnTop() {
+        onTopAsked++; // only the game's thread asks
         return onTop;
     }
 

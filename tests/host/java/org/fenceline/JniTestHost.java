@@ -1,10 +1,15 @@
 // Loads libfenceline.so into a real JVM and plays the Java side of the app: starts the game
 // headless, steps frames, sends the app to the background and back, delivers messages from a
-// second thread and throws from a host method. Exits 0 when everything held, 1 otherwise.
-//   java -cp CLASSES org.fenceline.JniTestHost LIBRARY ASSETS   (progress goes to a new temporary folder)
+// second thread, throws from a host method, and plays the first battle from the menu's Play
+// button through its tutorial (a touch script of tests/scripts) into the fight, where a covered app
+// pauses it. Exits 0 when everything held, 1 otherwise.
+//   java -cp CLASSES org.fenceline.JniTestHost LIBRARY ASSETS TUTORIAL_SCRIPT
+// (progress goes to a new temporary folder)
 package org.fenceline;
 
 import java.io.File;
+import java.nio.charset.StandardCharsets;
+import java.util.List;
 
 public final class JniTestHost {
     private static int failures = 0;
@@ -85,9 +90,94 @@ public final class JniTestHost {
         sender.join();
     }
 
+    private static final String[] PHASES = {"began", "moved", "ended", "cancelled"};
+
+    // Plays a touch script (FRAME began|moved|ended|cancelled FINGER X Y, or FRAME back) with its
+    // frame 0 at `origin`, the way the desktop's --touches does: each event before its frame is
+    // stepped. Stops, without stepping further, once `until` is in the log.
+    private static void playScript(List<String> lines, int origin, String until) {
+        for (String raw : lines) {
+            int hash = raw.indexOf('#');
+            String line = (hash >= 0 ? raw.substring(0, hash) : raw).trim();
+            if (line.isEmpty())
+                continue;
+            String[] words = line.split("\\s+");
+            int frame = origin + Integer.parseInt(words[0]);
+            while (FencelineNative.nativeFrames() < frame) {
+                if (findLog(until) != null)
+                    return;
+                FencelineNative.nativeStep();
+            }
+            if (words[1].equals("back")) {
+                FencelineNative.nativeBack();
+                continue;
+            }
+            int phase = java.util.Arrays.asList(PHASES).indexOf(words[1]);
+            if (phase < 0 || words.length != 5)
+                throw new IllegalArgumentException("not a touch: " + raw);
+            FencelineNative.nativeTouch(phase, Integer.parseInt(words[2]), Float.parseFloat(words[3]),
+                                        Float.parseFloat(words[4]));
+        }
+    }
+
+    private static void tap(float x, float y) {
+        FencelineNative.nativeTouch(0, 0, x, y);
+        step(1);
+        FencelineNative.nativeTouch(2, 0, x, y);
+        step(1);
+    }
+
+    // From the menu as a player goes: Play on a fresh game plays the intro movie (the app leaves
+    // for it and comes back), then the first battle opens with its tutorial, played by the script
+    // the desktop plays with --battle 0, from the frame the battle was built on.
+    private static void playTheFirstBattle(String script) throws Exception {
+        check(FencelineNative.nativeBattleState().equals("{}"), "no battle state on the menu");
+        tap(440, 270); // the Play button, bottom right of a 480 x 320 screen
+        for (int i = 0; i < 60 && !calls().contains("playVideo:"); i++)
+            step(1);
+        check(calls().contains("playVideo:"), "Play asks the Java side for the intro movie, by no name: " + calls());
+        FencelineNative.nativePause();
+        FencelineNative.nativeResume();
+        for (int i = 0; i < 600 && findLog("***** MODE") == null; i++)
+            step(1);
+        check(findLog("***** MODE 2") != null, "the movie's end opens the first battle as a story");
+        int origin = FencelineNative.nativeFrames();
+        playScript(java.nio.file.Files.readAllLines(new File(script).toPath(), StandardCharsets.UTF_8), origin,
+                   "New State: 4");
+        for (int i = 0; i < 600 && findLog("New State: 4") == null; i++)
+            step(1);
+        check(findLog("New State: 4") != null, "the tutorial's touches lead into the fight");
+        step(120); // the camera settles on the first wave's quadrant
+        check(FencelineNative.nativeBattleState().equals("{\"state\":4,\"paused\":false}"),
+              "the fight runs: " + FencelineNative.nativeBattleState());
+
+        // The battle asks every frame whether the app is in front.
+        int asked = FencelineHost.onTopAsked;
+        step(10);
+        check(FencelineHost.onTopAsked == asked + 10, "isAppOnTop is asked once a frame: " + (FencelineHost.onTopAsked - asked));
+        // Covered (an advertisement in front): the fight pauses on the next frame, and stays paused
+        // when the app is in front again, for the player to resume.
+        FencelineHost.onTop = "false";
+        step(1);
+        check(FencelineNative.nativeBattleState().equals("{\"state\":4,\"paused\":true}"),
+              "an answer of \"false\" pauses the fight: " + FencelineNative.nativeBattleState());
+        step(30);
+        FencelineHost.onTop = "true";
+        step(30);
+        check(FencelineNative.nativeBattleState().equals("{\"state\":4,\"paused\":true}"),
+              "back in front, the pause menu waits for the player: " + FencelineNative.nativeBattleState());
+        check(countLogs("done TOP") == 1, "the pause menu was built once");
+    }
+
+    private static List<String> calls() {
+        synchronized (FencelineHost.class) {
+            return new java.util.ArrayList<>(FencelineHost.calls);
+        }
+    }
+
     public static void main(String[] args) throws Exception {
-        if (args.length != 2) {
-            System.err.println("usage: JniTestHost LIBRARY ASSETS");
+        if (args.length != 3) {
+            System.err.println("usage: JniTestHost LIBRARY ASSETS TUTORIAL_SCRIPT");
             System.exit(2);
         }
         String data = java.nio.file.Files.createTempDirectory("fenceline-jni").toString();
@@ -156,6 +246,8 @@ public final class JniTestHost {
         step(10);
         check(FencelineNative.nativeFrames() == framesBefore + 12, "the game goes on stepping");
         check(lastMessage().contains("QVXLogAppForeground"), "and sending");
+
+        playTheFirstBattle(args[2]);
 
         // Stopping saves to the data folder.
         FencelineNative.nativeStop();

@@ -29,4 +29,7 @@ public final class FencelineNative {
 
     /** Frames stepped since the start. */
     public static native int nativeFrames();
+
+    /** The battle on the screen: {"state":S,"paused":B} (state 0-7, pause menu open), or {} elsewhere. */
+    public static native String nativeBattleState();
 }
