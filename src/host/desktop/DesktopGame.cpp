@@ -267,6 +267,8 @@ int DesktopGame::run() {
     if (_report)
         std::fputs(_report->document().c_str(), stdout);
     if (_autoplay) {
+        if (_options.autoplay && !_autoplay->finished())
+            engine::log("Autoplay: stopped after %i frames, before the player was done", _frames);
         if (_options.campaign && _options.report)
             std::fputs(_autoplay->campaignSummary(_frames).c_str(), stdout);
         if (!_autoplay->writeRecording(_frames))
