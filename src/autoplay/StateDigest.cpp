@@ -1,13 +1,19 @@
 // FNV-1a over the exact bits: a float that moved by one ulp changes the digest.
 #include "autoplay/StateDigest.h"
 
+#include "definitions/Database.h"
+#include "definitions/WeaponDef.h"
 #include "engine/Scene.h"
 #include "entities/EntityBuildTimer.h"
 #include "entities/EntityBuilder.h"
 #include "entities/EntityDropBase.h"
 #include "entities/EntityEnemyBase.h"
+#include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
 #include "framework/TGCloudKeys.h"
+#include "framework/TGScene.h"
+#include "progress/ManagerStars.h"
+#include "progress/ManagerUnlocks.h"
 #include "progress/SnapshotRecordSource.h"
 #include "world/AppWorld.h"
 
@@ -111,13 +117,24 @@ uint64_t StateDigest::ofBattle(const AppWorld& world) {
 uint64_t StateDigest::of(engine::Scene* scene) {
     if (AppWorld* world = AppWorld::fromScene(scene))
         return ofBattle(*world);
+    // Outside a battle: which screens are up, where the world map looks, and the progress the
+    // stores spend (money, unlocks, stars).
     Fnv digest;
     if (scene) {
         for (const auto& child : scene->children()) {
             const engine::Node& node = *child;
             digest.text(typeid(node).name());
+            if (const auto* game = dynamic_cast<const TGScene*>(&node)) {
+                digest.real(game->camera.x);
+                digest.real(game->camera.y);
+            }
         }
     }
+    digest.real(TGCloud::instance()->getNumber(CloudKey::NUMBER_SAVE_CURRENT_MONEY));
+    digest.integer(ManagerStars::instance()->starsEarned());
+    for (int weapon = 0; weapon < ConstantsApp::WEAPON_ENUM_COUNT(); ++weapon)
+        if (const WeaponDef* item = Database::instance()->getWeapon(weapon))
+            digest.integer(ManagerUnlocks::instance()->getLevelForUnlock(item->unlockID()));
     return digest.result();
 }
 

@@ -15,7 +15,8 @@ class Scene;
 
 class StateDigest {
 public:
-    // The battle on screen; a scene without a battle digests to its class name alone.
+    // The battle on screen; outside a battle the screens shown, their cameras, the money, the
+    // stars and the items owned.
     static uint64_t of(engine::Scene* scene);
     static uint64_t ofBattle(const AppWorld& world);
     // Sixteen lower-case hexadecimal digits.

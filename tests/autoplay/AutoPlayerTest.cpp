@@ -158,6 +158,13 @@ TEST_F(AutoPlayerTest, TheDigestFollowsEveryStoredFieldOfTheBattle) {
     frames(1);
     EXPECT_NE(StateDigest::ofBattle(*world), withDrop) << "the drop's touch delay ran down";
     EXPECT_EQ(StateDigest::hex(0x1234abcdull), "000000001234abcd");
+    // Outside a battle the progress the stores spend shows.
+    uint64_t frontEnd = StateDigest::of(nullptr);
+    setNumber(CloudKey::NUMBER_SAVE_CURRENT_MONEY, number(CloudKey::NUMBER_SAVE_CURRENT_MONEY) + 200);
+    EXPECT_NE(StateDigest::of(nullptr), frontEnd);
+    frontEnd = StateDigest::of(nullptr);
+    ManagerUnlocks::instance()->setLevelForUnlock(Database::instance()->getWeapon(4)->unlockID(), 1);
+    EXPECT_NE(StateDigest::of(nullptr), frontEnd);
 }
 
 } // namespace
