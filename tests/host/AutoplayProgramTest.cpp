@@ -191,11 +191,22 @@ TEST(AutoplayProgram, AReplayThatGoesItsOwnWayNamesTheFirstDifferingDigest) {
     EXPECT_EQ(testfiles::runFenceline("--replay " + recording + " --data " + (folder.path() / "b").string(),
                                       &replayed, &replayErrors),
               3);
-    int firstDigestAfter = (removedAt / 60 + 1) * 60;
-    EXPECT_NE(replayErrors.find("the replay diverged at frame " + std::to_string(firstDigestAfter) + ":"),
-              std::string::npos)
-        << "removed at " << removedAt << "\n"
-        << replayErrors.substr(0, 2000);
+    // Named once, at the first digest after the builder would have set off: the release came
+    // three frames after the press.
+    const std::string named = "the replay diverged at frame ";
+    size_t at = replayErrors.find(named);
+    ASSERT_NE(at, std::string::npos) << replayErrors.substr(0, 2000);
+    EXPECT_EQ(replayErrors.find(named, at + 1), std::string::npos) << "only the first";
+    int frame = std::stoi(replayErrors.substr(at + named.size()));
+    EXPECT_EQ(frame % 60, 0);
+    EXPECT_GT(frame, removedAt);
+    EXPECT_LE(frame, removedAt + 3 + 60) << "removed at " << removedAt;
+    // Up to there the replay agreed with the recording.
+    for (const std::string& line : digestLines(replayErrors)) {
+        if (std::stoi(line.substr(7)) >= frame)
+            break;
+        EXPECT_NE(readFile(recording).find("# " + line + "\n"), std::string::npos) << line;
+    }
 }
 
 // The documents a campaign prints: one per battle, then the summary.
