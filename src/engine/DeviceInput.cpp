@@ -8,6 +8,8 @@
 namespace engine {
 
 void DeviceInput::touch(TouchPhase phase, int id, Vec2 framePixel) {
+    if (_cover && _cover(phase == TouchPhase::Began))
+        return;
     Director& director = Director::instance();
     const int ids[1] = {id};
     const Vec2 positions[1] = {director.frameToDesign(framePixel)};
@@ -15,10 +17,14 @@ void DeviceInput::touch(TouchPhase phase, int id, Vec2 framePixel) {
 }
 
 void DeviceInput::back() {
+    if (_cover && _cover(true))
+        return;
     Director::instance().keyBack();
 }
 
 void DeviceInput::text(std::string_view typed) {
+    if (_cover && _cover(false))
+        return;
     Director::instance().textInput(typed);
 }
 

@@ -35,10 +35,15 @@ public:
     // Called with false on the way out (before the touches are cancelled) and true on the way
     // back: the host's "app on top" flag, the pump's held buttons.
     void setOnTopHandler(std::function<void(bool onTop)> handler) { _onTop = std::move(handler); }
+    // What the host shows over the app (the desktop's intro clip) sees every touch, Back and typed
+    // text first: called with true for a press (a touch beginning, Back), false for the rest, it
+    // returns true to keep the input from the game.
+    void setCover(std::function<bool(bool press)> cover) { _cover = std::move(cover); }
 
 private:
     Application* _application;
     std::function<void(bool)> _onTop;
+    std::function<bool(bool)> _cover;
     bool _background = false;
 };
 

@@ -150,3 +150,19 @@ TEST(DesktopOptions, DataFolderFollowsXdgThenHome) {
         setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
     setenv("HOME", savedHome.c_str(), 1);
 }
+
+// --- Traces for writing touch scripts -------------------------------------------------------------
+
+TEST(DesktopOptions, TraceMayBeGivenOncePerKindAndOnlyWithABattle) {
+    auto options = parse({"--battle", "0", "--trace", "drops", "--trace=health"});
+    ASSERT_TRUE(options);
+    EXPECT_TRUE(options->traceDrops);
+    EXPECT_TRUE(options->traceHealth);
+    EXPECT_FALSE(options->traceCamera);
+
+    std::string error;
+    EXPECT_FALSE(parse({"--trace", "drops"}, &error));
+    EXPECT_NE(error.find("--battle"), std::string::npos) << error;
+    EXPECT_FALSE(parse({"--battle", "0", "--trace", "coins"}, &error));
+    EXPECT_NE(error.find("coins"), std::string::npos) << error;
+}

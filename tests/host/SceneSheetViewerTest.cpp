@@ -147,3 +147,45 @@ TEST_F(SheetViewer, AnEmptyAssetRootIsShownNotFatal) {
     tap(240, 240);
     EXPECT_EQ(magentaPixels(), 0);
 }
+
+// The controls are on every page, inside the screen at both sizes, and below the pictures (the
+// magenta one is not covered).
+TEST_F(SheetViewer, TheControlsAreShownAlongTheBottomOfThePage) {
+    // The sheet's picture for the 1280 x 720 configuration, at twice the size.
+    std::vector<Rgba> pixels(128 * 80);
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 128; ++x)
+            pixels[y * 128 + x] = x < 80 ? Rgba{255, 0, 255, 255} : Rgba{90, 90, 90, 255};
+    ASSERT_TRUE(testfiles::writePng(folder.path() / "images/ui/ui_2x.png", 128, 80, pixels));
+    struct Size {
+        int width, height, graphicsType;
+    };
+    for (Size size : {Size{480, 320, 2}, Size{1280, 720, 3}}) {
+        ConstantsApp::setGraphicsType(size.graphicsType, size.width, size.height);
+        Director& director = Director::instance();
+        director.setFrameSize({static_cast<float>(size.width), static_cast<float>(size.height)});
+        director.setDesignResolution(static_cast<float>(size.width), static_cast<float>(size.height));
+        display = SdlDisplay::createOffscreen(size.width, size.height);
+        ASSERT_TRUE(display);
+        director.setRenderer(&display->renderer());
+        Ref<SceneSheetViewer> viewer = SceneSheetViewer::create();
+        Ref<Scene> scene = Scene::create();
+        scene->addChild(viewer);
+        director.runWithScene(scene);
+        ASSERT_NE(viewer->helpLine(), nullptr);
+        EXPECT_NE(viewer->helpLine()->string().find("Escape"), std::string::npos);
+        Label& help = *viewer->helpLine();
+        Vec2 low = help.convertToWorldSpace({0, 0});
+        Vec2 high = help.convertToWorldSpace({help.contentSize().width, help.contentSize().height});
+        Rect visible = director.visibleRect();
+        EXPECT_GE(low.x, visible.minX()) << size.width;
+        EXPECT_LE(high.x, visible.maxX()) << size.width;
+        EXPECT_GE(low.y, visible.minY()) << size.width;
+        EXPECT_LT(high.y, visible.minY() + visible.size.height / 8) << size.width;
+        int scale = size.graphicsType == 3 ? 2 : 1;
+        // An edge of the picture may fall between two pixels at 1280 x 720.
+        EXPECT_GE(magentaPixels(), 39 * 40 * scale * scale) << size.width;
+        director.setRenderer(nullptr);
+        director.purge();
+    }
+}

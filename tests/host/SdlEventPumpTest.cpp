@@ -278,3 +278,30 @@ TEST_F(EventPump, TheIntroMovieIsATripToTheBackgroundAndBack) {
               (std::vector<std::string>{"inactive", "background", "foreground", "active"}));
     EXPECT_FALSE(pump.inBackground());
 }
+
+// What the host shows over the game (the intro clip) sees the input first: while it takes it the
+// game sees nothing, and a press (a touch beginning, Escape) is told apart from the rest.
+TEST_F(EventPump, ACoverTakesTheInputWhileItIsUp) {
+    bool up = true;
+    std::vector<bool> presses;
+    pump.input().setCover([&](bool press) {
+        presses.push_back(press);
+        return up;
+    });
+    mouse(SDL_MOUSEBUTTONDOWN, 100, 40);
+    mouse(SDL_MOUSEBUTTONUP, 100, 40);
+    key(SDLK_ESCAPE);
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    std::snprintf(typed.text.text, sizeof typed.text.text, "%s", "7");
+    push(typed);
+    pump.pump();
+    EXPECT_EQ(presses, (std::vector<bool>{true, false, true, false}));
+    EXPECT_EQ(layer->seen, std::vector<std::string>{});
+
+    up = false;
+    mouse(SDL_MOUSEBUTTONDOWN, 100, 40);
+    key(SDLK_ESCAPE);
+    pump.pump();
+    EXPECT_EQ(layer->seen, (std::vector<std::string>{"began 0 (50, 300)", "back"}));
+}

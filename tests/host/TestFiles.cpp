@@ -78,20 +78,12 @@ bool hasVirtualDisplay() {
     return std::system("command -v xvfb-run >/dev/null 2>&1") == 0;
 }
 
-int runFenceline(const std::string& arguments, std::string* output, std::string* errors, bool virtualDisplay,
-                 const std::string& extraEnvironment) {
-    TemporaryFolder folder("fenceline-run");
-    std::filesystem::path errorFile = folder.path() / "stderr.txt";
-    // Desktop drivers keep allocations alive until exit; leak reports from them are noise here.
-    std::string environment = virtualDisplay
-                                  ? "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a "
-                                  : "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
-                                    "SDL_AUDIODRIVER=dummy ";
-    if (!extraEnvironment.empty())
-        environment += "env " + extraEnvironment + " ";
-    std::string command = environment + std::string(FENCELINE_BINARY_DIR) + "/bin/fenceline " + arguments +
-                          " 2>" + errorFile.string();
-    FILE* pipe = popen(command.c_str(), "r");
+namespace {
+
+// Runs a shell command with standard error sent to a file: its exit code and both outputs.
+int runCommand(const std::string& command, const std::filesystem::path& errorFile, std::string* output,
+               std::string* errors) {
+    FILE* pipe = popen((command + " 2>" + errorFile.string()).c_str(), "r");
     if (!pipe)
         return -1;
     std::string text;
@@ -106,6 +98,29 @@ int runFenceline(const std::string& arguments, std::string* output, std::string*
         errors->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+int runInspect(const std::string& arguments, std::string* output, std::string* errors) {
+    TemporaryFolder folder("inspect-run");
+    return runCommand(std::string(FENCELINE_BINARY_DIR) + "/bin/fenceline-inspect " + arguments,
+                      folder.path() / "stderr.txt", output, errors);
+}
+
+int runFenceline(const std::string& arguments, std::string* output, std::string* errors, bool virtualDisplay,
+                 const std::string& extraEnvironment) {
+    TemporaryFolder folder("fenceline-run");
+    std::filesystem::path errorFile = folder.path() / "stderr.txt";
+    // Desktop drivers keep allocations alive until exit; leak reports from them are noise here.
+    std::string environment = virtualDisplay
+                                  ? "ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy xvfb-run -a "
+                                  : "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "
+                                    "SDL_AUDIODRIVER=dummy ";
+    if (!extraEnvironment.empty())
+        environment += "env " + extraEnvironment + " ";
+    return runCommand(environment + std::string(FENCELINE_BINARY_DIR) + "/bin/fenceline " + arguments,
+                      errorFile, output, errors);
 }
 
 } // namespace testfiles

@@ -42,6 +42,8 @@ void writeBlockFont(const std::filesystem::path& folder, int cell);
 // words for env(1) before the program: NAME=VALUE (winning over the defaults above), -u NAME.
 int runFenceline(const std::string& arguments, std::string* output, std::string* errors,
                  bool virtualDisplay = false, const std::string& environment = "");
+// Runs fenceline-inspect with these arguments: its exit code, standard output and standard error.
+int runInspect(const std::string& arguments, std::string* output, std::string* errors);
 // Whether xvfb-run is there for runFenceline's virtual display.
 bool hasVirtualDisplay();
 

@@ -2,8 +2,10 @@
 // go through their shortest decimal form so that the document reads as the game's numbers do.
 #include "host/desktop/BattleReport.h"
 
+#include "definitions/ConstantsGame.h"
 #include "definitions/GameTypes.h"
 #include "engine/Director.h"
+#include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
 #include "framework/TGCloudKeys.h"
 #include "framework/TGScene.h"
@@ -21,6 +23,8 @@
 namespace {
 
 constexpr std::string_view kStateLine = "New State: ";
+// A drop seen last with at most this much life left ran out rather than being collected.
+constexpr float kVanishedLife = 0.05f;
 
 json_t* real(double value) {
     char buffer[32];
@@ -98,6 +102,10 @@ void BattleReport::observe(int framesRun) {
     // The fight is over once the scene leaves it; won when the waves have run out.
     if (!_won && _state >= AppWorld::STATE_FIGHT_OVER)
         _won = _mode != GAME_MODE_ENDLESS && storedInt(_wave) >= static_cast<int>(_waves);
+    if (_traceDrops)
+        _observeDrops(*world, framesRun);
+    if (_traceHealth && (_healthTrace.empty() || _healthTrace.back().health != _health))
+        _healthTrace.push_back({framesRun - 1, _health});
     if (_history)
         _observeHistory(framesRun, *world);
     if (_traceCamera) {
@@ -188,6 +196,33 @@ std::string BattleReport::document() const {
         json_array_append_new(items, item);
     }
     put(root, "itemsBuilt", items);
+    if (_traceDrops) {
+        json_t* drops = json_array();
+        for (const DropEntry& entry : _drops) {
+            json_t* item = json_object();
+            put(item, "frame", json_integer(entry.frame));
+            put(item, "type", json_integer(entry.type));
+            put(item, "amount", real(entry.amount));
+            put(item, "quadrant", json_integer(entry.quadrant));
+            put(item, "x", real(entry.pixel.x));
+            put(item, "y", real(entry.pixel.y));
+            put(item, "viewed", json_integer(entry.viewed));
+            put(item, "end", json_string(entry.end));
+            put(item, "endFrame", entry.endFrame >= 0 ? json_integer(entry.endFrame) : json_null());
+            json_array_append_new(drops, item);
+        }
+        put(root, "drops", drops);
+    }
+    if (_traceHealth) {
+        json_t* health = json_array();
+        for (const HealthSample& sample : _healthTrace) {
+            json_t* item = json_object();
+            put(item, "frame", json_integer(sample.frame));
+            put(item, "health", real(sample.health));
+            json_array_append_new(health, item);
+        }
+        put(root, "healthTrace", health);
+    }
     put(root, "coins", real(_coins));
     put(root, "scene", json_string(_scene.c_str()));
     put(root, "grade", _result ? json_integer(_result->grade) : json_null());
@@ -197,6 +232,62 @@ std::string BattleReport::document() const {
     if (_history)
         _putHistory(root);
     return _dump(root);
+}
+
+// --- Drops ----------------------------------------------------------------------------------------
+
+// A drop is new when the battle's list holds it and no live entry does. It has ended in the frame
+// that set its remove flag (the list lets it go a frame later), or, seen unflagged last, in the
+// frame it left the list. One whose life had run out vanished; any other was collected (a touch,
+// or the victory picking up what lies on the map).
+void BattleReport::_observeDrops(const AppWorld& world, int framesRun) {
+    const auto& live = world.drops();
+    auto same = [](const DropEntry& entry, const EntityDropBase* drop) {
+        return entry.drop == drop && entry.origin.x == drop->target().x && entry.origin.y == drop->target().y;
+    };
+    auto end = [framesRun](DropEntry& entry, float lifeLeft) {
+        entry.end = lifeLeft <= kVanishedLife ? "vanished" : "collected";
+        entry.endFrame = framesRun - 1;
+        entry.drop = nullptr;
+    };
+    for (size_t i = _firstLiveDrop; i < _drops.size(); ++i) {
+        DropEntry& entry = _drops[i];
+        if (entry.endFrame >= 0)
+            continue;
+        auto found =
+            std::find_if(live.begin(), live.end(), [&](const auto& drop) { return same(entry, drop.get()); });
+        if (found == live.end())
+            end(entry, entry.lifeLeft);
+        else if ((*found)->removeFlag())
+            end(entry, (*found)->lifeTimer());
+    }
+    while (_firstLiveDrop < _drops.size() && _drops[_firstLiveDrop].endFrame >= 0)
+        ++_firstLiveDrop;
+    engine::Director& director = engine::Director::instance();
+    engine::Vec2 centre = ConstantsApp::_screenCenter;
+    engine::Vec2 stage = ConstantsApp::_screenCenterStage;
+    for (const auto& drop : live) {
+        auto known = std::find_if(_drops.begin() + static_cast<std::ptrdiff_t>(_firstLiveDrop), _drops.end(),
+                                  [&](const DropEntry& entry) { return same(entry, drop.get()); });
+        if (known != _drops.end()) {
+            known->lifeLeft = drop->lifeTimer();
+            continue;
+        }
+        if (drop->removeFlag())
+            continue; // its end is reported already; the list lets it go on the next frame
+        // The quadrant it lies in, as a tap on the overview picks one, and where it shows once the
+        // camera has panned there: world points are y-down design units with the camera at the
+        // screen centre; a touch script's pixels are the frame's, through the design area's scale
+        // and offset.
+        TGPoint at = drop->position();
+        int quadrant = at.x < stage.x ? (at.y < stage.y ? 0 : 2) : (at.y < stage.y ? 1 : 3);
+        TGPoint camera = world._quadrantTarget(quadrant);
+        engine::Vec2 design{at.x - camera.x + centre.x, at.y - camera.y + centre.y};
+        engine::Vec2 pixel{design.x * director.designScale() + director.designOffset().x,
+                           design.y * director.designScale() + director.designOffset().y};
+        _drops.push_back({drop.get(), drop->target(), framesRun - 1, drop->type(), drop->amount(), pixel,
+                          quadrant, world.currentQuadrant(), drop->lifeTimer()});
+    }
 }
 
 // ---- Level history --------------------------------------------------------------------------------

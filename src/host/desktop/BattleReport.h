@@ -89,6 +89,39 @@ private:
     // What the result screen graded; empty until it has opened.
     std::optional<AppWorld::Result> _result;
 
+    // --- Drops and health (--trace drops, --trace health) ---------------------------------------
+public:
+    // The report also lists every drop of the battle: the frame it appeared in, its type and
+    // amount, the quadrant it lies in and its screen pixels of the --size screen once the camera
+    // has panned there (close view), the quadrant the camera looked at then, and how it ended
+    // ("collected", "vanished" after its life ran out, or "lying" at the end of the run) with the
+    // frame. A touch script's writer taps there.
+    void setTraceDrops(bool trace) { _traceDrops = trace; }
+    // The report also lists the building's health, {"frame", "health"}, at the start of the battle
+    // and whenever it changed: which frames a creature got through in.
+    void setTraceHealth(bool trace) { _traceHealth = trace; }
+
+private:
+    struct DropEntry {
+        // Identity while it is in the battle's list: the address with the place it was created at
+        // (a drop freed and another made in the same frame may share the address).
+        const EntityDropBase* drop;
+        TGPoint origin;
+        int frame;
+        int type;
+        float amount;
+        engine::Vec2 pixel; // in the close view of its quadrant
+        int quadrant;       // the one it lies in
+        int viewed;         // the one the camera looked at when it appeared
+        float lifeLeft;     // at the last observation
+        const char* end = "lying";
+        int endFrame = -1;
+    };
+    void _observeDrops(const AppWorld& world, int framesRun);
+    bool _traceDrops = false;
+    std::vector<DropEntry> _drops;
+    size_t _firstLiveDrop = 0; // entries before it have ended
+
     // --- Level history (autoplay, replays) -------------------------------------------------------
 public:
     // The document also holds "healthOverTime" (the building's health once a second of the fight,
@@ -105,6 +138,9 @@ private:
         int frame;
         float health;
     };
+    bool _traceHealth = false;
+    std::vector<HealthSample> _healthTrace;
+
     struct WaveEntry {
         int wave, frame;
         int aliveMax = 0, aliveAtEnd = 0;

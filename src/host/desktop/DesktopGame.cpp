@@ -130,8 +130,12 @@ bool DesktopGame::start() {
             return false;
         }
     }
-    if ((_options.report || _options.traceCamera) && !_options.campaign)
+    if ((_options.report || _options.traceCamera || _options.traceDrops || _options.traceHealth) &&
+        !_options.campaign) {
         _report = std::make_unique<BattleReport>(_options.battle, _options.seed, _options.traceCamera);
+        _report->setTraceDrops(_options.traceDrops);
+        _report->setTraceHealth(_options.traceHealth);
+    }
     if (!_startAutoplay())
         return false;
     if (_options.seed)
@@ -203,6 +207,14 @@ bool DesktopGame::start() {
         });
     _application = std::make_unique<AppDelegate>();
     _backend->attach(_application.get(), _host, _options.width, _options.height);
+    // While the intro clip plays it takes every input: a press ends it, nothing reaches the game.
+    _backend->input().setCover([this](bool press) {
+        if (!_introClip)
+            return false;
+        if (press)
+            _introClip->skip();
+        return true;
+    });
     return _application->applicationDidFinishLaunching();
 }
 
@@ -213,6 +225,8 @@ bool DesktopGame::step() {
         engine::log("Desktop: hang-up signal; saving and quitting");
         _backend->close();
     }
+    // Before the pump, which would otherwise make the movie's trip to the background at once.
+    _startIntroClipIfAsked();
     if (!_backend->pump())
         return false;
     if (_touches)
@@ -223,11 +237,31 @@ bool DesktopGame::step() {
     NativeBridge::instance().deliverPending();
     if (_overlay && _backend->takeOverlayToggle())
         _overlay->setShown(!_overlay->shown());
-    if (_overlay)
-        _overlay->frameBegins();
-    engine::Director::instance().mainLoop();
-    if (_overlay)
-        _overlay->frameEnds();
+    engine::Director& director = engine::Director::instance();
+    // Nobody sees an offscreen frame but the last, which the screenshot takes: the frames before
+    // it are stepped without drawing, which is most of such a run's time (software drawing).
+    const bool drawn = !_drawsOnlyTheLastFrame() || _frames + 1 >= _options.frames;
+    // Brought back while the clip plays (a minimised window restored): the movie is over.
+    if (_introClip && !_backend->input().inBackground()) {
+        engine::log("Desktop: the intro clip ended after %i frames: the app came back", _introClip->frame());
+        _introClip.reset();
+    }
+    if (_introClip) {
+        _playIntroClip(drawn);
+    } else {
+        if (_overlay)
+            _overlay->frameBegins();
+        if (drawn) {
+            director.mainLoop();
+        } else {
+            engine::Renderer& renderer = director.renderer();
+            director.setRenderer(nullptr);
+            director.mainLoop();
+            director.setRenderer(&renderer);
+        }
+        if (_overlay)
+            _overlay->frameEnds();
+    }
     ++_frames;
     if (_report)
         _report->observe(_frames);
@@ -241,6 +275,32 @@ bool DesktopGame::step() {
         _screenshotSaved = _backend->saveScreenshot(_options.screenshot);
     _backend->present();
     return true;
+}
+
+void DesktopGame::_startIntroClipIfAsked() {
+    // Only a game that is drawn shows the clip; a headless one makes the trip at once.
+    if (_introClip || !_backend->renderer() || _backend->input().inBackground() || !_host->takeMovieRequest())
+        return;
+    engine::log("Desktop: the intro clip plays for %i frames (a tap or Escape skips it)", IntroClip::kFrames);
+    // The movie takes the app to the background while it plays, as on a phone.
+    _backend->input().enterBackground();
+    _introClip = std::make_unique<IntroClip>();
+}
+
+void DesktopGame::_playIntroClip(bool drawn) {
+    _introClip->advance();
+    if (drawn)
+        _introClip->draw(engine::Director::instance().renderer());
+    if (!_introClip->finished())
+        return;
+    engine::log("Desktop: the intro clip ended after %i frames", _introClip->frame());
+    _introClip.reset();
+    // Back in front: the application then posts the event that tells the intro scene it is over.
+    _backend->input().enterForeground();
+}
+
+bool DesktopGame::_drawsOnlyTheLastFrame() const {
+    return _options.mode == DesktopMode::Offscreen && _options.frames > 0;
 }
 
 bool DesktopGame::saveScreenshot(const std::string& path) {

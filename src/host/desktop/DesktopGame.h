@@ -8,6 +8,7 @@
 #include "host/desktop/DesktopAutoplay.h"
 #include "host/desktop/DesktopBackend.h"
 #include "host/desktop/DesktopOptions.h"
+#include "host/desktop/IntroClip.h"
 #include "host/desktop/TouchScript.h"
 
 #include <csignal>
@@ -31,8 +32,9 @@ public:
     bool start();
     // One frame: a hang-up signal (SIGHUP) received since the last one quits as closing the window
     // does, saving first; events, the touch script's events of this frame, the director's fixed
-    // step, the --screenshot after frame --frames, presenting (a window is paced to 60 frames a
-    // second). False once the game has been closed.
+    // step (or, while the app is away for it, a frame of the intro clip), the --screenshot after
+    // frame --frames, presenting (a window is paced to 60 frames a second). False once the game
+    // has been closed.
     bool step();
     // The frame just drawn as a PNG; false without a display or when it cannot be written.
     bool saveScreenshot(const std::string& path);
@@ -47,10 +49,19 @@ public:
     int framesRun() const { return _frames; }
     // The debug overlay (F3, --overlay); null without a renderer.
     DebugOverlay* overlay() { return _overlay.get(); }
+    // The intro clip while it plays; null otherwise.
+    const IntroClip* introClip() const { return _introClip.get(); }
     // The battle report of --report or --trace camera; null without.
     const BattleReport* report() const { return _report.get(); }
 
 private:
+    // An offscreen run of --frames frames: only the last frame (the --screenshot) is drawn.
+    bool _drawsOnlyTheLastFrame() const;
+    // The host's intro movie, in a game that is drawn: the app goes to the background and the
+    // clip plays in its place until it ends or is skipped, then the app comes back.
+    void _startIntroClipIfAsked();
+    void _playIntroClip(bool drawn);
+
     DesktopOptions _options;
     std::unique_ptr<DesktopBackend> _backend;
     std::unique_ptr<AppDelegate> _application;
@@ -64,6 +75,7 @@ private:
     std::optional<TouchScript> _touches;
     std::unique_ptr<BattleReport> _report; // --report, --trace camera
     std::unique_ptr<DebugOverlay> _overlay;
+    std::unique_ptr<IntroClip> _introClip;
 
     // --- Autoplay, recording and replay ----------------------------------------------------------
 public:

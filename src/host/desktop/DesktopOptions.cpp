@@ -160,11 +160,16 @@ std::optional<DesktopOptions> parseDesktopOptions(std::span<const char* const> a
         } else if (option == "--trace") {
             if (!value(text))
                 return std::nullopt;
-            if (text != "camera") {
-                error = "--trace knows only camera, not '" + std::string(text) + "'";
+            if (text == "camera") {
+                options.traceCamera = true;
+            } else if (text == "drops") {
+                options.traceDrops = true;
+            } else if (text == "health") {
+                options.traceHealth = true;
+            } else {
+                error = "--trace knows camera, drops and health, not '" + std::string(text) + "'";
                 return std::nullopt;
             }
-            options.traceCamera = true;
         } else if (option == "--touches") {
             if (!value(text))
                 return std::nullopt;
@@ -191,7 +196,7 @@ std::optional<DesktopOptions> parseDesktopOptions(std::span<const char* const> a
         error = "--mode is the mode of a --battle";
         return std::nullopt;
     }
-    if (options.traceCamera && !options.battle) {
+    if ((options.traceCamera || options.traceDrops || options.traceHealth) && !options.battle) {
         error = "--trace reports on a --battle";
         return std::nullopt;
     }
@@ -264,6 +269,10 @@ std::string desktopUsage() {
            "  --mode MODE         its mode: story, endless or challenge (default: the point's own)\n"
            "  --report            at the end, print a JSON report of the battle on standard output\n"
            "  --trace camera      the report also traces the camera and the zoom\n"
+           "  --trace drops       the report also traces every drop: where it lay on screen\n"
+           "                      and when it was collected or vanished\n"
+           "  --trace health      the report also traces the building's health whenever it changed\n"
+           "                      (--trace may be given more than once)\n"
            "  --touches FILE      play the touch script FILE (see README.md) as input\n"
            "  --autoplay          the autoplay player plays the --battle (or the --campaign)\n"
            "  --campaign          with --autoplay: the whole game from the front end, every battle\n"

@@ -28,6 +28,8 @@ struct DesktopOptions {
     int battleMode = 0;        // its GAME_MODE; 0: the point's own
     bool report = false;       // print the battle report on standard output at the end
     bool traceCamera = false;  // the report also traces the camera and the zoom
+    bool traceDrops = false;   // the report also traces every drop: where it lay on screen, its end
+    bool traceHealth = false;  // the report also traces the building's health whenever it changed
     bool help = false;
     bool version = false; // print the version and stop
     bool verbose = false; // log lines also go to standard error

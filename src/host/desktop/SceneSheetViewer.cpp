@@ -25,6 +25,7 @@ constexpr const char* kFont = "HelveticaNeue-Bold";
 constexpr float kTitleSize = 12;
 constexpr float kIdSize = 8;
 constexpr float kMargin = 6;
+constexpr float kHelpSize = 8;
 
 // The rectangle of a picture on the device's sheet image, in pixels.
 Rect pictureRect(const TGImageAsset& asset, float scale) {
@@ -130,6 +131,15 @@ void SceneSheetViewer::_buildPage() {
     heading->setPosition({margin, screen.height - margin});
     _content->addChild(heading);
 
+    // The controls along the bottom edge, shrunk to the screen's width when it is narrow.
+    _help = LabelTTF::create(kHelpText, kFont, kHelpSize * scale);
+    _help->setAnchorPoint({0.5f, 0});
+    _help->setScale(std::min(1.0f, (screen.width - margin * 2) / std::max(_help->contentSize().width, 1.0f)));
+    _help->setPosition({screen.width / 2, margin});
+    _help->setColor({200, 200, 120});
+    _content->addChild(_help);
+    float bottom = margin * 2 + _help->contentSize().height * _help->scaleY();
+
     Ref<SpriteBatch> batch = SpriteBatch::create(sheet.picturePath, 29, Director::instance().textureCache());
     if (!batch->texture()) {
         Ref<LabelTTF> missing =
@@ -146,13 +156,13 @@ void SceneSheetViewer::_buildPage() {
         Size size = batch->texture()->size();
         Ref<Sprite> whole = batch->createSprite(makeRect(0, 0, size.width, size.height));
         whole->setScale(
-            std::min({1.0f, (screen.width - margin * 2) / size.width, (top - margin) / size.height}));
-        whole->setPosition({screen.width / 2, (top + margin) / 2});
+            std::min({1.0f, (screen.width - margin * 2) / size.width, (top - bottom) / size.height}));
+        whole->setPosition({screen.width / 2, (top + bottom) / 2});
         batch->addChild(whole);
         return;
     }
     float cellWidth = (screen.width - margin) / kColumns;
-    float cellHeight = (top - margin) / kRows;
+    float cellHeight = (top - bottom + margin) / kRows;
     float idHeight = kIdSize * scale * 1.5f;
     for (size_t i = 0; i < page.count; ++i) {
         const TGImageAsset& asset = *sheet.pictures[page.first + i];

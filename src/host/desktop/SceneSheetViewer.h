@@ -4,6 +4,7 @@
 // swipe to the right or the Back key the previous one.
 #pragma once
 
+#include "engine/Label.h"
 #include "engine/Layer.h"
 #include "engine/Scene.h"
 #include "host/desktop/SheetPages.h"
@@ -33,6 +34,11 @@ public:
     // A swipe is a touch that travelled this far (design units of the 480 x 320 layout) sideways.
     static constexpr float kSwipeDistance = 40;
     static constexpr int kColumns = 6;
+    // The line of help along the bottom of every page.
+    static constexpr const char* kHelpText =
+        "Tap or swipe left: next page  -  swipe right or Back (Escape): previous page";
+    // The help line's label; null before a page is built or when there are no sheets.
+    engine::Label* helpLine() const { return _help.get(); }
     static constexpr int kRows = 3;
 
 private:
@@ -50,5 +56,6 @@ private:
     std::vector<SheetPage> _pages;
     size_t _page = 0;
     engine::Ref<engine::Node> _content;
+    engine::Ref<engine::Label> _help;
     int _touchId = -1;
 };

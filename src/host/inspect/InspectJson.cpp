@@ -20,6 +20,16 @@ json_t* text(std::string_view value) {
     return json_stringn(value.data(), value.size());
 }
 
+json_t* outsideText(std::string_view value) {
+    if (json_t* string = text(value))
+        return string;
+    std::string cleaned(value);
+    for (char& c : cleaned)
+        if (static_cast<unsigned char>(c) >= 0x80)
+            c = '?';
+    return text(cleaned);
+}
+
 json_t* integer(long long value) {
     return json_integer(value);
 }

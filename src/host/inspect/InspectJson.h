@@ -11,6 +11,9 @@ namespace inspect {
 // A real that prints as the float reads (71.111, not 71.11100006103516).
 json_t* real(float value);
 json_t* text(std::string_view value);
+// Text from outside (a stored entry, a file) that may hold any bytes: those that are not UTF-8
+// become "?".
+json_t* outsideText(std::string_view value);
 json_t* integer(long long value);
 json_t* boolean(bool value);
 json_t* point(float x, float y);

@@ -19,17 +19,6 @@ namespace inspect {
 
 namespace {
 
-// Stored text may hold any bytes; JSON strings are UTF-8.
-json_t* storedText(std::string_view value) {
-    if (json_t* string = text(value))
-        return string;
-    std::string cleaned(value);
-    for (char& c : cleaned)
-        if (static_cast<unsigned char>(c) >= 0x80)
-            c = '?';
-    return text(cleaned);
-}
-
 // An entry of the store as its stored kind, or null when it is absent.
 json_t* entry(const engine::SettingsStore& store, const std::string& key) {
     auto kind = store.kindOf(key);
@@ -43,7 +32,7 @@ json_t* entry(const engine::SettingsStore& store, const std::string& key) {
     case engine::SettingsStore::Kind::Float:
         return real(store.getFloat(key));
     case engine::SettingsStore::Kind::String:
-        return storedText(store.getString(key));
+        return outsideText(store.getString(key));
     }
     return json_null();
 }
@@ -60,13 +49,13 @@ json_t* field(std::string_view stored, char kind) {
         if (error == std::errc() && end == stored.data() + stored.size() && std::isfinite(value))
             return real(value);
     }
-    return storedText(stored); // not a number: shown as stored
+    return outsideText(stored); // not a number: shown as stored
 }
 
 // One stored record: its text, then each field under its name.
 json_t* record(const std::string& stored, std::string_view layout, std::span<const std::string_view> names) {
     json_t* object = json_object();
-    put(object, "record", storedText(stored));
+    put(object, "record", outsideText(stored));
     std::vector<std::string_view> fields = SaveData::splitFields(stored);
     for (size_t i = 0; i < layout.size() && i < fields.size(); ++i)
         put(object, std::string(names[i]).c_str(), field(fields[i], layout[i]));

@@ -1,10 +1,11 @@
 // fenceline-inspect: looks inside the game's data and prints it as JSON on standard output.
 // Commands: "definitions" (the static game data), "save DIR" (the progress stored in a data
-// folder). Log lines are held back and shown on standard error only when the command fails
-// (--verbose shows them always).
+// folder), "sheet FILE.tgdata" (the pictures a sheet file defines). Log lines are held back and
+// shown on standard error only when the command fails (--verbose shows them always).
 #include "InspectDefinitions.h"
 #include "InspectJson.h"
 #include "InspectSave.h"
+#include "InspectSheet.h"
 
 #include "engine/LogDestination.h"
 
@@ -19,7 +20,8 @@
 namespace {
 
 constexpr const char* kUsage = "usage: fenceline-inspect [--verbose] definitions\n"
-                               "       fenceline-inspect [--verbose] save DIR\n";
+                               "       fenceline-inspect [--verbose] save DIR\n"
+                               "       fenceline-inspect [--verbose] sheet FILE.tgdata\n";
 
 int usage() {
     std::fputs(kUsage, stderr);
@@ -31,6 +33,8 @@ int help() {
                 "Prints what the game holds as one JSON document on standard output.\n"
                 "  definitions   every static table of the game (see README.md)\n"
                 "  save DIR      the progress stored in the data folder DIR\n"
+                "  sheet FILE    the pictures a sheet file (.tgdata) defines, with their\n"
+                "                rectangles, and the sheet images beside it checked against them\n"
                 "  --verbose     show the log lines on standard error\n"
                 "  --version     print the version\n"
                 "  -h, --help    this text\n",
@@ -85,6 +89,19 @@ int main(int argc, char** argv) {
             return usage();
         }
         code = printDocument(inspect::saveDocument(std::string(words[1])));
+    } else if (words[0] == "sheet") {
+        if (words.size() != 2) {
+            std::fprintf(stderr, "fenceline-inspect: sheet takes one sheet file\n");
+            return usage();
+        }
+        std::string problem;
+        json_t* document = inspect::sheetDocument(std::string(words[1]), problem);
+        if (!document) {
+            // One line says what is wrong; the reader's own log lines add nothing to it.
+            std::fprintf(stderr, "fenceline-inspect: %s\n", problem.c_str());
+            return 1;
+        }
+        code = printDocument(document);
     } else {
         std::fprintf(stderr, "fenceline-inspect: unknown command \"%.*s\"\n",
                      static_cast<int>(words[0].size()), words[0].data());
