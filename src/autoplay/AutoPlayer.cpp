@@ -283,13 +283,24 @@ bool AutoPlayer::_collectDrop(int now, const AppWorld& world) {
         if (drop->removeFlag() || drop->state() != 0 || !(drop->touchDelay() < 0))
             continue;
         engine::Vec2 view = _screenOf(world, drop->position().x, drop->position().y);
-        if (!_onScreen(view))
+        if (!_onScreen(view) || _overRemoveButton(world, view))
             continue;
         _tap(now, view);
         _wait(now, 3);
         return true;
     }
     return false;
+}
+
+// A double tap on an item asks whether to remove it; the cross would take a tap meant for a drop.
+bool AutoPlayer::_overRemoveButton(const AppWorld& world, engine::Vec2 view) {
+    const TGButtonObject* cross = world.removeButton();
+    if (!cross || !cross->isActive() || !cross->element())
+        return false;
+    engine::Rect area = cross->element()->currentBounds();
+    float margin = 10 * scale();
+    return view.x > area.origin.x - margin && view.x < area.origin.x + area.size.width + margin &&
+           view.y > area.origin.y - margin && view.y < area.origin.y + area.size.height + margin;
 }
 
 bool AutoPlayer::_summon(int now, const AppWorld& world) {

@@ -89,6 +89,7 @@ private:
     void _playFight(int now, AppWorld& world);
     bool _collectDrop(int now, const AppWorld& world);
     bool _summon(int now, const AppWorld& world);
+    static bool _overRemoveButton(const AppWorld& world, engine::Vec2 view);
     bool _placeItem(int now, const AppWorld& world, bool anyTile);
     bool _panToCrowd(int now, const AppWorld& world);
     void _swipeToward(int now, const AppWorld& world, int quadrant);
