@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <map>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -26,7 +27,7 @@ protected:
         ManagerUnlocks::instance()->resetToInitialLevels();
         ManagerGameStorage::instance()->clear();
         folder = fs::temp_directory_path() /
-                 ("fenceline-snapshot-" +
+                 ("fenceline-snapshot-" + std::to_string(getpid()) + "-" +
                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         fs::create_directories(folder);
