@@ -202,6 +202,10 @@ public:
     EntityEnemyBase* _readdWeapon(const EntityEnemyBase* weapon, TileDef* tile);
     // The same from a stored item record (text fields or numbers).
     EntityEnemyBase* _readdWeaponTypeString(const engine::Array* fields, TileDef* tile);
+    // The HUD's haste and power icons (null before the HUD exists): shown while their power-up
+    // runs, so a resumed battle shows them again on its first fight frame.
+    TGElement* hasteIcon() const { return _iconHaste.get(); }
+    TGElement* powerIcon() const { return _iconPower.get(); }
     // --- Item choice, placement and removal (AppWorldItems.cpp) ------------------------------
     // The slot holds the weapon (-1: empty); its icon shows the item's icon picture.
     void _setSlot(int slot, int weapon);

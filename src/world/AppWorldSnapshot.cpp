@@ -143,7 +143,12 @@ void AppWorld::_storeGameState() {
     storage->setMeters(listOf(_buildTimers));
 
     auto put = [storage](engine::Value value, const char* key) { storage->setDictionaryObject(value, key); };
-    put(store->getNumber(CloudKey::NUMBER_GAME_TIME_SUMMON), CloudKey::FLOAT_SNAP_SUMMON_TIMER);
+    // A summon's show is not part of the snapshot: a battle stored while one plays comes back with
+    // the meter full and the clear not yet dealt, so the charge is neither lost nor spent twice
+    // (in this run the show goes on and ends with its one clear).
+    const bool summoning = store->getBoolean(CloudKey::BOOL_SUMMONING);
+    put(summoning ? 0.0f : store->getNumber(CloudKey::NUMBER_GAME_TIME_SUMMON),
+        CloudKey::FLOAT_SNAP_SUMMON_TIMER);
     put(store->getNumber(CloudKey::NUMBER_GAME_HEALTH), CloudKey::FLOAT_SNAP_HEALTH);
     put(store->getNumber(CloudKey::NUMBER_GAME_TIME_HASTE), CloudKey::FLOAT_SNAP_TIME_HASTE);
     put(store->getNumber(CloudKey::NUMBER_GAME_TIME_POWER), CloudKey::FLOAT_SNAP_TIME_POWER);
@@ -357,11 +362,14 @@ void AppWorld::_restoreMeter(int slot, const engine::Value& element, int state) 
         cooldown = f[0];
         full = f[1];
     }
-    if (cooldown != 0 && state != STATE_TUTORIAL) {
-        EntityBuildTimer* timer = _buildTimers[static_cast<size_t>(slot)].get();
+    if (state == STATE_TUTORIAL)
+        return;
+    EntityBuildTimer* timer = _buildTimers[static_cast<size_t>(slot)].get();
+    if (cooldown != 0)
         timer->doCooldown(cooldown);
-        timer->setCooldownMax(full);
-    }
+    // A ready slot keeps the length of its last cooldown too, so that the resumed battle stores
+    // again exactly what it was stored with.
+    timer->setCooldownMax(full);
 }
 
 void AppWorld::_restoreEntities() {

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 class FrameworkFixture : public ::testing::Test {
@@ -32,8 +33,9 @@ protected:
         engine::Services::setHost(host);
         configureScreen(2, 480, 320);
         assetRoot = std::filesystem::temp_directory_path() /
-                    ("fenceline-scene-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                     "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                    ("fenceline-scene-" + std::to_string(getpid()) + "-" +
+                     std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(assetRoot / "images" / "sheet");
         writeSheetImage("images/sheet/sheet_1x.png", 256, 256);
         capturedLog.emplace(logLines);

@@ -1,6 +1,7 @@
 // The battle snapshot across processes: the real fenceline program plays a headless fight, goes to
 // the background (the battle stores its snapshot on "event_save_data", the game saves), and a new
 // process resumes it from the data folder. The store is read back with the settings store itself.
+#include "StoredBattle.h"
 #include "TestFiles.h"
 
 #include "engine/SettingsStore.h"
@@ -22,49 +23,9 @@ namespace fs = std::filesystem;
 
 const std::string kScripts = std::string(FENCELINE_SOURCE_DIR) + "/tests/scripts/";
 
-// Every stored element of the snapshot's arrays ("enemies3" → its record, "slots1" → "2"), and
-// the arrays' counts.
-std::map<std::string, std::string> storedArrays(const engine::SettingsStore& store) {
-    std::map<std::string, std::string> found;
-    for (const char* key : {"meters", "slots", "drops", "weapons", "enemies"}) {
-        int count = store.getInt(key, -1);
-        found[key] = std::to_string(count);
-        for (int i = 0; i < count; ++i) {
-            std::string element = key + std::to_string(i);
-            found[element] = std::string(key) == "slots" ? std::to_string(store.getInt(element))
-                                                         : store.getString(element);
-        }
-    }
-    return found;
-}
-
-struct Stored {
-    std::map<std::string, std::string> arrays;
-    float waveTimer, spawnTimer, health, healthValue, score;
-    int wave, state, quadrant;
-    bool active;
-};
-
-Stored readStore(const fs::path& folder) {
-    auto store = engine::SettingsStore::openReadOnly((folder / engine::SettingsStore::kFileName).string());
-    Stored s{};
-    s.arrays = storedArrays(*store);
-    s.waveTimer = store->getFloat(CloudKey::FLOAT_SNAP_WAVE_TIMER, -1);
-    s.spawnTimer = store->getFloat(CloudKey::FLOAT_SNAP_ENEMY_TIMER, -1);
-    s.health = store->getFloat(CloudKey::FLOAT_SNAP_HEALTH, -1);
-    s.healthValue = store->getFloat(CloudKey::NUMBER_GAME_HEALTH, -1);
-    s.score = store->getFloat(CloudKey::FLOAT_SNAP_SCORE, -1);
-    s.wave = store->getInt(CloudKey::NUMBER_SNAP_WAVE, -9);
-    s.state = store->getInt(CloudKey::NUMBER_SNAP_STATE, -9);
-    s.quadrant = store->getInt(CloudKey::NUMBER_SNAP_ACTIVE_QUADRANT, -9);
-    s.active = store->getBool(CloudKey::BOOL_HAS_ACTIVE_GAME);
-    return s;
-}
-
-// The data folder, with the log on standard error too: the tests read the game's log lines there.
-std::string dataArg(const fs::path& folder) {
-    return " --verbose --data " + folder.string();
-}
+using storedbattle::dataArg;
+using storedbattle::readStore;
+using storedbattle::Stored;
 
 // The fight of chapter 16 in wave 3 of 9 with 12.5 s left, stored and saved on the way to the
 // background by a first process.

@@ -17,18 +17,14 @@
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace {
 
@@ -44,23 +40,9 @@ void writeScript(const fs::path& file) {
 }
 
 pid_t spawnChild(const fs::path& script, const fs::path& data, const fs::path& errors) {
-    std::string program = std::string(FENCELINE_BINARY_DIR) + "/bin/fenceline";
     // --verbose: the saves are counted in the log lines on standard error.
-    std::vector<std::string> arguments = {program,         "--verbose", "--touches",
-                                          script.string(), "--data",    data.string()};
-    std::vector<char*> argv;
-    for (std::string& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t child = -1;
-    if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
-        child = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    return child;
+    return testfiles::spawnFenceline({"--verbose", "--touches", script.string(), "--data", data.string()},
+                                     errors);
 }
 
 int completedSaves(const fs::path& errors) {

@@ -5,10 +5,14 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <iterator>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace testfiles {
 
@@ -121,6 +125,25 @@ int runFenceline(const std::string& arguments, std::string* output, std::string*
         environment += "env " + extraEnvironment + " ";
     return runCommand(environment + std::string(FENCELINE_BINARY_DIR) + "/bin/fenceline " + arguments,
                       errorFile, output, errors);
+}
+
+pid_t spawnFenceline(const std::vector<std::string>& arguments, const std::filesystem::path& errors) {
+    std::string program = std::string(FENCELINE_BINARY_DIR) + "/bin/fenceline";
+    std::vector<std::string> words = {program};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t child = -1;
+    if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+        child = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return child;
 }
 
 } // namespace testfiles

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace testfiles {
@@ -46,5 +47,9 @@ int runFenceline(const std::string& arguments, std::string* output, std::string*
 int runInspect(const std::string& arguments, std::string* output, std::string* errors);
 // Whether xvfb-run is there for runFenceline's virtual display.
 bool hasVirtualDisplay();
+
+// Starts the fenceline program with these arguments (no shell, no sound device settings), its
+// standard output to /dev/null and standard error to the file; the child's process id, or -1.
+pid_t spawnFenceline(const std::vector<std::string>& arguments, const std::filesystem::path& errors);
 
 } // namespace testfiles

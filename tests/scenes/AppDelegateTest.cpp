@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <unistd.h>
 
 using ::testing::ElementsAre;
 
@@ -131,7 +132,8 @@ TEST_F(AppDelegateTest, BackgroundDuringABattlePausesItBeforeTheSnapshotAndTheSa
 }
 
 TEST_F(AppDelegateTest, DefaultSaveFlushesTheSettingsStore) {
-    auto folder = std::filesystem::temp_directory_path() / "fenceline-appdelegate-save";
+    auto folder =
+        std::filesystem::temp_directory_path() / ("fenceline-appdelegate-save-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     std::string path = (folder / "settings.sqlite").string();

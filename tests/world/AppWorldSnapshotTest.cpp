@@ -13,6 +13,8 @@
 
 #include <filesystem>
 #include <map>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -25,7 +27,7 @@ protected:
         ManagerUnlocks::instance()->resetToInitialLevels();
         ManagerGameStorage::instance()->clear();
         folder = fs::temp_directory_path() /
-                 ("fenceline-snapshot-" +
+                 ("fenceline-snapshot-" + std::to_string(getpid()) + "-" +
                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder);
         fs::create_directories(folder);
@@ -242,4 +244,160 @@ TEST_F(BattleSnapshot, ABattleStoredOnceItsFightWasOverIsNotOfferedAgain) {
     ManagerGameStorage::instance()->clear();
     ASSERT_TRUE(SaveData::doLoadData());
     EXPECT_TRUE(AppWorld::hasStoredBattle());
+}
+
+// The power-up icons are not stored: a resumed battle shows an icon again on its first fight
+// frame when that power-up's stored time is above 0, and hides it when the time runs out.
+TEST_F(BattleSnapshot, APowerUpCollectedBeforeTheStoreShowsItsIconAgainOnTheFirstFightFrame) {
+    struct Case {
+        const char* name;
+        DROP_TYPE drop;
+        const char* time;
+        TGElement* (AppWorld::*running)() const;
+        TGElement* (AppWorld::*other)() const;
+    };
+    const Case cases[] = {
+        {"haste", DROP_HASTE, CloudKey::NUMBER_GAME_TIME_HASTE, &AppWorld::hasteIcon, &AppWorld::powerIcon},
+        {"power", DROP_POWER, CloudKey::NUMBER_GAME_TIME_POWER, &AppWorld::powerIcon, &AppWorld::hasteIcon},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startFight(4);
+        settleCamera();
+        world->_addDrop(c.drop, world->building()->position(), 1);
+        frames(15); // past the drop's touch delay
+        ASSERT_EQ(world->drops().size(), 1u);
+        engine::Vec2 at = screenOf(world->drops()[0]->position());
+        touchDown(1, at.x, at.y);
+        frames(1);
+        touchUp(1, at.x, at.y);
+        frames(framesFor(5));
+        ASSERT_EQ((world->*c.running)()->getOpacity(), 255);
+        const float left = number(c.time);
+        ASSERT_NEAR(left, 15, 0.1f);
+        goToBackground();
+
+        ASSERT_NE(restartAndResume(), nullptr);
+        EXPECT_EQ(number(c.time), left);
+        EXPECT_EQ((world->*c.running)()->getOpacity(), 0) << "hidden until the fight's first frame";
+        // The fight's first frame comes once the scene has waited half a second for input.
+        frames(framesFor(0.5f) + 1);
+        EXPECT_EQ((world->*c.running)()->getOpacity(), 255);
+        EXPECT_EQ((world->*c.other)()->getOpacity(), 0) << "a power-up that does not run stays hidden";
+        EXPECT_NEAR(number(c.time), left - 1.0f / 60, 1.5f / 60);
+        frames(framesFor(left));
+        EXPECT_EQ(number(c.time), 0);
+        EXPECT_EQ((world->*c.running)()->getOpacity(), 0) << "hidden again once the time has run out";
+        TearDown();
+        SetUp();
+    }
+}
+
+// A summon's show is not stored. A battle stored while one plays keeps its charge: it comes back
+// with the meter full and the creatures untouched by the clear that was still to come, while a
+// show that goes on in this run deals its one clear. Each battle takes exactly one clear per summon.
+class BattleSnapshotSummon : public BattleSnapshot {
+protected:
+    void SetUp() override {
+        BattleSnapshot::SetUp();
+        AppWorld::setEnemyFactory([](int type, TGSpriteBatch* batch, GAME_MODE mode, TileDef* tile) {
+            return engine::Ref<EntityEnemyBase>(
+                EntityEnemyBase::createOnTile<HardyCreature>(batch, mode, tile, type));
+        });
+        engine::NotificationCenter::instance().observe(ConstantsEvent::EVENT_SPAWN_SCREEN_CLEAR, this,
+                                                       [this](engine::Dictionary*) { ++clears; });
+    }
+
+    // The health of the creatures in the quadrant in view.
+    std::vector<float> inView() const {
+        std::vector<float> health;
+        for (const auto& creature : world->enemies())
+            if (creature->tile() && creature->tile()->quadrant() == world->currentQuadrant())
+                health.push_back(creature->currentHP());
+        return health;
+    }
+
+    // The fight with a creature in view and the meter full, half a second into a summon's show;
+    // the creatures in view as they were when the icon was tapped.
+    std::vector<float> midSummon() {
+        startFight(4);
+        settleCamera();
+        TileDef* tile =
+            Database::instance()->getQuadrant(world->currentQuadrant())->getTileWithLaneAndIndex(2, 4);
+        EXPECT_NE(world->_addEnemyOfType(0, tile), nullptr);
+        setNumber(CloudKey::NUMBER_GAME_TIME_SUMMON, 0.01f); // a summon power-up: full on the next frame
+        frames(30);                                          // (and its ready sound's cool-down over)
+        EXPECT_TRUE(world->summonMeter()->ready());
+        std::vector<float> before = inView();
+        EXPECT_FALSE(before.empty());
+        tapButton(world->summonIcon());
+        frames(30);
+        EXPECT_TRUE(flag(CloudKey::BOOL_SUMMONING));
+        return before;
+    }
+
+    void playOutSummon() {
+        for (int i = 0; i < framesFor(30) && flag(CloudKey::BOOL_SUMMONING); ++i)
+            frames(1);
+        EXPECT_FALSE(flag(CloudKey::BOOL_SUMMONING));
+    }
+
+    // A resumed battle stored mid-summon: the creatures as they were before the clear, the meter
+    // full on the fight's first frame with its ready sound, and one summon to be had, with one
+    // clear of its own.
+    void expectOneSummonToBeHad(const std::vector<float>& before) {
+        const int clearsBefore = clears;
+        const size_t readySounds = audio->count("playEffect", "sounds/hm_summon_ready.mp3");
+        EXPECT_FALSE(flag(CloudKey::BOOL_SUMMONING));
+        EXPECT_EQ(inView(), before);
+        frames(framesFor(0.5f) + 1);
+        EXPECT_TRUE(world->summonMeter()->ready());
+        EXPECT_EQ(audio->count("playEffect", "sounds/hm_summon_ready.mp3"), readySounds + 1);
+        tapButton(world->summonIcon());
+        EXPECT_TRUE(flag(CloudKey::BOOL_SUMMONING));
+        playOutSummon();
+        EXPECT_EQ(clears, clearsBefore + 1);
+        for (float health : inView())
+            EXPECT_EQ(health, 400) << "one clear of 100, not two";
+        EXPECT_FALSE(world->summonMeter()->ready());
+    }
+
+    int clears = 0;
+};
+
+TEST_F(BattleSnapshotSummon, SentToTheBackgroundTheShowGoesOnAndARestartHasTheSummonToBeHadAgain) {
+    const std::vector<float> before = midSummon();
+    goToBackground();
+    EXPECT_EQ(store->getFloat(CloudKey::FLOAT_SNAP_SUMMON_TIMER, -1), 0) << "stored full";
+
+    // This run: the show goes on and ends with its one clear, then the meter charges anew.
+    playOutSummon();
+    EXPECT_EQ(clears, 1);
+    for (float health : inView())
+        EXPECT_EQ(health, 400);
+    EXPECT_GT(number(CloudKey::NUMBER_GAME_TIME_SUMMON), 85);
+
+    ASSERT_NE(restartAndResume(), nullptr);
+    expectOneSummonToBeHad(before);
+}
+
+TEST_F(BattleSnapshotSummon, LeftThroughThePauseMenuMidShowTheBattleResumesInTheSameRunWithTheSummon) {
+    const std::vector<float> before = midSummon();
+    // The pause button stays on during a show; its menu's main-menu button leaves the battle.
+    tapButton(world->pauseButton());
+    frames(1);
+    ASSERT_TRUE(flag(CloudKey::BOOL_PAUSED));
+    ASSERT_EQ(world->pauseButtons().size(), 4u);
+    tapButton(world->pauseButtons()[3].get());
+    frames(1);
+    // The scene goes, its show unfinished; the holder keeps what the battle was.
+    engine::Director::instance().purge();
+    world = nullptr;
+    EXPECT_EQ(clears, 0);
+
+    engine::Ref<engine::Scene> scene = AppWorld::sceneForStoredBattle();
+    ASSERT_NE(scene, nullptr);
+    engine::Director::instance().runWithScene(scene);
+    world = AppWorld::fromScene(engine::Director::instance().runningScene());
+    expectOneSummonToBeHad(before);
 }

@@ -5,21 +5,10 @@
 #include "definitions/QuadrantDef.h"
 #include "engine/NotificationCenter.h"
 #include "framework/TGEvents.h"
+#include "progress/ManagerUnlocks.h"
 
 #include <functional>
 #include <typeinfo>
-
-namespace {
-
-// A creature with more health than a screen clear takes, standing where it enters.
-class HardyCreature : public TestCreature {
-public:
-    using TestCreature::TestCreature;
-    float statBaseHP() const override { return 500; }
-    bool doesScaleHP() const override { return false; }
-};
-
-} // namespace
 
 class BattleSummon : public BattleFixture {
 protected:
@@ -248,4 +237,48 @@ TEST_F(BattleSummon, AStrayScreenClearOutsideASummonChangesNothing) {
         ConstantsEvent::dictForEventSpawnPos(TGPointMath::zero(), 100).get());
     EXPECT_FLOAT_EQ(near->currentHP(), 500);
     EXPECT_TRUE(world->summonMeter()->ready());
+}
+
+// The meter charges over 90 s of the fight, 75 s with the "Speed Reader" perk: the first charge of
+// a battle and the new one after a summon, played frame by frame (time stands still before the
+// fight and while the summon plays).
+TEST_F(BattleSummon, TheSpeedReaderPerkChargesTheMeterInSeventyFiveSecondsInsteadOfNinety) {
+    struct Case {
+        int perk;
+        float seconds;
+    };
+    for (const Case& c : {Case{0, 90}, Case{1, 75}}) {
+        SCOPED_TRACE(c.perk);
+        ManagerUnlocks::instance()->setLevelForUnlock("unlock_perk_speed_reader", c.perk);
+        // Frames of the fight until the meter is full, with the summon icon tried on the way.
+        auto framesToFull = [this] {
+            int frame = 0;
+            for (; frame < framesFor(100) && !world->summonMeter()->ready(); ++frame) {
+                if (frame % 600 == 0) {
+                    tapSummonIcon();
+                    EXPECT_FALSE(flag(CloudKey::BOOL_SUMMONING)) << "charging at frame " << frame;
+                }
+                frames(1);
+            }
+            return frame;
+        };
+        start(4);
+        frames(31);
+        const float before = number(CloudKey::NUMBER_GAME_TIME_SUMMON);
+        EXPECT_FLOAT_EQ(before, c.seconds) << "nothing charged before the fight";
+        readConversation();
+        ASSERT_EQ(world->gameState(), AppWorld::STATE_FIGHT);
+        const float charged = before - number(CloudKey::NUMBER_GAME_TIME_SUMMON);
+        EXPECT_NEAR(framesToFull() + framesFor(charged), framesFor(c.seconds), 2);
+        EXPECT_FLOAT_EQ(world->summonMeter()->fullCharge(), c.seconds);
+
+        tapSummonIcon();
+        ASSERT_TRUE(flag(CloudKey::BOOL_SUMMONING));
+        playOutSummon();
+        EXPECT_NEAR(number(CloudKey::NUMBER_GAME_TIME_SUMMON), c.seconds, 1.5f / 60);
+        EXPECT_NEAR(framesToFull(), framesFor(c.seconds), 2) << "the full charge again after a summon";
+        ManagerUnlocks::instance()->setLevelForUnlock("unlock_perk_speed_reader", 0);
+        TearDown();
+        SetUp();
+    }
 }

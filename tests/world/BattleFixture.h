@@ -27,6 +27,14 @@ private:
     int _type;
 };
 
+// The same with more health than a screen clear takes (and no scaling by wave).
+class HardyCreature : public TestCreature {
+public:
+    using TestCreature::TestCreature;
+    float statBaseHP() const override { return 500; }
+    bool doesScaleHP() const override { return false; }
+};
+
 class BattleFixture : public FrameworkFixture {
 protected:
     void SetUp() override {
