@@ -111,7 +111,7 @@ protected:
 } // namespace
 
 // Both endings of the tutorial battle: the won one (coins collected, items placed in every
-// quadrant, no creature through) and the lost one (one fence, the building falls in wave 2). The
+// quadrant; on both screen sizes) and the lost one (one fence, the building falls in wave 2). The
 // result screen's grade and stars are what the store holds after the process has ended.
 TEST_F(ScriptedPlay, TheFirstBattleEndsOnItsResultScreenWithItsStarsStored) {
     struct Case {
@@ -124,6 +124,7 @@ TEST_F(ScriptedPlay, TheFirstBattleEndsOnItsResultScreenWithItsStarsStored) {
     };
     const Case cases[] = {
         {"poi0-win.txt", "won", 5, "A", 3, 1},
+        {"poi0-win-1280x720.txt", "won", 5, "A", 3, 1}, // one creature through: 90 % still grades A
         {"poi0-tutorial.txt", "lost", 0, "F", 0, 0},
     };
     for (const Case& c : cases) {
@@ -158,68 +159,86 @@ TEST_F(ScriptedPlay, TheFirstBattleEndsOnItsResultScreenWithItsStarsStored) {
     }
 }
 
-TEST_F(ScriptedPlay, TheWonBattleHoldsEveryWaveWithFullHealthAndCollectsItsCoinsByTaps) {
-    std::string text = run("--touches " + kScripts + "poi0-win.txt --trace drops --trace health");
-    Document report(text);
-    ASSERT_TRUE(report.root) << report.problem;
-    EXPECT_EQ(report.number({"wave"}), 9);
-    EXPECT_EQ(report.number({"waves"}), 9);
-    EXPECT_EQ(report.number({"health"}), 100);
-    // The building never lost health: one sample, the start.
-    json_t* health = report.at({"healthTrace"});
-    ASSERT_EQ(json_array_size(health), 1u);
-    EXPECT_EQ(field(json_array_get(health, 0), "health"), 100);
-    EXPECT_GT(report.number({"killed"}), 100);
-    // Enough coins for an item of the store (the cheapest not owned costs 200).
-    EXPECT_GE(report.number({"coins"}), 200);
+// The won battle on both screen sizes: health kept (full on the small screen, one creature through
+// on the large one), enough coins for the store, items in every quadrant, and the drop trace's
+// pixels where the script's fingers came down on the coins.
+TEST_F(ScriptedPlay, TheWonBattleHoldsEveryWaveAndCollectsItsCoinsByTaps) {
+    struct Case {
+        const char* script;
+        float reach; // a finger collects within 40 design units: pixels at the screen's scale
+        size_t healthSamples;
+    };
+    const Case cases[] = {{"poi0-win.txt", 40, 1}, {"poi0-win-1280x720.txt", 80, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        testfiles::TemporaryFolder data{"scripted-win"};
+        std::string text, errors;
+        ASSERT_EQ(testfiles::runFenceline("--touches " + kScripts + c.script +
+                                              " --trace drops --trace health --data " + data.path().string(),
+                                          &text, &errors),
+                  0)
+            << errors;
+        Document report(text);
+        ASSERT_TRUE(report.root) << report.problem;
+        EXPECT_EQ(report.number({"wave"}), 9);
+        EXPECT_EQ(report.number({"waves"}), 9);
+        // The start, then one sample per creature that got through.
+        json_t* health = report.at({"healthTrace"});
+        ASSERT_EQ(json_array_size(health), c.healthSamples);
+        EXPECT_EQ(field(json_array_get(health, 0), "health"), 100);
+        EXPECT_EQ(report.number({"health"}), 100 - 10 * static_cast<double>(c.healthSamples - 1));
+        EXPECT_GT(report.number({"killed"}), 100);
+        // Enough coins for an item of the store (the cheapest not owned costs 200).
+        EXPECT_GE(report.number({"coins"}), 200);
 
-    // Orbs and whoopie cushions stand in all four quadrants.
-    bool orb[4] = {}, cushions[4] = {};
-    size_t i;
-    json_t* item;
-    json_array_foreach(report.at({"itemsBuilt"}), i, item) {
-        int quadrant = static_cast<int>(field(item, "quadrant"));
-        int weapon = static_cast<int>(field(item, "weapon"));
-        orb[quadrant] = orb[quadrant] || weapon == 1;
-        cushions[quadrant] = cushions[quadrant] || weapon == 2;
-    }
-    for (int q = 0; q < 4; ++q) {
-        EXPECT_TRUE(orb[q]) << q;
-        EXPECT_TRUE(cushions[q]) << q;
-    }
+        // Orbs and whoopie cushions stand in all four quadrants.
+        bool orb[4] = {}, cushions[4] = {};
+        size_t i;
+        json_t* item;
+        json_array_foreach(report.at({"itemsBuilt"}), i, item) {
+            int quadrant = static_cast<int>(field(item, "quadrant"));
+            int weapon = static_cast<int>(field(item, "weapon"));
+            orb[quadrant] = orb[quadrant] || weapon == 1;
+            cushions[quadrant] = cushions[quadrant] || weapon == 2;
+        }
+        for (int q = 0; q < 4; ++q) {
+            EXPECT_TRUE(orb[q]) << q;
+            EXPECT_TRUE(cushions[q]) << q;
+        }
 
-    // A drop collected during the fight lay under a finger that came down in the frame the trace
-    // says it went, at the pixels the trace gives for its quadrant (a few go under a tap on the
-    // zoomed-out map instead); those left at the end were picked up by the victory.
-    int over = fightOverFrame(report);
-    ASSERT_GT(over, 0);
-    std::vector<Tap> taps = tapsOf("poi0-win.txt");
-    int byTap = 0, elsewhere = 0, vanished = 0, atVictory = 0;
-    json_t* drop;
-    json_array_foreach(report.at({"drops"}), i, drop) {
-        std::string end = json_string_value(json_object_get(drop, "end"));
-        int endFrame = static_cast<int>(field(drop, "endFrame"));
-        ASSERT_GT(endFrame, field(drop, "frame"));
-        if (end == "vanished") {
-            ++vanished;
-            continue;
+        // A drop collected during the fight lay under a finger that came down in the frame the
+        // trace says it went, at the pixels the trace gives for its quadrant (a few go under a tap
+        // on the zoomed-out map instead); those left at the end were picked up by the victory.
+        int over = fightOverFrame(report);
+        ASSERT_GT(over, 0);
+        std::vector<Tap> taps = tapsOf(c.script);
+        int byTap = 0, elsewhere = 0, vanished = 0, atVictory = 0;
+        json_t* drop;
+        json_array_foreach(report.at({"drops"}), i, drop) {
+            std::string end = json_string_value(json_object_get(drop, "end"));
+            int endFrame = static_cast<int>(field(drop, "endFrame"));
+            ASSERT_GT(endFrame, field(drop, "frame"));
+            if (end == "vanished") {
+                ++vanished;
+                continue;
+            }
+            ASSERT_EQ(end, "collected");
+            if (endFrame == over) {
+                ++atVictory;
+                continue;
+            }
+            bool under = false;
+            for (const Tap& tap : taps)
+                under = under || (tap.frame == endFrame &&
+                                  std::hypot(tap.x - field(drop, "x"), tap.y - field(drop, "y")) < c.reach);
+            byTap += under;
+            elsewhere += !under;
         }
-        ASSERT_EQ(end, "collected");
-        if (endFrame == over) {
-            ++atVictory;
-            continue;
-        }
-        bool under = false;
-        for (const Tap& tap : taps)
-            under = under || (tap.frame == endFrame &&
-                              std::hypot(tap.x - field(drop, "x"), tap.y - field(drop, "y")) < 40);
-        byTap += under;
-        elsewhere += !under;
+        EXPECT_GT(byTap, 80);
+        EXPECT_LE(elsewhere, byTap / 20);
+        EXPECT_GT(atVictory, 0);
+        EXPECT_LT(vanished, byTap / 4);
     }
-    EXPECT_GT(byTap, 80);
-    EXPECT_LE(elsewhere, byTap / 20);
-    EXPECT_GT(atVictory, 0);
-    EXPECT_LT(vanished, byTap / 4);
 }
 
 // The whole game from an empty data folder by one script: menu, intro, the first battle won, the

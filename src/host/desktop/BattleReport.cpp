@@ -33,7 +33,9 @@ json_t* real(double value) {
     return json_real(std::strtod(buffer, nullptr));
 }
 
-const char* modeName(int mode) {
+} // namespace
+
+const char* BattleReport::modeName(int mode) {
     switch (mode) {
     case GAME_MODE_STORY:
         return "story";
@@ -45,8 +47,6 @@ const char* modeName(int mode) {
         return "none";
     }
 }
-
-} // namespace
 
 BattleReport::BattleReport(std::optional<int> poi, std::optional<uint64_t> seed, bool traceCamera)
     : _poi(poi.value_or(0)), _battle(poi.has_value()), _seed(seed), _traceCamera(traceCamera),
@@ -106,6 +106,8 @@ void BattleReport::observe(int framesRun) {
         _observeDrops(*world, framesRun);
     if (_traceHealth && (_healthTrace.empty() || _healthTrace.back().health != _health))
         _healthTrace.push_back({framesRun - 1, _health});
+    if (_history)
+        _observeHistory(framesRun, *world);
     if (_traceCamera) {
         TGPoint camera = world->cameraPosition();
         CameraSample sample{framesRun - 1,
@@ -227,6 +229,8 @@ std::string BattleReport::document() const {
     put(root, "letter", _result ? json_string(_result->letter.c_str()) : json_null());
     put(root, "stars", _result ? json_integer(_result->stars) : json_null());
     put(root, "score", _result ? json_integer(_result->score) : json_null());
+    if (_history)
+        _putHistory(root);
     return _dump(root);
 }
 
@@ -284,6 +288,49 @@ void BattleReport::_observeDrops(const AppWorld& world, int framesRun) {
         _drops.push_back({drop.get(), drop->target(), framesRun - 1, drop->type(), drop->amount(), pixel,
                           quadrant, world.currentQuadrant(), drop->lifeTimer()});
     }
+}
+
+// ---- Level history --------------------------------------------------------------------------------
+
+void BattleReport::_observeHistory(int framesRun, const AppWorld& world) {
+    if (_state != AppWorld::STATE_FIGHT && _state != AppWorld::STATE_FIGHT_OVER)
+        return;
+    if (framesRun % 60 == 0 && (_healthOverTime.empty() || _healthOverTime.back().health != _health))
+        _healthOverTime.push_back({framesRun, _health});
+    int wave = storedInt(_wave);
+    if (_state != AppWorld::STATE_FIGHT || wave < 0)
+        return;
+    if (_perWave.empty() || _perWave.back().wave != wave)
+        _perWave.push_back({wave, framesRun - 1, 0, 0, _coins, 0});
+    int alive = 0;
+    for (const auto& enemy : world.enemies())
+        alive += enemy->removeFlag() ? 0 : 1;
+    WaveEntry& entry = _perWave.back();
+    entry.aliveMax = std::max(entry.aliveMax, alive);
+    entry.aliveAtEnd = alive;
+    entry.coins = _coins - entry.coinsAtStart;
+}
+
+void BattleReport::_putHistory(json_t* root) const {
+    json_t* health = json_array();
+    for (const HealthSample& sample : _healthOverTime) {
+        json_t* item = json_object();
+        json_object_set_new(item, "frame", json_integer(sample.frame));
+        json_object_set_new(item, "health", real(sample.health));
+        json_array_append_new(health, item);
+    }
+    json_object_set_new(root, "healthOverTime", health);
+    json_t* waves = json_array();
+    for (const WaveEntry& entry : _perWave) {
+        json_t* item = json_object();
+        json_object_set_new(item, "wave", json_integer(entry.wave));
+        json_object_set_new(item, "frame", json_integer(entry.frame));
+        json_object_set_new(item, "aliveMax", json_integer(entry.aliveMax));
+        json_object_set_new(item, "aliveAtEnd", json_integer(entry.aliveAtEnd));
+        json_object_set_new(item, "coins", real(entry.coins));
+        json_array_append_new(waves, item);
+    }
+    json_object_set_new(root, "perWave", waves);
 }
 
 std::string BattleReport::_dump(json_t* root) {

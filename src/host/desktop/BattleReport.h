@@ -121,10 +121,32 @@ private:
     bool _traceDrops = false;
     std::vector<DropEntry> _drops;
     size_t _firstLiveDrop = 0; // entries before it have ended
+
+    // --- Level history (autoplay, replays) -------------------------------------------------------
+public:
+    // The document also holds "healthOverTime" (the building's health once a second of the fight,
+    // when it changed) and "perWave" (per wave: its first frame, the most creatures alive at once
+    // and those alive at its end, the coins collected in it).
+    void enableHistory() { _history = true; }
+    // "story", "endless", "challenge"; "none" for other numbers.
+    static const char* modeName(int mode);
+
+private:
+    void _observeHistory(int framesRun, const AppWorld& world);
+    void _putHistory(json_t* root) const;
     struct HealthSample {
         int frame;
         float health;
     };
     bool _traceHealth = false;
     std::vector<HealthSample> _healthTrace;
+
+    struct WaveEntry {
+        int wave, frame;
+        int aliveMax = 0, aliveAtEnd = 0;
+        float coinsAtStart = 0, coins = 0;
+    };
+    bool _history = false;
+    std::vector<HealthSample> _healthOverTime;
+    std::vector<WaveEntry> _perWave;
 };

@@ -130,11 +130,14 @@ bool DesktopGame::start() {
             return false;
         }
     }
-    if (_options.report || _options.traceCamera || _options.traceDrops || _options.traceHealth) {
+    if ((_options.report || _options.traceCamera || _options.traceDrops || _options.traceHealth) &&
+        !_options.campaign) {
         _report = std::make_unique<BattleReport>(_options.battle, _options.seed, _options.traceCamera);
         _report->setTraceDrops(_options.traceDrops);
         _report->setTraceHealth(_options.traceHealth);
     }
+    if (!_startAutoplay())
+        return false;
     if (_options.seed)
         TGFormulas::fixSeed(*_options.seed); // the start-up seeding from the clock must not undo it
 
@@ -228,6 +231,8 @@ bool DesktopGame::step() {
         return false;
     if (_touches)
         _touches->play(_frames, _backend->input());
+    if (_autoplay)
+        _autoplay->beforeFrame(_frames, _backend->input());
     // Messages from the Java side are handed over on the main loop, once a frame.
     NativeBridge::instance().deliverPending();
     if (_overlay && _backend->takeOverlayToggle())
@@ -260,6 +265,11 @@ bool DesktopGame::step() {
     ++_frames;
     if (_report)
         _report->observe(_frames);
+    if (_autoplay) {
+        _autoplay->afterFrame(_frames);
+        if (_options.report)
+            _autoplay->observeCampaign(_frames);
+    }
     // A window's back buffer is undefined once presented: the screenshot is read before.
     if (_frames == _options.frames && !_options.screenshot.empty())
         _screenshotSaved = _backend->saveScreenshot(_options.screenshot);
@@ -311,17 +321,52 @@ void DesktopGame::finish() {
 int DesktopGame::run() {
     if (!start())
         return 1;
-    while ((_options.frames == 0 || _frames < _options.frames) && step()) {
+    while (_wantsMoreFrames() && step()) {
     }
     finish();
     if (_report)
         std::fputs(_report->document().c_str(), stdout);
+    if (_autoplay) {
+        if (_options.autoplay && !_autoplay->finished())
+            engine::log("Autoplay: stopped after %i frames, before the player was done", _frames);
+        if (_options.campaign && _options.report)
+            std::fputs(_autoplay->campaignSummary(_frames).c_str(), stdout);
+        if (!_autoplay->writeRecording(_frames))
+            return 1;
+        if (_autoplay->divergedAt())
+            return 3;
+    }
     if (!_options.screenshot.empty() && !_screenshotSaved) {
         if (_frames < _options.frames)
             engine::log("Desktop: closed after %i of %i frames; no screenshot", _frames, _options.frames);
         return 1;
     }
     return 0;
+}
+
+// ---- Autoplay, recording and replay ---------------------------------------------------------------
+
+bool DesktopGame::_startAutoplay() {
+    if (!_options.autoplay && _options.replay.empty() && _options.digestEvery == 0)
+        return true;
+    _autoplay = std::make_unique<AutoplayRun>(_options);
+    std::string error;
+    if (!_autoplay->load(error)) {
+        engine::log("Desktop: %s", error.c_str());
+        return false;
+    }
+    // A played or replayed level reports its history too, the same in both.
+    if (_report && (_options.autoplay || !_options.replay.empty()))
+        _report->enableHistory();
+    return true;
+}
+
+bool DesktopGame::_wantsMoreFrames() const {
+    if (_autoplay && _autoplay->finished())
+        return false;
+    if (_options.frames > 0)
+        return _frames < _options.frames;
+    return !_options.endsByItself() || _frames < (_options.campaign ? kCampaignFrameCap : kAutoplayFrameCap);
 }
 
 int runDesktopGame(const DesktopOptions& options) {

@@ -5,6 +5,7 @@
 
 #include "host/desktop/BattleReport.h"
 #include "host/desktop/DebugOverlay.h"
+#include "host/desktop/DesktopAutoplay.h"
 #include "host/desktop/DesktopBackend.h"
 #include "host/desktop/DesktopOptions.h"
 #include "host/desktop/IntroClip.h"
@@ -75,6 +76,17 @@ private:
     std::unique_ptr<BattleReport> _report; // --report, --trace camera
     std::unique_ptr<DebugOverlay> _overlay;
     std::unique_ptr<IntroClip> _introClip;
+
+    // --- Autoplay, recording and replay ----------------------------------------------------------
+public:
+    // The autoplay player, recorder and digests; null without --autoplay, --replay, --digest-every.
+    const AutoplayRun* autoplay() const { return _autoplay.get(); }
+
+private:
+    bool _startAutoplay();
+    // Whether the run goes on after this many frames.
+    bool _wantsMoreFrames() const;
+    std::unique_ptr<AutoplayRun> _autoplay;
 };
 
 // Runs the game as the options say; returns the process exit code.

@@ -174,6 +174,10 @@ std::optional<DesktopOptions> parseDesktopOptions(std::span<const char* const> a
             if (!value(text))
                 return std::nullopt;
             options.touches = text;
+        } else if (OptionParse mine = parseAutoplayOption(option, value, options, error);
+                   mine != OptionParse::NotMine) {
+            if (mine == OptionParse::Failed)
+                return std::nullopt;
         } else if (!option.starts_with("-")) {
             error = "unexpected argument '" + std::string(option) + "'";
             return std::nullopt;
@@ -196,7 +200,9 @@ std::optional<DesktopOptions> parseDesktopOptions(std::span<const char* const> a
         error = "--trace reports on a --battle";
         return std::nullopt;
     }
-    if (options.mode != DesktopMode::Window && !framesGiven) {
+    if (!checkAutoplayOptions(options, error))
+        return std::nullopt;
+    if (options.mode != DesktopMode::Window && !framesGiven && !options.endsByItself()) {
         error = std::string(options.mode == DesktopMode::Offscreen ? "--offscreen" : "--headless") +
                 " needs --frames N";
         return std::nullopt;
@@ -222,10 +228,12 @@ std::optional<DesktopOptions> parseDesktopCommandLine(std::span<const char* cons
     std::string scriptPath;
     for (size_t i = 0; i < arguments.size(); ++i) {
         std::string_view argument = arguments[i];
-        if (argument == "--touches" && i + 1 < arguments.size())
+        if ((argument == "--touches" || argument == "--replay") && i + 1 < arguments.size())
             scriptPath = arguments[++i];
         else if (argument.starts_with("--touches="))
             scriptPath = argument.substr(std::string_view("--touches=").size());
+        else if (argument.starts_with("--replay=")) // a recording is a touch script
+            scriptPath = argument.substr(std::string_view("--replay=").size());
     }
     if (scriptPath.empty())
         return parseDesktopOptions(arguments, error);
@@ -266,6 +274,13 @@ std::string desktopUsage() {
            "  --trace health      the report also traces the building's health whenever it changed\n"
            "                      (--trace may be given more than once)\n"
            "  --touches FILE      play the touch script FILE (see README.md) as input\n"
+           "  --autoplay          the autoplay player plays the --battle (or the --campaign)\n"
+           "  --campaign          with --autoplay: the whole game from the front end, every battle\n"
+           "                      in map order (one report per battle)\n"
+           "  --record FILE       with --autoplay: write the run's options and input to FILE, a touch\n"
+           "                      script that --replay plays back\n"
+           "  --replay FILE       play a recording back and check its state digests\n"
+           "  --digest-every N    print the battle's state digest every N frames (standard error)\n"
            "  --overlay           show the debug overlay from the start (F3 toggles it)\n"
            "  --verbose           log lines also go to standard error\n"
            "  --log FILE          write log lines to FILE (- for standard error; default: the data\n"

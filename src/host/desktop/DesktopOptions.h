@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 enum class DesktopMode { Window, Offscreen, Headless };
 
@@ -33,6 +35,15 @@ struct DesktopOptions {
     bool verbose = false; // log lines also go to standard error
     std::string logFile;  // where log lines go ("-": standard error); empty: the data folder's
     bool overlay = false; // the debug overlay from the first frame
+
+    // --- Autoplay, recording and replay ----------------------------------------------------------
+    bool autoplay = false; // the autoplay player plays (a --battle, or the --campaign)
+    bool campaign = false; // the whole game from the front end, every battle in map order
+    std::string record;    // --record FILE: the run's options and input as a touch script
+    std::string replay;    // --replay FILE: a recording played back, its digests checked
+    int digestEvery = 0;   // print the state digest every N frames; 0: never
+    // Whether the run ends by itself (the player finished, or a replay's --frames).
+    bool endsByItself() const { return autoplay; }
 };
 
 // Parses argv (without the program name). On a bad option returns nothing and explains why in error.
@@ -42,6 +53,18 @@ std::optional<DesktopOptions> parseDesktopOptions(std::span<const char* const> a
 // naming its file and line.
 std::optional<DesktopOptions> parseDesktopCommandLine(std::span<const char* const> arguments,
                                                       std::string& error);
+
+// --- Autoplay, recording and replay ------------------------------------------------------------
+enum class OptionParse { NotMine, Parsed, Failed };
+// One of the autoplay options (value() takes its value); NotMine for any other option.
+OptionParse parseAutoplayOption(std::string_view option, const std::function<bool(std::string_view&)>& value,
+                                DesktopOptions& options, std::string& error);
+// The autoplay options' rules once the whole line is read; false with error on a mistake.
+bool checkAutoplayOptions(const DesktopOptions& options, std::string& error);
+// Frames an autoplayed run plays at most without --frames (an hour of game).
+inline constexpr int kAutoplayFrameCap = 60 * 60 * 60;
+// And a campaign (a day of game).
+inline constexpr int kCampaignFrameCap = 24 * kAutoplayFrameCap;
 
 // The --help text: every option, one per line.
 std::string desktopUsage();

@@ -1,0 +1,431 @@
+// The autoplay player in a battle. Each decision plans one gesture (a tap, a drag or a swipe) over
+// the next frames; nothing new is decided until it has been played out.
+#include "autoplay/AutoPlayer.h"
+
+#include "definitions/Database.h"
+#include "definitions/QuadrantDef.h"
+#include "definitions/TileDef.h"
+#include "definitions/WeaponDef.h"
+#include "engine/Director.h"
+#include "entities/EntityBuildTimer.h"
+#include "entities/EntityDropBase.h"
+#include "entities/EntityEnemyBase.h"
+#include "entities/EntitySummonTimer.h"
+#include "framework/ConstantsApp.h"
+#include "framework/TGButtonObject.h"
+#include "framework/TGCloud.h"
+#include "framework/TGCloudKeys.h"
+#include "world/AppWorld.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+constexpr int kSlotCount = 5;
+constexpr int kChoiceCells = 12;
+// Tiles 0 and 1 are the entry, the last one touches the building: nothing stands there.
+constexpr int kFirstBuildableTile = 2;
+
+float scale() {
+    return ConstantsApp::scaleConstant();
+}
+
+engine::Vec2 centre() {
+    return ConstantsApp::_screenCenter;
+}
+
+bool closeView(const AppWorld& world) {
+    return world.zoomScale() == 1.0f;
+}
+
+int weaponCost(int weapon) {
+    const WeaponDef* definition = Database::instance()->getWeapon(weapon);
+    return definition ? definition->cost() : 0;
+}
+
+bool placeable(int weapon) {
+    const WeaponDef* definition = Database::instance()->getWeapon(weapon);
+    return definition && !definition->isScreenClear();
+}
+
+} // namespace
+
+// ---- Gestures ------------------------------------------------------------------------------------
+
+void AutoPlayer::_tap(int now, engine::Vec2 view) {
+    // Down and up in separate frames: a drop takes only a finger that is down when it looks.
+    _planned.push_back({now, AutoplayEvent::Kind::Touch, engine::TouchPhase::Began, view});
+    _planned.push_back({now + 1, AutoplayEvent::Kind::Touch, engine::TouchPhase::Ended, view});
+}
+
+void AutoPlayer::_tapButton(int now, const TGButtonObject* button) {
+    if (!button || !button->element())
+        return;
+    _tap(now, _centreOf(*button));
+}
+
+engine::Vec2 AutoPlayer::_centreOf(const TGButtonObject& button) {
+    // The middle of its picture, wherever its anchor puts the position.
+    engine::Rect bounds = button.element()->currentBounds();
+    if (bounds.size.width > 0 && bounds.size.height > 0)
+        return {bounds.origin.x + bounds.size.width / 2, bounds.origin.y + bounds.size.height / 2};
+    return {button.element()->position().x, button.element()->position().y};
+}
+
+void AutoPlayer::_drag(int now, engine::Vec2 from, engine::Vec2 to, int steps) {
+    _planned.push_back({now, AutoplayEvent::Kind::Touch, engine::TouchPhase::Began, from});
+    for (int i = 1; i <= steps; ++i) {
+        float t = static_cast<float>(i) / static_cast<float>(steps);
+        engine::Vec2 at{from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t};
+        _planned.push_back({now + i, AutoplayEvent::Kind::Touch, engine::TouchPhase::Moved, at});
+    }
+    _planned.push_back({now + steps + 1, AutoplayEvent::Kind::Touch, engine::TouchPhase::Ended, to});
+}
+
+void AutoPlayer::_back(int now) {
+    _planned.push_back({now, AutoplayEvent::Kind::Back, engine::TouchPhase::Began, {}});
+}
+
+engine::Vec2 AutoPlayer::_pixelOf(engine::Vec2 view) {
+    // The director maps pixels to design points by fill and crop; this is its inverse, rounded
+    // to the whole pixel a device reports.
+    engine::FrameInfo frame = engine::Director::instance().frameInfo();
+    return {std::round(frame.offset.x + view.x * frame.scale),
+            std::round(frame.offset.y + view.y * frame.scale)};
+}
+
+engine::Vec2 AutoPlayer::_screenOf(const AppWorld& world, float worldX, float worldY) {
+    TGPoint camera = world.cameraPosition();
+    return {worldX - camera.x + centre().x, worldY - camera.y + centre().y};
+}
+
+bool AutoPlayer::_onScreen(engine::Vec2 view) {
+    // Clear of the item bar on the left and the pause and zoom buttons on the right.
+    float s = scale();
+    engine::Size screen = ConstantsApp::_screenSize;
+    return view.x > 60 * s && view.x < screen.width - 60 * s && view.y > 20 * s &&
+           view.y < screen.height - 20 * s;
+}
+
+// ---- Deciding ------------------------------------------------------------------------------------
+
+void AutoPlayer::decide(int framesRun, std::vector<AutoplayEvent>& out) {
+    if (_nextPlanned == _planned.size()) {
+        _planned.clear();
+        _nextPlanned = 0;
+    }
+    // A new gesture once the last one has been played out; its first events go out at once.
+    if (!_finished && _planned.empty() && framesRun >= _nextDecision)
+        _plan(framesRun);
+    for (; _nextPlanned < _planned.size() && _planned[_nextPlanned].frame <= framesRun; ++_nextPlanned) {
+        const Planned& planned = _planned[_nextPlanned];
+        AutoplayEvent event;
+        event.kind = planned.kind;
+        event.phase = planned.phase;
+        event.pixel = _pixelOf(planned.view);
+        out.push_back(event);
+    }
+}
+
+void AutoPlayer::_plan(int now) {
+    engine::Scene* scene = engine::Director::instance().runningScene();
+    AppWorld* world = AppWorld::fromScene(scene);
+    if (world != _battle) {
+        if (_battle)
+            ++_battlesLeft;
+        _battle = world;
+        _lastEndedBattle = nullptr;
+        _lastPan = now - kPanFrames;
+    }
+    if (world)
+        _playBattle(now, *world);
+    else if (_goal == Goal::Campaign)
+        _playFrontEnd(now, scene);
+    else if (_battlesLeft > 0)
+        _finished = true;
+    else
+        _wait(now, kIdleFrames);
+}
+
+std::string AutoPlayer::where() const {
+    if (_wherePoi < 0)
+        return _whereScreen;
+    return "the battle of point " + std::to_string(_wherePoi) + ", state " + std::to_string(_whereState);
+}
+
+void AutoPlayer::_stop(const std::string& why) {
+    _finished = true;
+    _stopReason = why;
+}
+
+void AutoPlayer::_playBattle(int now, AppWorld& world) {
+    _wherePoi = world.poi();
+    _whereState = world.gameState();
+    _whereScreen.clear();
+    if (TGCloud::instance()->getBoolean(CloudKey::BOOL_PAUSED)) {
+        // The player never pauses; a pause menu open all the same is closed with Back.
+        _back(now);
+        _wait(now, kReadingFrames);
+        return;
+    }
+    switch (world.gameState()) {
+    case AppWorld::STATE_TUTORIAL:
+        _playTutorial(now, world);
+        return;
+    case AppWorld::STATE_ITEM_CHOICE:
+        _playItemChoice(now, world);
+        return;
+    case AppWorld::STATE_INTRO:
+    case AppWorld::STATE_FIGHT_OVER:
+        _tap(now, centre());
+        _wait(now, kReadingFrames);
+        return;
+    case AppWorld::STATE_FIGHT:
+        _playFight(now, world);
+        return;
+    case AppWorld::STATE_RESULT:
+        _noteBattleEnd(world);
+        if (world.resultDoneButton())
+            _tapButton(now, world.resultDoneButton());
+        _wait(now, kReadingFrames);
+        return;
+    default:
+        _wait(now, kIdleFrames);
+        return;
+    }
+}
+
+// The tutorial moves on by what the player does: taps on some lines, a swipe, the magnifying
+// glass, a tap on the overview, an item dragged onto a tile.
+void AutoPlayer::_playTutorial(int now, AppWorld& world) {
+    if (world.isCameraMoving()) {
+        _wait(now, kIdleFrames);
+        return;
+    }
+    switch (world.tutorialStep()) {
+    case 1:
+        // Any neighbour will do.
+        _swipeToward(now, world, world.currentQuadrant() ^ 1);
+        _wait(now, kReadingFrames);
+        return;
+    case 3:
+        _tapButton(now, world.zoomButton());
+        _wait(now, kReadingFrames);
+        return;
+    case 5:
+        if (world.zoomScale() == AppWorld::kZoomOverview) {
+            engine::Size screen = ConstantsApp::_screenSize;
+            _tap(now, {screen.width * 0.2f, screen.height * 0.3f});
+        }
+        _wait(now, kReadingFrames);
+        return;
+    case 7:
+    case 8:
+        if (!_placeItem(now, world, true))
+            _tap(now, centre());
+        _wait(now, kReadingFrames);
+        return;
+    default:
+        _tap(now, centre());
+        _wait(now, kReadingFrames);
+        return;
+    }
+}
+
+// The cheapest unlocked items (the lower WEAPON number first among equals), one page at a time.
+void AutoPlayer::_playItemChoice(int now, AppWorld& world) {
+    _wait(now, kIdleFrames * 2);
+    const std::vector<int>& unlocked = world.unlockedItems();
+    if (world.selectToggles().empty() || unlocked.empty())
+        return;
+    std::vector<int> wanted(unlocked.begin(), unlocked.end());
+    std::stable_sort(wanted.begin(), wanted.end(),
+                     [](int a, int b) { return weaponCost(a) < weaponCost(b); });
+    wanted.resize(std::min<size_t>(wanted.size(), kSlotCount));
+    int offset = world.selectPageOffset();
+    for (int weapon : wanted) {
+        if (world.isItemSelected(weapon))
+            continue;
+        int index = static_cast<int>(std::find(unlocked.begin(), unlocked.end(), weapon) - unlocked.begin());
+        if (index >= offset && index < offset + kChoiceCells &&
+            static_cast<size_t>(index - offset) < world.selectToggles().size())
+            _tapButton(now, world.selectToggles()[static_cast<size_t>(index - offset)].get());
+        else
+            _tapButton(now, index < offset ? world.selectPreviousButton() : world.selectNextButton());
+        return;
+    }
+    _tapButton(now, world.selectDoneButton());
+}
+
+void AutoPlayer::_playFight(int now, AppWorld& world) {
+    TGCloud* store = TGCloud::instance();
+    if (store->getBoolean(CloudKey::BOOL_SUMMONING) || world.isCameraMoving()) {
+        _wait(now, kIdleFrames);
+        return;
+    }
+    if (!closeView(world)) {
+        // Zoomed out (the player never does it): a tap on the overview zooms back in.
+        if (world.zoomScale() == AppWorld::kZoomOverview)
+            _tap(now, centre());
+        _wait(now, kReadingFrames);
+        return;
+    }
+    if (_collectDrop(now, world) || _summon(now, world) || _placeItem(now, world, false) ||
+        _panToCrowd(now, world))
+        return;
+    _wait(now, kIdleFrames);
+}
+
+bool AutoPlayer::_collectDrop(int now, const AppWorld& world) {
+    for (const auto& drop : world.drops()) {
+        if (drop->removeFlag() || drop->state() != 0 || !(drop->touchDelay() < 0))
+            continue;
+        engine::Vec2 view = _screenOf(world, drop->position().x, drop->position().y);
+        if (!_onScreen(view) || _overRemoveButton(world, view))
+            continue;
+        _tap(now, view);
+        _wait(now, 3);
+        return true;
+    }
+    return false;
+}
+
+// A double tap on an item asks whether to remove it; the cross would take a tap meant for a drop.
+bool AutoPlayer::_overRemoveButton(const AppWorld& world, engine::Vec2 view) {
+    const TGButtonObject* cross = world.removeButton();
+    if (!cross || !cross->isActive() || !cross->element())
+        return false;
+    engine::Rect area = cross->element()->currentBounds();
+    float margin = 10 * scale();
+    return view.x > area.origin.x - margin && view.x < area.origin.x + area.size.width + margin &&
+           view.y > area.origin.y - margin && view.y < area.origin.y + area.size.height + margin;
+}
+
+bool AutoPlayer::_summon(int now, const AppWorld& world) {
+    const EntitySummonTimer* meter = world.summonMeter();
+    const TGButtonObject* icon = world.summonIcon();
+    if (!meter || !icon || !icon->isActive() || !meter->ready() || world.summonCharacter())
+        return false;
+    _tapButton(now, icon);
+    _wait(now, kReadingFrames);
+    return true;
+}
+
+TileDef* AutoPlayer::_targetTile(const AppWorld& world, bool anyTile) const {
+    QuadrantDef* quadrant = Database::instance()->getQuadrant(world.currentQuadrant());
+    if (!quadrant)
+        return nullptr;
+    auto usable = [&](TileDef* tile) {
+        return tile && !tile->occupied() && !tile->reserved() && !tile->forReference() &&
+               _onScreen(_screenOf(world, tile->position().x, tile->position().y));
+    };
+    const int lastBuildable = QuadrantDef::tilesTotal() - 2;
+    if (anyTile) {
+        TileDef* best = nullptr;
+        float bestDistance = 0;
+        for (int lane = 0; lane < QuadrantDef::lanesTotal(); ++lane) {
+            for (int index = kFirstBuildableTile; index <= lastBuildable; ++index) {
+                TileDef* tile = quadrant->getTileWithLaneAndIndex(lane, index);
+                if (!usable(tile))
+                    continue;
+                engine::Vec2 view = _screenOf(world, tile->position().x, tile->position().y);
+                float distance = std::hypot(view.x - centre().x, view.y - centre().y);
+                if (!best || distance < bestDistance) {
+                    best = tile;
+                    bestDistance = distance;
+                }
+            }
+        }
+        return best;
+    }
+    // The creature nearest the building: the furthest along its lane, the first of the list
+    // among equals.
+    const EntityEnemyBase* nearest = nullptr;
+    for (const auto& enemy : world.enemies()) {
+        const TileDef* tile = enemy->tile();
+        if (enemy->removeFlag() || !tile || tile->quadrant() != world.currentQuadrant() ||
+            !(enemy->currentHP() > 0))
+            continue;
+        if (!nearest || tile->tileIndex() > nearest->tile()->tileIndex())
+            nearest = enemy.get();
+    }
+    if (!nearest)
+        return nullptr;
+    int lane = nearest->tile()->lane();
+    int from = std::max(kFirstBuildableTile, nearest->tile()->tileIndex() + 1);
+    // A tile or two ahead leaves the builder time to walk there; right in front is the fallback.
+    for (int index = from + 1; index <= lastBuildable; ++index)
+        if (TileDef* tile = quadrant->getTileWithLaneAndIndex(lane, index); usable(tile))
+            return tile;
+    if (TileDef* tile = quadrant->getTileWithLaneAndIndex(lane, from); from <= lastBuildable && usable(tile))
+        return tile;
+    return nullptr;
+}
+
+bool AutoPlayer::_placeItem(int now, const AppWorld& world, bool anyTile) {
+    if (!world.isBuilderAvailable() || world.isDraggingItem())
+        return false;
+    int chosen = -1;
+    for (int slot = 0; slot < static_cast<int>(world.itemSlots().size()); ++slot) {
+        int weapon = world.itemSlots()[static_cast<size_t>(slot)];
+        if (weapon < 0 || !placeable(weapon) || static_cast<size_t>(slot) >= world.buildTimers().size() ||
+            static_cast<size_t>(slot) >= world.slotButtons().size() ||
+            !world.buildTimers()[static_cast<size_t>(slot)]->ready())
+            continue;
+        if (chosen < 0 || weaponCost(weapon) < weaponCost(world.itemSlots()[static_cast<size_t>(chosen)]))
+            chosen = slot;
+    }
+    if (chosen < 0)
+        return false;
+    TileDef* tile = _targetTile(world, anyTile);
+    if (!tile)
+        return false;
+    const TGButtonObject* button = world.slotButtons()[static_cast<size_t>(chosen)].get();
+    engine::Vec2 from = _centreOf(*button);
+    engine::Vec2 to = _screenOf(world, tile->position().x, tile->position().y);
+    // The press selects the slot and starts the drag; the release over the tile sends a builder.
+    _drag(now, from, to, 2);
+    _wait(now, 5);
+    return true;
+}
+
+bool AutoPlayer::_panToCrowd(int now, const AppWorld& world) {
+    if (now - _lastPan < kPanFrames)
+        return false;
+    std::array<int, 4> crowd{};
+    for (const auto& enemy : world.enemies())
+        if (!enemy->removeFlag() && enemy->tile() && enemy->tile()->quadrant() >= 0 &&
+            enemy->tile()->quadrant() < 4)
+            ++crowd[static_cast<size_t>(enemy->tile()->quadrant())];
+    int current = world.currentQuadrant();
+    if (current < 0 || current > 3)
+        return false;
+    int best = current;
+    for (int quadrant = 0; quadrant < 4; ++quadrant)
+        if (crowd[static_cast<size_t>(quadrant)] > crowd[static_cast<size_t>(best)])
+            best = quadrant;
+    if (best == current)
+        return false;
+    _swipeToward(now, world, best);
+    _lastPan = now;
+    return true;
+}
+
+// One swipe toward the quadrant: sideways first, then up or down. The finger moves against the
+// way the camera goes (it drags the map).
+void AutoPlayer::_swipeToward(int now, const AppWorld& world, int quadrant) {
+    int current = world.currentQuadrant();
+    float length = 60 * scale();
+    engine::Vec2 direction{};
+    if (quadrant % 2 != current % 2)
+        direction = {quadrant % 2 == 0 ? 1.0f : -1.0f, 0};
+    else
+        direction = {0, quadrant / 2 == 0 ? 1.0f : -1.0f};
+    engine::Vec2 c = centre();
+    engine::Vec2 from{c.x - direction.x * length / 2, c.y - direction.y * length / 2};
+    engine::Vec2 to{c.x + direction.x * length / 2, c.y + direction.y * length / 2};
+    _drag(now, from, to, 10);
+    _wait(now, 14);
+}

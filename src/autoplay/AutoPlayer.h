@@ -1,0 +1,151 @@
+// AutoPlayer: a bot that plays the game as a person does. It looks only at what the screen shows
+// (the battle's read-only accessors: the state, the creatures and their tiles, the drops, the
+// slots and their timers, the summon meter, the camera; the front end's buttons) and acts only
+// through device input: taps, slot presses dragged onto tiles, swipes and the Back key, handed out
+// a frame at a time for the host to feed into the device's entry points, exactly as a touch
+// script is. It never calls the game to place, kill or collect anything.
+//
+// The strategy is plain: tap through conversations, choose the cheapest items, put the cheapest
+// ready item on the lane of the creature nearest the building, tap every drop, summon when the
+// meter is full, pan toward the quadrant with the most creatures, tap through the result screen.
+// Every choice is a function of the state seen (no clock, no unordered containers), so a run
+// repeats exactly with the game's seed.
+#pragma once
+
+#include "autoplay/AutoplayEvent.h"
+#include "engine/Types.h"
+
+#include <string>
+#include <vector>
+
+class AppWorld;
+class SceneStore;
+class SceneStorePerks;
+class SceneWorldMap;
+class TGButtonObject;
+class TileDef;
+
+namespace engine {
+class Scene;
+}
+
+class AutoPlayer {
+public:
+    // Battle: the battle on screen, finished once it has been left. Campaign: the whole game from
+    // the front end, every chapter and challenge in map order, with purchases between battles.
+    enum class Goal { Battle, Campaign };
+
+    explicit AutoPlayer(Goal goal = Goal::Battle) : _goal(goal) {}
+
+    // The events to play before the next frame is stepped, framesRun frames having run; appended
+    // to out in the order they are to be fed.
+    void decide(int framesRun, std::vector<AutoplayEvent>& out);
+
+    bool finished() const { return _finished; }
+    // Why the player stopped before its goal ("" while it plays or when it reached it).
+    const std::string& stopReason() const { return _stopReason; }
+    // Battles entered and left so far.
+    int battlesPlayed() const { return _battlesLeft; }
+    // What the player was looking at when it last decided ("the battle of point 3, state 4").
+    std::string where() const;
+
+    // The frames between two decisions while nothing asks for speed, and between conversation taps.
+    static constexpr int kIdleFrames = 6;
+    static constexpr int kReadingFrames = 30;
+    // The frames a pan waits after the last one, so that the camera settles on its crowd.
+    static constexpr int kPanFrames = 60;
+    // A lost point is played this often before the campaign gives up; a front-end screen that
+    // keeps the player this long without a way on stops it.
+    static constexpr int kAttempts = 3;
+    static constexpr int kStuckFrames = 60 * 60;
+    static constexpr int kPurchasesPerVisit = 21;
+
+    // --- Front end (AutoPlayerFrontEnd.cpp) ------------------------------------------------------
+    // Points of interest in the order the campaign plays them: each story chapter, then its
+    // location's challenges.
+    static std::vector<int> campaignOrder();
+
+private:
+    struct Planned {
+        int frame;
+        AutoplayEvent::Kind kind;
+        engine::TouchPhase phase;
+        engine::Vec2 view; // view coordinates (design units, y down)
+    };
+
+    // Looks at the screen and plans the next gesture.
+    void _plan(int now);
+    // Gestures, planned from frame now on.
+    void _tap(int now, engine::Vec2 view);
+    void _tapButton(int now, const TGButtonObject* button);
+    void _drag(int now, engine::Vec2 from, engine::Vec2 to, int steps);
+    void _back(int now);
+    void _wait(int now, int frames) { _nextDecision = now + frames; }
+
+    // The battle, by state.
+    void _playBattle(int now, AppWorld& world);
+    void _playTutorial(int now, AppWorld& world);
+    void _playItemChoice(int now, AppWorld& world);
+    void _playFight(int now, AppWorld& world);
+    bool _collectDrop(int now, const AppWorld& world);
+    bool _summon(int now, const AppWorld& world);
+    static bool _overRemoveButton(const AppWorld& world, engine::Vec2 view);
+    bool _placeItem(int now, const AppWorld& world, bool anyTile);
+    bool _panToCrowd(int now, const AppWorld& world);
+    void _swipeToward(int now, const AppWorld& world, int quadrant);
+    // The free tile the item goes on: ahead of the creature nearest the building in view, or
+    // (anyTile) the free tile nearest the screen's centre; null when there is none on screen.
+    TileDef* _targetTile(const AppWorld& world, bool anyTile) const;
+
+    // The front end (AutoPlayerFrontEnd.cpp).
+    void _playFrontEnd(int now, engine::Scene* scene);
+    void _playWorldMap(int now, SceneWorldMap& map);
+    void _playStore(int now, SceneStore& store);
+    void _playPerkStore(int now, SceneStorePerks& perks);
+    // The battle on its result screen: whether it was won, for the campaign's plan.
+    void _noteBattleEnd(const AppWorld& world);
+    void _stop(const std::string& why);
+
+    static engine::Vec2 _screenOf(const AppWorld& world, float worldX, float worldY);
+    static bool _onScreen(engine::Vec2 view);
+    static engine::Vec2 _pixelOf(engine::Vec2 view);
+    static engine::Vec2 _centreOf(const TGButtonObject& button);
+
+    Goal _goal;
+    std::vector<Planned> _planned;
+    size_t _nextPlanned = 0;
+    int _nextDecision = 0;
+    int _lastPan = -kPanFrames;
+    const AppWorld* _battle = nullptr; // the battle seen last (compared, never followed)
+    int _battlesLeft = 0;
+    bool _finished = false;
+    std::string _stopReason;
+    // Where the last decision was made: a battle's point and state, else the front end's screen.
+    int _wherePoi = -1;
+    int _whereState = -1;
+    std::string _whereScreen;
+
+    // The campaign: the point played next (an index into campaignOrder()), the defeats there,
+    // the battles that reached their result screen.
+    struct Ended {
+        int poi;
+        bool won;
+        int wave, waves;
+    };
+    std::vector<Ended> _ended;
+    size_t _endedSeen = 0;
+    const AppWorld* _lastEndedBattle = nullptr; // compared, never followed
+    size_t _target = 0;
+    int _attempts = 0;
+    int _sceneSince = 0;
+    // A visit to the stores after each battle: what was bought, whether the perks were looked at.
+    bool _shopped = false;
+    struct StoreVisit {
+        int purchases = 0;
+        bool perks = false;
+        int perkRow = 0;
+        bool perkNextPage = false;
+    };
+    StoreVisit _storeVisit;
+    int _starsSeen = 0; // the stars earned when the perk store was last visited
+};

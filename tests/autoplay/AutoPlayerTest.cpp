@@ -1,0 +1,170 @@
+// The autoplay player in a real battle (the battle fixture: the real pack, a fixed seed, creatures
+// that stand where they enter): its taps, drags and swipes go in through the device's entry points
+// a frame at a time, as the program feeds them, and what it did is read back from the battle.
+#include "world/BattleFixture.h"
+
+#include "autoplay/AutoPlayer.h"
+#include "autoplay/StateDigest.h"
+#include "definitions/TileDef.h"
+#include "definitions/WeaponDef.h"
+#include "engine/DeviceInput.h"
+#include "entities/EntityDropBase.h"
+#include "entities/EntityEnemyBase.h"
+#include "progress/ManagerUnlocks.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+class AutoPlayerTest : public BattleFixture {
+protected:
+    void SetUp() override {
+        BattleFixture::SetUp();
+        // The unlocks live in a process-wide manager: every test starts with what a new game owns.
+        ManagerUnlocks::instance()->resetToInitialLevels();
+    }
+    void TearDown() override {
+        ManagerUnlocks::instance()->resetToInitialLevels();
+        BattleFixture::TearDown();
+    }
+
+    // Frames with the player's events fed before each, as the desktop host does; stops early
+    // once until() holds after a frame.
+    template <typename Until>
+    int play(int count, Until until) {
+        std::vector<AutoplayEvent> events;
+        for (int i = 0; i < count; ++i) {
+            events.clear();
+            player.decide(framesRun, events);
+            for (const AutoplayEvent& event : events)
+                event.playInto(input);
+            frames(1);
+            ++framesRun;
+            if (until())
+                return i + 1;
+        }
+        return count;
+    }
+    int play(int count) {
+        return play(count, [] { return false; });
+    }
+
+    static int cost(int weapon) { return Database::instance()->getWeapon(weapon)->cost(); }
+
+    AutoPlayer player;
+    engine::DeviceInput input{nullptr};
+    int framesRun = 0;
+};
+
+TEST_F(AutoPlayerTest, PutsTheCheapestItemOnTheLaneOfTheCreatureNearestTheBuilding) {
+    start(9); // challenge 9's item bar: orbs, fences and a flashlight
+    play(600, [&] { return world->gameState() == AppWorld::STATE_FIGHT; });
+    ASSERT_EQ(world->gameState(), AppWorld::STATE_FIGHT) << "the intro was tapped through";
+    int cheapest = *std::min_element(world->itemSlots().begin(), world->itemSlots().end(),
+                                     [](int a, int b) { return cost(a) < cost(b); });
+    // Whenever the player starts a build, it is the cheapest item and goes ahead of the creature
+    // furthest along its lane in the quadrant shown.
+    int builds = 0;
+    size_t built = 0;
+    play(3000, [&] {
+        if (world->itemsBuilt().size() > built) {
+            const AppWorld::ItemBuilt& item = world->itemsBuilt()[built++];
+            ++builds;
+            EXPECT_EQ(cost(item.weapon), cost(cheapest)) << "weapon " << item.weapon;
+            EXPECT_GE(item.tile, 2) << "never on the entry tiles";
+            EXPECT_LE(item.tile, 7) << "never on the building's tile";
+        }
+        return builds >= 3;
+    });
+    EXPECT_GE(builds, 3);
+    // Every item stands on a lane a creature walked in that quadrant.
+    for (const AppWorld::ItemBuilt& item : world->itemsBuilt()) {
+        bool laneWalked =
+            std::any_of(world->enemies().begin(), world->enemies().end(), [&](const auto& enemy) {
+                return enemy->tile() && enemy->tile()->quadrant() == item.quadrant &&
+                       enemy->tile()->lane() == item.lane;
+            });
+        EXPECT_TRUE(laneWalked) << "quadrant " << item.quadrant << " lane " << item.lane;
+    }
+}
+
+TEST_F(AutoPlayerTest, ChoosesTheFiveCheapestUnlockedItemsOnTheChoiceScreen) {
+    // More than five items owned: the choice screen opens. Two cheap ones among dear ones, so
+    // that taking the first five in order would be wrong.
+    for (int weapon : {9, 1, 10, 11, 3, 12, 13, 14})
+        ManagerUnlocks::instance()->setLevelForUnlock(Database::instance()->getWeapon(weapon)->unlockID(), 1);
+    start(4);
+    play(200, [&] { return world->gameState() == AppWorld::STATE_ITEM_CHOICE; });
+    ASSERT_EQ(world->gameState(), AppWorld::STATE_ITEM_CHOICE);
+    ASSERT_GT(world->unlockedItems().size(), 5u);
+    play(600, [&] { return world->gameState() != AppWorld::STATE_ITEM_CHOICE; });
+    ASSERT_EQ(world->gameState(), AppWorld::STATE_INTRO) << "the done button was tapped";
+    std::vector<int> costs;
+    for (int weapon : world->itemSlots())
+        costs.push_back(cost(weapon));
+    std::vector<int> cheapest;
+    for (int weapon : world->unlockedItems())
+        cheapest.push_back(cost(weapon));
+    std::sort(cheapest.begin(), cheapest.end());
+    cheapest.resize(5);
+    std::sort(costs.begin(), costs.end());
+    EXPECT_EQ(costs, cheapest);
+}
+
+TEST_F(AutoPlayerTest, TapsTheDropsOnScreenAndLeavesThoseOutOfSight) {
+    startFight(4);
+    settleCamera();
+    TGPoint camera = world->cameraPosition();
+    const int inView = 3;
+    for (int i = 0; i < inView; ++i)
+        world->_addDrop(DROP_COIN,
+                        TGPointMath::makeX(camera.x - 60 + 60 * static_cast<float>(i), camera.y + 20, 0), 1);
+    // Far beyond the screen's edge: a finger cannot reach it from here.
+    world->_addDrop(DROP_COIN, TGPointMath::makeX(camera.x + 2000, camera.y + 1500, 0), 1);
+    float coins = number(CloudKey::NUMBER_GAME_COINS_COLLECTED);
+    auto liveDrops = [&] {
+        return std::count_if(world->drops().begin(), world->drops().end(),
+                             [](const auto& drop) { return !drop->removeFlag(); });
+    };
+    play(120, [&] { return liveDrops() == 1; });
+    EXPECT_EQ(liveDrops(), 1) << "the three in view were collected";
+    play(30);
+    EXPECT_GT(number(CloudKey::NUMBER_GAME_COINS_COLLECTED), coins);
+}
+
+TEST_F(AutoPlayerTest, SummonsOnceTheMeterIsFullAndNotBefore) {
+    startFight(4);
+    settleCamera();
+    setNumber(CloudKey::NUMBER_GAME_TIME_SUMMON, 30);
+    play(120);
+    EXPECT_EQ(world->summonCharacter(), nullptr) << "the meter is still charging";
+    setNumber(CloudKey::NUMBER_GAME_TIME_SUMMON, 0);
+    play(120, [&] { return world->summonCharacter() != nullptr; });
+    EXPECT_NE(world->summonCharacter(), nullptr);
+}
+
+TEST_F(AutoPlayerTest, TheDigestFollowsEveryStoredFieldOfTheBattle) {
+    startFight(4);
+    settleCamera();
+    uint64_t before = StateDigest::ofBattle(*world);
+    EXPECT_EQ(StateDigest::ofBattle(*world), before) << "reading changes nothing";
+    // One drop more, then one field of it changed: each shows.
+    world->_addDrop(DROP_COIN, world->cameraPosition(), 1);
+    uint64_t withDrop = StateDigest::ofBattle(*world);
+    EXPECT_NE(withDrop, before);
+    frames(1);
+    EXPECT_NE(StateDigest::ofBattle(*world), withDrop) << "the drop's touch delay ran down";
+    EXPECT_EQ(StateDigest::hex(0x1234abcdull), "000000001234abcd");
+    // Outside a battle the progress the stores spend shows.
+    uint64_t frontEnd = StateDigest::of(nullptr);
+    setNumber(CloudKey::NUMBER_SAVE_CURRENT_MONEY, number(CloudKey::NUMBER_SAVE_CURRENT_MONEY) + 200);
+    EXPECT_NE(StateDigest::of(nullptr), frontEnd);
+    frontEnd = StateDigest::of(nullptr);
+    ManagerUnlocks::instance()->setLevelForUnlock(Database::instance()->getWeapon(4)->unlockID(), 1);
+    EXPECT_NE(StateDigest::of(nullptr), frontEnd);
+}
+
+} // namespace
