@@ -46,6 +46,11 @@ int weaponCost(int weapon) {
     return definition ? definition->cost() : 0;
 }
 
+// Items that hit every creature around them rather than down one lane.
+bool hitsAround(int weapon) {
+    return weapon == WEAPON_ORB || weapon == WEAPON_FIZZY_SODA || weapon == WEAPON_CHERRY_BOMBS;
+}
+
 bool placeable(int weapon) {
     const WeaponDef* definition = Database::instance()->getWeapon(weapon);
     return definition && !definition->isScreenClear();
@@ -430,26 +435,28 @@ bool AutoPlayer::_choosePlacement(const AppWorld& world, int& slot, TileDef*& ti
     if (damageSlot < 0 && blockerSlot < 0)
         return false;
     const Danger danger = dangers(world)[static_cast<size_t>(current)];
-    // The items on each lane of this quadrant, by tile: 0 none, 1 damage, 2 blocker.
+    // The items on each lane of this quadrant, by tile (a builder on the way counts).
+    enum Held { None, Lane, Blocker, Area };
+    auto held = [](int weapon) {
+        return roleOf(weapon) == Role::Blocker ? Blocker : hitsAround(weapon) ? Area : Lane;
+    };
     std::array<std::array<int, 9>, 5> items{};
-    for (const auto& item : world.weapons()) {
-        const TileDef* at = item->tile();
-        if (item->removeFlag() || !at || at->quadrant() != current || at->lane() < 0 || at->lane() >= 5 ||
-            at->tileIndex() < 0 || at->tileIndex() >= 9)
-            continue;
-        items[static_cast<size_t>(at->lane())][static_cast<size_t>(at->tileIndex())] =
-            roleOf(item->weaponID()) == Role::Damage ? 1 : 2;
-    }
-    for (const Attempt& attempt : _drags) {
-        const TileDef* at = attempt.tile;
-        if (at->reserved() && at->quadrant() == current && at->lane() >= 0 && at->lane() < 5 &&
-            at->tileIndex() >= 0 && at->tileIndex() < 9)
-            items[static_cast<size_t>(at->lane())][static_cast<size_t>(at->tileIndex())] =
-                roleOf(attempt.weapon) == Role::Damage ? 1 : 2;
-    }
+    auto note = [&](const TileDef* at, int weapon) {
+        if (at && at->quadrant() == current && at->lane() >= 0 && at->lane() < 5 && at->tileIndex() >= 0 &&
+            at->tileIndex() < 9)
+            items[static_cast<size_t>(at->lane())][static_cast<size_t>(at->tileIndex())] = held(weapon);
+    };
+    for (const auto& item : world.weapons())
+        if (!item->removeFlag())
+            note(item->tile(), item->weaponID());
+    for (const Attempt& attempt : _drags)
+        if (attempt.tile->reserved())
+            note(attempt.tile, attempt.weapon);
     const int last = QuadrantDef::tilesTotal() - 2;
     auto freeTile = [&](int lane, int from, int to) -> TileDef* {
         // The first usable tile from one index to another, either way.
+        if (lane < 0 || lane >= QuadrantDef::lanesTotal())
+            return nullptr;
         int step = from <= to ? 1 : -1;
         for (int index = from; index != to + step; index += step)
             if (index >= kFirstBuildableTile && index <= last)
@@ -458,56 +465,69 @@ bool AutoPlayer::_choosePlacement(const AppWorld& world, int& slot, TileDef*& ti
                     return found;
         return nullptr;
     };
+    auto walked = [&](int lane) {
+        return lane >= 0 && lane < 5 && danger.lanes[static_cast<size_t>(lane)] >= 0;
+    };
+    auto at = [&](int lane, int index) {
+        return lane >= 0 && lane < 5 ? items[static_cast<size_t>(lane)][static_cast<size_t>(index)] : None;
+    };
     // The lanes creatures walk, the one whose creature is furthest along first.
     std::array<int, 5> lanes{0, 1, 2, 3, 4};
     std::stable_sort(lanes.begin(), lanes.end(), [&](int a, int b) {
         return danger.lanes[static_cast<size_t>(a)] > danger.lanes[static_cast<size_t>(b)];
     });
-    for (int lane : lanes) {
-        int front = danger.lanes[static_cast<size_t>(lane)];
-        if (front < 0)
-            break;
-        const auto& row = items[static_cast<size_t>(lane)];
-        // The damage item nearest the creature, ahead of it; whether a blocker stands between.
-        int damage = -1;
-        for (int index = front + 1; index <= last && damage < 0; ++index)
-            if (row[static_cast<size_t>(index)] == 1)
-                damage = index;
-        bool blocked = false;
-        for (int index = front + 1; index <= (damage < 0 ? last : damage - 1); ++index)
-            blocked = blocked || row[static_cast<size_t>(index)] == 2;
-        if (damage < 0 && damageSlot >= 0) {
-            // Two tiles ahead at least leave the builder time to walk there.
-            TileDef* found = freeTile(lane, std::max(front + 2, kDamageTile), last);
-            if (!found)
-                found = freeTile(lane, std::max(front + 2, kDamageTile) - 1, front + 1);
-            if (found) {
-                slot = damageSlot;
-                tile = found;
-                return true;
+    auto place = [&](int chosen, TileDef* found) {
+        if (!found)
+            return false;
+        slot = chosen;
+        tile = found;
+        return true;
+    };
+    // First every lane gets damage and a blocker in front of it; then more damage behind.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int lane : lanes) {
+            int front = danger.lanes[static_cast<size_t>(lane)];
+            if (front < 0)
+                break;
+            // The damage item nearest the creature ahead of it (its own lane's, or one that hits
+            // around it from the next lane); whether a blocker stands between.
+            int damage = -1;
+            for (int index = front + 1; index <= last && damage < 0; ++index)
+                if (at(lane, index) == Lane || at(lane, index) == Area || at(lane - 1, index) == Area ||
+                    at(lane + 1, index) == Area)
+                    damage = index;
+            bool blocked = false;
+            for (int index = front + 1; index <= (damage < 0 ? last : damage - 1); ++index)
+                blocked = blocked || at(lane, index) == Blocker;
+            if (pass == 1) {
+                if (damage >= 0 && damageSlot >= 0 && place(damageSlot, freeTile(lane, damage + 1, last)))
+                    return true;
+                continue;
             }
-        }
-        if (damage > front + 1 && !blocked && blockerSlot >= 0) {
+            if (damage < 0 && damageSlot >= 0) {
+                // One that hits around it goes between two walked lanes when the lane between is free.
+                int onLane = lane;
+                if (hitsAround(world.itemSlots()[static_cast<size_t>(damageSlot)]))
+                    for (int side : {1, -1})
+                        if (onLane == lane && walked(lane + 2 * side) && !walked(lane + side))
+                            onLane = lane + side;
+                // Two tiles ahead at least leave the builder time to walk there.
+                int from = std::max(front + 2, kDamageTile);
+                TileDef* found = freeTile(onLane, from, last);
+                if (!found && onLane != lane)
+                    found = freeTile(lane, from, last);
+                if (!found)
+                    found = freeTile(lane, from - 1, front + 1);
+                if (place(damageSlot, found))
+                    return true;
+            }
             // Right in front of the damage item, or as near it as the creature allows.
-            if (TileDef* found = freeTile(lane, damage - 1, front + 1)) {
-                slot = blockerSlot;
-                tile = found;
+            if (damage > front + 1 && !blocked && blockerSlot >= 0 &&
+                place(blockerSlot, freeTile(lane, damage - 1, front + 1)))
                 return true;
-            }
-        }
-        if (damage < 0 && blockerSlot >= 0 && damageSlot < 0 && !blocked) {
-            if (TileDef* found = freeTile(lane, front + 2, last)) {
-                slot = blockerSlot;
-                tile = found;
+            if (damage < 0 && blockerSlot >= 0 && damageSlot < 0 && !blocked &&
+                place(blockerSlot, freeTile(lane, front + 2, last)))
                 return true;
-            }
-        }
-        if (damage >= 0 && damageSlot >= 0) {
-            if (TileDef* found = freeTile(lane, damage + 1, last)) {
-                slot = damageSlot;
-                tile = found;
-                return true;
-            }
         }
     }
     return false;
