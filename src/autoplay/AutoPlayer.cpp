@@ -511,8 +511,11 @@ bool AutoPlayer::_choosePlacement(const AppWorld& world, int& slot, TileDef*& ti
                     for (int side : {1, -1})
                         if (onLane == lane && walked(lane + 2 * side) && !walked(lane + side))
                             onLane = lane + side;
-                // Two tiles ahead at least leave the builder time to walk there.
-                int from = std::max(front + 2, kDamageTile);
+                // Two tiles ahead at least leave the builder time to walk there; a bomb goes off
+                // on its fuse, so it goes where the creature will be by then.
+                int from = world.itemSlots()[static_cast<size_t>(damageSlot)] == WEAPON_CHERRY_BOMBS
+                               ? front + 1
+                               : std::max(front + 2, kDamageTile);
                 TileDef* found = freeTile(onLane, from, last);
                 if (!found && onLane != lane)
                     found = freeTile(lane, from, last);

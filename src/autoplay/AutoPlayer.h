@@ -12,7 +12,9 @@
 //   the quadrant in view is left only for one whose front creature is further along.
 // - Place by role, on the lanes creatures walk in view, the lane whose creature is furthest
 //   along first: a damage item behind (nearer the building, far enough ahead of the creature for
-//   the builder to get there), a blocker right in front of it, more damage behind that.
+//   the builder to get there), a blocker right in front of it, more damage behind that once
+//   every such lane has both. An item that hits all around (the orb) stands between two walked
+//   lanes and serves both; a bomb, which goes off on its fuse, goes right ahead of the creature.
 // - Summon with a full meter only where creatures are, and never where the player's own items
 //   stand (the summon hurts them too) unless a creature there is about to reach the building.
 // - Tap through conversations and the result screen.

@@ -114,6 +114,29 @@ TEST_F(AutoPlayerTest, PutsDamageItemsBehindAndBlockersInFrontOnTheLanesCreature
     }
 }
 
+TEST_F(AutoPlayerTest, PutsABombWhereTheCreatureWillBeWhenItsFuseRunsOut) {
+    start(3); // challenge 3's item bar: cherry bombs and fences
+    play(600, [&] { return world->gameState() == AppWorld::STATE_FIGHT; });
+    ASSERT_EQ(world->gameState(), AppWorld::STATE_FIGHT);
+    settleCamera();
+    const int quadrant = world->currentQuadrant();
+    const int front = 2;
+    world->_addEnemyOfType(ENEMY_MOANER, tileAt(quadrant, 2, front));
+    const AppWorld::ItemBuilt* bomb = nullptr;
+    play(1200, [&] {
+        for (const AppWorld::ItemBuilt& item : world->itemsBuilt())
+            if (item.weapon == WEAPON_CHERRY_BOMBS && item.quadrant == quadrant &&
+                std::abs(item.lane - 2) <= 1)
+                bomb = &item;
+        return bomb != nullptr;
+    });
+    ASSERT_NE(bomb, nullptr);
+    // Right ahead of it (on its lane or beside it, the blast is wide), not down by the building
+    // where a lasting damage item would go.
+    EXPECT_GT(bomb->tile, front) << "lane " << bomb->lane;
+    EXPECT_LT(bomb->tile, AutoPlayer::kDamageTile) << "lane " << bomb->lane;
+}
+
 TEST_F(AutoPlayerTest, WatchesTheQuadrantWhoseCreatureIsNearestTheBuilding) {
     startFight(4);
     settleCamera();
