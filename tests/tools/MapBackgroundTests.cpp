@@ -2,6 +2,8 @@
 // definitions give, carried through the background sprite's placement (centred on the stage centre
 // moved down 25 × scale, scaled 1.3 × the scale modifier), must be the middle of a diamond drawn in
 // the picture, in both screen configurations the pack is made for.
+#include "HostScreen.h"
+
 #include "definitions/Database.h"
 #include "definitions/QuadrantDef.h"
 #include "engine/Image.h"
@@ -53,27 +55,12 @@ struct Vec {
 // modifier the registry picks for that width.
 class MapGeometry {
 public:
-    explicit MapGeometry(const Screen& screen) {
-        TGCloud* cloud = TGCloud::instance();
-        _storedMod = cloud->getNumber(CloudKey::NUMBER_GAME_SCALE_MOD);
-        _storedType = ConstantsApp::graphicsType();
-        _storedSize = ConstantsApp::_screenSize;
-        cloud->setNumber(CloudKey::WIDTH_ORI, screen.width);
-        cloud->setNumber(CloudKey::HEIGHT_ORI, screen.height);
-        ConstantsApp::setGraphicsType(screen.graphicsType, static_cast<int>(screen.width),
-                                      static_cast<int>(screen.height));
-        ConstantsApp::_makeScreenSize({screen.width, screen.height});
-        mod = Database::scaleModForScreenWidth(screen.width);
-        cloud->setNumber(CloudKey::NUMBER_GAME_SCALE_MOD, mod);
+    explicit MapGeometry(const Screen& screen)
+        : _screen(screen.graphicsType, screen.width, screen.height), mod(_screen.mod) {
         scale = ConstantsApp::scaleConstant();
         stage = {ConstantsApp::_screenCenterStage.x, ConstantsApp::_screenCenterStage.y};
         for (int q = 0; q < QUADRANT_COUNT; ++q)
             quadrants[static_cast<size_t>(q)] = engine::make<QuadrantDef>(q);
-    }
-    ~MapGeometry() {
-        TGCloud::instance()->setNumber(CloudKey::NUMBER_GAME_SCALE_MOD, _storedMod);
-        ConstantsApp::setGraphicsType(_storedType, 0, 0);
-        ConstantsApp::_makeScreenSize(_storedSize);
     }
 
     // A world point as a pixel of the background picture (width × height pixels).
@@ -97,14 +84,13 @@ public:
         return {t.end.x, t.end.y};
     }
 
+private:
+    HostScreen _screen;
+
+public:
     float mod = 1, scale = 1;
     Vec stage{};
     std::array<engine::Ref<QuadrantDef>, QUADRANT_COUNT> quadrants;
-
-private:
-    float _storedMod = 1;
-    int _storedType = 0;
-    engine::Size _storedSize;
 };
 
 Rgb pixel(const engine::Image& image, Vec p) {

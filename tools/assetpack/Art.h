@@ -18,6 +18,7 @@ struct ArtRequest {
     int frame;              // 1 … for a strip picture, 0 for a single one
     double width, height;   // design units; the context is scaled so that one unit is one unit
     Colour sheet;           // the sheet's colour, for pictures that have no colour of their own
+    int graphicsType = 2;   // the configuration drawn for, for pictures shaped by the HUD's layout
 };
 
 // Draws one picture into (0, 0, width, height) of the context.

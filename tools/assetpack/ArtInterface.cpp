@@ -2,6 +2,7 @@
 // their item, meters, the health bar, parchment and dialog pieces, portraits, map markers, the
 // shopkeepers, the summoned allies, and the full-screen scene pictures.
 #include "ArtKit.h"
+#include "ItemBar.h"
 
 #include "definitions/Database.h"
 #include "definitions/POIDef.h"
@@ -228,19 +229,31 @@ void panel(cairo_t* cr, double w, double h, Colour c, double radius) {
 void parchment(cairo_t* cr, std::string_view n, double w, double h) {
     const Colour paper{236, 216, 170}, edge{170, 130, 80};
     const bool top = contains(n, "Top"), bottom = contains(n, "Bottom");
-    cairo_rectangle(cr, top || bottom ? 4 : 0, 0, top || bottom ? w - 8 : w, h);
-    fillOnly(cr, paper);
+    const double roll = top ? h * 0.35 : h * 0.65;
+    if (top || bottom) {
+        // The roll's far side is narrower; the side that meets the rows is as wide as they are, side
+        // edges included, so the scroll's sides run on without a notch below or above the roll.
+        cairo_rectangle(cr, 4, top ? 0 : roll, w - 8, top ? roll : h - roll);
+        fillOnly(cr, paper);
+        cairo_rectangle(cr, 0, top ? roll : 0, w, top ? h - roll : roll);
+        fillOnly(cr, paper);
+    } else {
+        cairo_rectangle(cr, 0, 0, w, h);
+        fillOnly(cr, paper);
+    }
     Scatter s(static_cast<uint32_t>(n.size()));
     for (int i = 0; i < static_cast<int>(w * h / 120); ++i) {
         const double x = s.next() * w, y = s.next() * h;
         line(cr, x, y, x + s.between(3, 9), y + s.between(-0.5, 0.5), shade(paper, 0.9), 0.6);
     }
     if (top || bottom) {
+        const double y0 = top ? roll : 0, y1 = top ? h : roll;
+        line(cr, 1, y0, 1, y1, edge, 2);
+        line(cr, w - 1, y0, w - 1, y1, edge, 2);
         // The scroll's roll.
-        const double y = top ? h * 0.35 : h * 0.65;
-        roundRect(cr, 1, y - h * 0.3, w - 2, h * 0.6, h * 0.3);
+        roundRect(cr, 1, roll - h * 0.3, w - 2, h * 0.6, h * 0.3);
         fillAndEdge(cr, shade(paper, 0.9), 1.5);
-        line(cr, 6, y, w - 6, y, edge, 1, 0.6);
+        line(cr, 6, roll, w - 6, roll, edge, 1, 0.6);
     } else {
         line(cr, 1, 0, 1, h, edge, 2);
         line(cr, w - 1, 0, w - 1, h, edge, 2);
@@ -536,18 +549,70 @@ void healthPiece(cairo_t* cr, std::string_view n, double w, double h) {
     cairo_restore(cr);
 }
 
-void summonMeter(cairo_t* cr, int frame, double w, double h) {
-    const double r = std::min(w, h) / 2 - 2;
+// The HUD puts the meter just below the last item slot: its disc (edge included) stays within the
+// room the item bar leaves it, so that it covers neither that slot's icon nor the bar's rim.
+void summonMeter(cairo_t* cr, int frame, double w, double h, const ItemBarLayout& bar) {
+    const double r = std::min(std::min(w, h) / 2 - 2, bar.meterRoom() - 2);
     ellipse(cr, w / 2, h / 2, r, r);
     fillAndEdge(cr, {40, 30, 60}, 2);
     // Frame 9 is the full meter, frame 1 nearly empty.
     const double fraction = std::clamp(frame / 9.0, 0.0, 1.0);
     cairo_move_to(cr, w / 2, h / 2);
-    cairo_arc(cr, w / 2, h / 2, r - 3, -kPi / 2, -kPi / 2 + 2 * kPi * fraction);
+    cairo_arc(cr, w / 2, h / 2, r - 1.5, -kPi / 2, -kPi / 2 + 2 * kPi * fraction);
     cairo_close_path(cr);
     fillOnly(cr, frame == 9 ? Colour{255, 210, 80} : Colour{150, 110, 240});
     ellipse(cr, w / 2, h / 2, r * 0.45, r * 0.45);
     fillOnly(cr, {40, 30, 60});
+}
+
+// The item bar: a wooden board the HUD lays over its slots (it is added after them), so it has a
+// clear well at each slot, a cradle for the summon meter below the last one, and a plate with a
+// coin where the coin counter's digits go.
+void itemBarPanel(cairo_t* cr, const ItemBarLayout& bar, double w, double h) {
+    const Colour wood{130, 90, 55}, dark = shade(wood, 0.45);
+    const double e = std::max(1.0, std::min(w, h) / 30), corner = 8;
+    auto board = [&] { roundRect(cr, e, e, w - 2 * e, h - 2 * e, corner); };
+    const double half = bar.wellHalf(), rim = ItemBarLayout::kRim, room = bar.meterRoom();
+    auto well = [&](Point c, double grow) {
+        roundRect(cr, c.x - half - grow, c.y - half - grow, 2 * (half + grow), 2 * (half + grow), 7 + grow);
+    };
+
+    board();
+    fillAndEdge(cr, wood, 2 * e);
+    Scatter grain(56);
+    for (int i = 0; i < static_cast<int>(h / 12); ++i) {
+        const double x = grain.between(4, w - 4), y = grain.next() * h;
+        line(cr, x, y, x + grain.between(-0.6, 0.6), y + grain.between(10, 28), shade(wood, 0.85), 0.8);
+    }
+
+    roundRect(cr, 2 * e + 1, bar.score.y - 7, w - 4 * e - 2, 14, 5);
+    fillAndEdge(cr, dark, 1);
+    ellipse(cr, bar.score.x, bar.score.y, 5, 5);
+    fillAndEdge(cr, {240, 190, 40}, 1);
+    ellipse(cr, bar.score.x, bar.score.y, 2.8, 2.8);
+    strokeOnly(cr, {200, 140, 20}, 0.8);
+
+    // Rims first, then the wells cut through board and rims alike.
+    cairo_save(cr);
+    board();
+    cairo_clip(cr);
+    for (const Point& c : bar.slots) {
+        well(c, rim / 2);
+        strokeOnly(cr, dark, rim);
+    }
+    ellipse(cr, bar.meter.x, bar.meter.y, room + rim / 2, room + rim / 2);
+    strokeOnly(cr, dark, rim);
+    cairo_restore(cr);
+
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    for (const Point& c : bar.slots) {
+        well(c, 0);
+        cairo_fill(cr);
+    }
+    ellipse(cr, bar.meter.x, bar.meter.y, room, room);
+    cairo_fill(cr);
+    cairo_restore(cr);
 }
 
 void itemIcon(cairo_t* cr, std::string_view item, double w, double h) {
@@ -609,7 +674,7 @@ bool drawInterfaceArt(cairo_t* cr, const ArtRequest& r) {
     } else if (contains(n, "UIHealth")) {
         healthPiece(cr, n, w, h);
     } else if (n == "UISummonCharge") {
-        summonMeter(cr, r.frame, w, h);
+        summonMeter(cr, r.frame, w, h, itemBarLayout(r.graphicsType));
     } else if (n == "UISummonIcon1") {
         drawButton(cr, w, h, {150, 110, 240});
         drawGlyph(cr, Glyph::Star, w / 2, h / 2, h * 0.55, false);
@@ -678,7 +743,9 @@ bool drawInterfaceArt(cairo_t* cr, const ArtRequest& r) {
         fillAndEdge(cr, {150, 40, 40}, 1);
         roundRect(cr, w * 0.12, h * 0.08, w * 0.76, h * 0.7, 5);
         fillAndEdge(cr, {210, 60, 50}, 1.5);
-    } else if (n == "UIPanel1" || contains(n, "Backplate")) {
+    } else if (n == "UIPanel1") {
+        itemBarPanel(cr, itemBarLayout(r.graphicsType), w, h);
+    } else if (contains(n, "Backplate")) {
         panel(cr, w, h, {130, 90, 55}, 8);
     } else if (contains(n, "Popup") || n == "ShopPerkConfirm1" || n == "Loading1") {
         panel(cr, w, h, n == "Loading1" ? Colour{60, 90, 60} : Colour{225, 205, 160}, 12);

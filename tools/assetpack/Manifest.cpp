@@ -147,11 +147,14 @@ constexpr P kHud[] = {
     {"AssetUIHealthContainer1", 140, 32},
     {"AssetUIHealthBar1", 120, 12},
     {"AssetUIHealthContainerCover1", 140, 32},
-    {"AssetUISummonCharge", 48, 48, 1, 9},
+    // The HUD puts the meter 40 layout units below the last item slot: no larger, or it covers the
+    // slot's icon.
+    {"AssetUISummonCharge", 40, 40, 1, 9},
     {"AssetUISummonIcon1", 48, 48},
     {"AssetUIPauseButton1", 36, 36},
     {"AssetMagnifyingGlass1", 36, 36},
-    {"AssetUIPanel1", 56, 240},
+    // Tall enough to hold the fifth slot, with a foot beside the summon meter below it.
+    {"AssetUIPanel1", 56, 280},
     {"AssetButtonDelete1", 40, 40},
     // Wave notices.
     {"AssetArrow1", 32, 32},

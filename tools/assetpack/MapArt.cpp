@@ -87,13 +87,7 @@ struct Geometry {
 // The geometry the game has in this configuration: the same screen set-up the host makes, and the
 // scale modifier the registry would choose for it.
 Geometry geometryFor(const Configuration& c) {
-    TGCloud* cloud = TGCloud::instance();
-    cloud->setNumber(CloudKey::WIDTH_ORI, static_cast<float>(c.screenWidth));
-    cloud->setNumber(CloudKey::HEIGHT_ORI, static_cast<float>(c.screenHeight));
-    ConstantsApp::setGraphicsType(c.graphicsType, c.screenWidth, c.screenHeight);
-    ConstantsApp::_makeScreenSize({static_cast<float>(c.screenWidth), static_cast<float>(c.screenHeight)});
-    const float mod = Database::scaleModForScreenWidth(static_cast<float>(c.screenWidth));
-    cloud->setNumber(CloudKey::NUMBER_GAME_SCALE_MOD, mod);
+    const float mod = useConfiguration(c);
 
     Geometry g;
     g.scale = ConstantsApp::scaleConstant();
@@ -252,6 +246,17 @@ void drawProps(cairo_t* cr, int location, const Geometry& g, Point home, double 
 }
 
 } // namespace
+
+float useConfiguration(const Configuration& c) {
+    TGCloud* cloud = TGCloud::instance();
+    cloud->setNumber(CloudKey::WIDTH_ORI, static_cast<float>(c.screenWidth));
+    cloud->setNumber(CloudKey::HEIGHT_ORI, static_cast<float>(c.screenHeight));
+    ConstantsApp::setGraphicsType(c.graphicsType, c.screenWidth, c.screenHeight);
+    ConstantsApp::_makeScreenSize({static_cast<float>(c.screenWidth), static_cast<float>(c.screenHeight)});
+    const float mod = Database::scaleModForScreenWidth(static_cast<float>(c.screenWidth));
+    cloud->setNumber(CloudKey::NUMBER_GAME_SCALE_MOD, mod);
+    return mod;
+}
 
 void drawMapBackground(cairo_t* cr, const Sheet& sheet, const Configuration& configuration, int width,
                        int height) {

@@ -19,6 +19,10 @@ struct Configuration {
 };
 inline constexpr Configuration kConfigurations[] = {{2, 1, 480, 320}, {3, 2, 1280, 720}};
 
+// Sets the game's screen constants as the host sets them up for the configuration (graphics type,
+// screen size and its left-edge correction, the registry's scale modifier); the modifier.
+float useConfiguration(const Configuration& configuration);
+
 // Draws the background of a location sheet ("l1" … "l5") for a configuration onto a surface of the
 // sheet's pixel size for it.
 void drawMapBackground(cairo_t* cr, const Sheet& sheet, const Configuration& configuration, int width,

@@ -80,7 +80,8 @@ bool writeAtlas(const fs::path& root, const Sheet& sheet, const PackedLayout& la
             cairo_clip(cr);
             cairo_translate(cr, p.x * c.scale, p.y * c.scale);
             cairo_scale(cr, c.scale, c.scale);
-            drawArt(cr, {p.id, p.label, p.group, p.frame, double(p.width), double(p.height), sheet.colour});
+            drawArt(cr, {p.id, p.label, p.group, p.frame, double(p.width), double(p.height), sheet.colour,
+                         c.graphicsType});
             cairo_restore(cr);
         }
         Canvas canvas(width, height);
