@@ -11,6 +11,7 @@
 #include "entities/EntityDropBase.h"
 #include "entities/EntityEnemyBase.h"
 #include "entities/EntitySummonTimer.h"
+#include "entities/EntityWeapon.h"
 #include "framework/ConstantsApp.h"
 #include "framework/TGButtonObject.h"
 #include "framework/TGCloud.h"
@@ -43,6 +44,11 @@ bool closeView(const AppWorld& world) {
 int weaponCost(int weapon) {
     const WeaponDef* definition = Database::instance()->getWeapon(weapon);
     return definition ? definition->cost() : 0;
+}
+
+// Items that hit every creature around them rather than down one lane.
+bool hitsAround(int weapon) {
+    return weapon == WEAPON_ORB || weapon == WEAPON_FIZZY_SODA || weapon == WEAPON_CHERRY_BOMBS;
 }
 
 bool placeable(int weapon) {
@@ -130,6 +136,7 @@ void AutoPlayer::decide(int framesRun, std::vector<AutoplayEvent>& out) {
 }
 
 void AutoPlayer::_plan(int now) {
+    _now = now;
     engine::Scene* scene = engine::Director::instance().runningScene();
     AppWorld* world = AppWorld::fromScene(scene);
     if (world != _battle) {
@@ -259,6 +266,43 @@ void AutoPlayer::_playItemChoice(int now, AppWorld& world) {
     _tapButton(now, world.selectDoneButton());
 }
 
+namespace {
+
+// What the overview shows of one quadrant: the furthest tile a creature has reached (-1 for
+// none), how many creatures there are, the furthest per lane.
+struct Danger {
+    int front = -1;
+    int count = 0;
+    std::array<int, 5> lanes{-1, -1, -1, -1, -1};
+};
+
+std::array<Danger, 4> dangers(const AppWorld& world) {
+    std::array<Danger, 4> out{};
+    for (const auto& enemy : world.enemies()) {
+        // A creature walks from the tile it entered on toward the next one of its lane: the tile
+        // before that is the one it has reached.
+        const TileDef* tile = enemy->destination() ? enemy->destination() : enemy->tile();
+        if (enemy->removeFlag() || !tile || !(enemy->currentHP() > 0) || tile->quadrant() < 0 ||
+            tile->quadrant() > 3 || tile->lane() < 0 || tile->lane() >= 5)
+            continue;
+        int reached = std::max(0, tile->tileIndex() - (tile == enemy->tile() ? 0 : 1));
+        Danger& danger = out[static_cast<size_t>(tile->quadrant())];
+        ++danger.count;
+        danger.front = std::max(danger.front, reached);
+        int& lane = danger.lanes[static_cast<size_t>(tile->lane())];
+        lane = std::max(lane, reached);
+    }
+    return out;
+}
+
+bool ownItemsIn(const AppWorld& world, int quadrant) {
+    return std::any_of(world.weapons().begin(), world.weapons().end(), [&](const auto& item) {
+        return !item->removeFlag() && item->tile() && item->tile()->quadrant() == quadrant;
+    });
+}
+
+} // namespace
+
 void AutoPlayer::_playFight(int now, AppWorld& world) {
     TGCloud* store = TGCloud::instance();
     if (store->getBoolean(CloudKey::BOOL_SUMMONING) || world.isCameraMoving()) {
@@ -266,14 +310,21 @@ void AutoPlayer::_playFight(int now, AppWorld& world) {
         return;
     }
     if (!closeView(world)) {
-        // Zoomed out (the player never does it): a tap on the overview zooms back in.
-        if (world.zoomScale() == AppWorld::kZoomOverview)
-            _tap(now, centre());
+        // The overview: a tap on the quadrant to watch zooms in on it (the one in view when the
+        // player did not zoom out itself).
+        if (world.zoomScale() == AppWorld::kZoomOverview) {
+            int quadrant = _pendingQuadrant >= 0 ? _pendingQuadrant : world.currentQuadrant();
+            engine::Size screen = ConstantsApp::_screenSize;
+            _tap(now, {screen.width * (quadrant % 2 == 0 ? 0.25f : 0.75f),
+                       screen.height * (quadrant / 2 == 0 ? 0.25f : 0.75f)});
+            _pendingQuadrant = -1;
+            _lastPan = now;
+        }
         _wait(now, kReadingFrames);
         return;
     }
     if (_collectDrop(now, world) || _summon(now, world) || _placeItem(now, world, false) ||
-        _panToCrowd(now, world))
+        _watchDanger(now, world))
         return;
     _wait(now, kIdleFrames);
 }
@@ -303,86 +354,213 @@ bool AutoPlayer::_overRemoveButton(const AppWorld& world, engine::Vec2 view) {
            view.y > area.origin.y - margin && view.y < area.origin.y + area.size.height + margin;
 }
 
+AutoPlayer::Role AutoPlayer::roleOf(int weapon) {
+    switch (weapon) {
+    case WEAPON_FENCE:
+    case WEAPON_TIGER_TRAP:
+    case WEAPON_SNEEZING_POWDER:
+    case WEAPON_WAR_HORN:
+    case WEAPON_DINOSAURS:
+    case WEAPON_OBELISK:
+        return Role::Blocker;
+    default:
+        return Role::Damage;
+    }
+}
+
 bool AutoPlayer::_summon(int now, const AppWorld& world) {
     const EntitySummonTimer* meter = world.summonMeter();
     const TGButtonObject* icon = world.summonIcon();
     if (!meter || !icon || !icon->isActive() || !meter->ready() || world.summonCharacter())
+        return false;
+    int quadrant = world.currentQuadrant();
+    if (quadrant < 0 || quadrant > 3)
+        return false;
+    const Danger danger = dangers(world)[static_cast<size_t>(quadrant)];
+    if (danger.count == 0 || (ownItemsIn(world, quadrant) && danger.front < kThreatTile))
         return false;
     _tapButton(now, icon);
     _wait(now, kReadingFrames);
     return true;
 }
 
-TileDef* AutoPlayer::_targetTile(const AppWorld& world, bool anyTile) const {
+bool AutoPlayer::_usableTile(const AppWorld& world, const TileDef* tile) const {
+    return tile && !tile->occupied() && !tile->reserved() && !tile->forReference() &&
+           _onScreen(_screenOf(world, tile->position().x, tile->position().y)) &&
+           std::none_of(_drags.begin(), _drags.end(), [&](const Attempt& attempt) {
+               return attempt.tile == tile && attempt.frame + kRetryFrames > _now;
+           });
+}
+
+TileDef* AutoPlayer::_centreTile(const AppWorld& world) const {
     QuadrantDef* quadrant = Database::instance()->getQuadrant(world.currentQuadrant());
     if (!quadrant)
         return nullptr;
-    auto usable = [&](TileDef* tile) {
-        return tile && !tile->occupied() && !tile->reserved() && !tile->forReference() &&
-               _onScreen(_screenOf(world, tile->position().x, tile->position().y));
-    };
     const int lastBuildable = QuadrantDef::tilesTotal() - 2;
-    if (anyTile) {
-        TileDef* best = nullptr;
-        float bestDistance = 0;
-        for (int lane = 0; lane < QuadrantDef::lanesTotal(); ++lane) {
-            for (int index = kFirstBuildableTile; index <= lastBuildable; ++index) {
-                TileDef* tile = quadrant->getTileWithLaneAndIndex(lane, index);
-                if (!usable(tile))
-                    continue;
-                engine::Vec2 view = _screenOf(world, tile->position().x, tile->position().y);
-                float distance = std::hypot(view.x - centre().x, view.y - centre().y);
-                if (!best || distance < bestDistance) {
-                    best = tile;
-                    bestDistance = distance;
-                }
+    TileDef* best = nullptr;
+    float bestDistance = 0;
+    for (int lane = 0; lane < QuadrantDef::lanesTotal(); ++lane) {
+        for (int index = kFirstBuildableTile; index <= lastBuildable; ++index) {
+            TileDef* tile = quadrant->getTileWithLaneAndIndex(lane, index);
+            if (!_usableTile(world, tile))
+                continue;
+            engine::Vec2 view = _screenOf(world, tile->position().x, tile->position().y);
+            float distance = std::hypot(view.x - centre().x, view.y - centre().y);
+            if (!best || distance < bestDistance) {
+                best = tile;
+                bestDistance = distance;
             }
         }
-        return best;
     }
-    // The creature nearest the building: the furthest along its lane, the first of the list
-    // among equals.
-    const EntityEnemyBase* nearest = nullptr;
-    for (const auto& enemy : world.enemies()) {
-        const TileDef* tile = enemy->tile();
-        if (enemy->removeFlag() || !tile || tile->quadrant() != world.currentQuadrant() ||
-            !(enemy->currentHP() > 0))
+    return best;
+}
+
+bool AutoPlayer::_choosePlacement(const AppWorld& world, int& slot, TileDef*& tile) const {
+    const int current = world.currentQuadrant();
+    QuadrantDef* quadrant = Database::instance()->getQuadrant(current);
+    if (!quadrant || current < 0 || current > 3)
+        return false;
+    // The ready slots holding the dearest item of each role (the dearer, the stronger).
+    int damageSlot = -1, blockerSlot = -1;
+    for (int index = 0; index < static_cast<int>(world.itemSlots().size()); ++index) {
+        size_t at = static_cast<size_t>(index);
+        int weapon = world.itemSlots()[at];
+        if (weapon < 0 || !placeable(weapon) || at >= world.buildTimers().size() ||
+            at >= world.slotButtons().size() || !world.buildTimers()[at]->ready())
             continue;
-        if (!nearest || tile->tileIndex() > nearest->tile()->tileIndex())
-            nearest = enemy.get();
+        int& chosen = roleOf(weapon) == Role::Damage ? damageSlot : blockerSlot;
+        if (chosen < 0 || weaponCost(weapon) > weaponCost(world.itemSlots()[static_cast<size_t>(chosen)]))
+            chosen = index;
     }
-    if (!nearest)
+    if (damageSlot < 0 && blockerSlot < 0)
+        return false;
+    const Danger danger = dangers(world)[static_cast<size_t>(current)];
+    // The items on each lane of this quadrant, by tile (a builder on the way counts).
+    enum Held { None, Lane, Blocker, Area };
+    auto held = [](int weapon) {
+        return roleOf(weapon) == Role::Blocker ? Blocker : hitsAround(weapon) ? Area : Lane;
+    };
+    std::array<std::array<int, 9>, 5> items{};
+    auto note = [&](const TileDef* at, int weapon) {
+        if (at && at->quadrant() == current && at->lane() >= 0 && at->lane() < 5 && at->tileIndex() >= 0 &&
+            at->tileIndex() < 9)
+            items[static_cast<size_t>(at->lane())][static_cast<size_t>(at->tileIndex())] = held(weapon);
+    };
+    for (const auto& item : world.weapons())
+        if (!item->removeFlag())
+            note(item->tile(), item->weaponID());
+    for (const Attempt& attempt : _drags)
+        if (attempt.tile->reserved())
+            note(attempt.tile, attempt.weapon);
+    const int last = QuadrantDef::tilesTotal() - 2;
+    auto freeTile = [&](int lane, int from, int to) -> TileDef* {
+        // The first usable tile from one index to another, either way.
+        if (lane < 0 || lane >= QuadrantDef::lanesTotal())
+            return nullptr;
+        int step = from <= to ? 1 : -1;
+        for (int index = from; index != to + step; index += step)
+            if (index >= kFirstBuildableTile && index <= last)
+                if (TileDef* found = quadrant->getTileWithLaneAndIndex(lane, index);
+                    _usableTile(world, found))
+                    return found;
         return nullptr;
-    int lane = nearest->tile()->lane();
-    int from = std::max(kFirstBuildableTile, nearest->tile()->tileIndex() + 1);
-    // A tile or two ahead leaves the builder time to walk there; right in front is the fallback.
-    for (int index = from + 1; index <= lastBuildable; ++index)
-        if (TileDef* tile = quadrant->getTileWithLaneAndIndex(lane, index); usable(tile))
-            return tile;
-    if (TileDef* tile = quadrant->getTileWithLaneAndIndex(lane, from); from <= lastBuildable && usable(tile))
-        return tile;
-    return nullptr;
+    };
+    auto walked = [&](int lane) {
+        return lane >= 0 && lane < 5 && danger.lanes[static_cast<size_t>(lane)] >= 0;
+    };
+    auto at = [&](int lane, int index) {
+        return lane >= 0 && lane < 5 ? items[static_cast<size_t>(lane)][static_cast<size_t>(index)] : None;
+    };
+    // The lanes creatures walk, the one whose creature is furthest along first.
+    std::array<int, 5> lanes{0, 1, 2, 3, 4};
+    std::stable_sort(lanes.begin(), lanes.end(), [&](int a, int b) {
+        return danger.lanes[static_cast<size_t>(a)] > danger.lanes[static_cast<size_t>(b)];
+    });
+    auto place = [&](int chosen, TileDef* found) {
+        if (!found)
+            return false;
+        slot = chosen;
+        tile = found;
+        return true;
+    };
+    // First every lane gets damage and a blocker in front of it; then more damage behind.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int lane : lanes) {
+            int front = danger.lanes[static_cast<size_t>(lane)];
+            if (front < 0)
+                break;
+            // The damage item nearest the creature ahead of it (its own lane's, or one that hits
+            // around it from the next lane); whether a blocker stands between.
+            int damage = -1;
+            for (int index = front + 1; index <= last && damage < 0; ++index)
+                if (at(lane, index) == Lane || at(lane, index) == Area || at(lane - 1, index) == Area ||
+                    at(lane + 1, index) == Area)
+                    damage = index;
+            bool blocked = false;
+            for (int index = front + 1; index <= (damage < 0 ? last : damage - 1); ++index)
+                blocked = blocked || at(lane, index) == Blocker;
+            if (pass == 1) {
+                if (damage >= 0 && damageSlot >= 0 && place(damageSlot, freeTile(lane, damage + 1, last)))
+                    return true;
+                continue;
+            }
+            if (damage < 0 && damageSlot >= 0) {
+                // One that hits around it goes between two walked lanes when the lane between is free.
+                int onLane = lane;
+                if (hitsAround(world.itemSlots()[static_cast<size_t>(damageSlot)]))
+                    for (int side : {1, -1})
+                        if (onLane == lane && walked(lane + 2 * side) && !walked(lane + side))
+                            onLane = lane + side;
+                // Two tiles ahead at least leave the builder time to walk there; a bomb goes off
+                // on its fuse, so it goes where the creature will be by then.
+                int from = world.itemSlots()[static_cast<size_t>(damageSlot)] == WEAPON_CHERRY_BOMBS
+                               ? front + 1
+                               : std::max(front + 2, kDamageTile);
+                TileDef* found = freeTile(onLane, from, last);
+                if (!found && onLane != lane)
+                    found = freeTile(lane, from, last);
+                if (!found)
+                    found = freeTile(lane, from - 1, front + 1);
+                if (place(damageSlot, found))
+                    return true;
+            }
+            // Right in front of the damage item, or as near it as the creature allows.
+            if (damage > front + 1 && !blocked && blockerSlot >= 0 &&
+                place(blockerSlot, freeTile(lane, damage - 1, front + 1)))
+                return true;
+            if (damage < 0 && blockerSlot >= 0 && damageSlot < 0 && !blocked &&
+                place(blockerSlot, freeTile(lane, front + 2, last)))
+                return true;
+        }
+    }
+    return false;
 }
 
 bool AutoPlayer::_placeItem(int now, const AppWorld& world, bool anyTile) {
     if (!world.isBuilderAvailable() || world.isDraggingItem())
         return false;
-    int chosen = -1;
-    for (int slot = 0; slot < static_cast<int>(world.itemSlots().size()); ++slot) {
-        int weapon = world.itemSlots()[static_cast<size_t>(slot)];
-        if (weapon < 0 || !placeable(weapon) || static_cast<size_t>(slot) >= world.buildTimers().size() ||
-            static_cast<size_t>(slot) >= world.slotButtons().size() ||
-            !world.buildTimers()[static_cast<size_t>(slot)]->ready())
-            continue;
-        if (chosen < 0 || weaponCost(weapon) < weaponCost(world.itemSlots()[static_cast<size_t>(chosen)]))
-            chosen = slot;
+    int slot = -1;
+    TileDef* tile = nullptr;
+    if (anyTile) {
+        for (int index = 0; index < static_cast<int>(world.itemSlots().size()) && slot < 0; ++index) {
+            size_t at = static_cast<size_t>(index);
+            if (world.itemSlots()[at] >= 0 && placeable(world.itemSlots()[at]) &&
+                at < world.buildTimers().size() && at < world.slotButtons().size() &&
+                world.buildTimers()[at]->ready())
+                slot = index;
+        }
+        tile = slot >= 0 ? _centreTile(world) : nullptr;
+    } else if (!_choosePlacement(world, slot, tile)) {
+        return false;
     }
-    if (chosen < 0)
+    if (slot < 0 || !tile)
         return false;
-    TileDef* tile = _targetTile(world, anyTile);
-    if (!tile)
-        return false;
-    const TGButtonObject* button = world.slotButtons()[static_cast<size_t>(chosen)].get();
+    // Kept while the builder is on the way or a retry would come too soon.
+    std::erase_if(_drags, [&](const Attempt& attempt) {
+        return !attempt.tile->reserved() && attempt.frame + kRetryFrames <= now;
+    });
+    _drags.push_back({world.itemSlots()[static_cast<size_t>(slot)], tile, now});
+    const TGButtonObject* button = world.slotButtons()[static_cast<size_t>(slot)].get();
     engine::Vec2 from = _centreOf(*button);
     engine::Vec2 to = _screenOf(world, tile->position().x, tile->position().y);
     // The press selects the slot and starts the drag; the release over the tile sends a builder.
@@ -391,25 +569,39 @@ bool AutoPlayer::_placeItem(int now, const AppWorld& world, bool anyTile) {
     return true;
 }
 
-bool AutoPlayer::_panToCrowd(int now, const AppWorld& world) {
+bool AutoPlayer::_watchDanger(int now, AppWorld& world) {
     if (now - _lastPan < kPanFrames)
         return false;
-    std::array<int, 4> crowd{};
-    for (const auto& enemy : world.enemies())
-        if (!enemy->removeFlag() && enemy->tile() && enemy->tile()->quadrant() >= 0 &&
-            enemy->tile()->quadrant() < 4)
-            ++crowd[static_cast<size_t>(enemy->tile()->quadrant())];
     int current = world.currentQuadrant();
-    if (current < 0 || current > 3)
+    if (current < 0 || current > 3 || !world.zoomButton())
         return false;
+    const std::array<Danger, 4> seen = dangers(world);
+    // Furthest creature first; among equals the quadrant with the fewest items of the player's,
+    // then the one with the most creatures.
+    std::array<int, 4> items{};
+    for (const auto& item : world.weapons())
+        if (!item->removeFlag() && item->tile() && item->tile()->quadrant() >= 0 &&
+            item->tile()->quadrant() < 4)
+            ++items[static_cast<size_t>(item->tile()->quadrant())];
+    auto ahead = [&](int a, int b) {
+        const Danger& x = seen[static_cast<size_t>(a)];
+        const Danger& y = seen[static_cast<size_t>(b)];
+        if (x.front != y.front)
+            return x.front > y.front;
+        if (items[static_cast<size_t>(a)] != items[static_cast<size_t>(b)])
+            return items[static_cast<size_t>(a)] < items[static_cast<size_t>(b)];
+        return x.count > y.count;
+    };
     int best = current;
     for (int quadrant = 0; quadrant < 4; ++quadrant)
-        if (crowd[static_cast<size_t>(quadrant)] > crowd[static_cast<size_t>(best)])
+        if (ahead(quadrant, best))
             best = quadrant;
-    if (best == current)
+    if (best == current || seen[static_cast<size_t>(best)].count == 0)
         return false;
-    _swipeToward(now, world, best);
+    _pendingQuadrant = best;
+    _tapButton(now, world.zoomButton());
     _lastPan = now;
+    _wait(now, kIdleFrames);
     return true;
 }
 

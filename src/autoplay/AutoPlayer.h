@@ -5,9 +5,19 @@
 // a frame at a time for the host to feed into the device's entry points, exactly as a touch
 // script is. It never calls the game to place, kill or collect anything.
 //
-// The strategy is plain: tap through conversations, choose the cheapest items, put the cheapest
-// ready item on the lane of the creature nearest the building, tap every drop, summon when the
-// meter is full, pan toward the quadrant with the most creatures, tap through the result screen.
+// The strategy, in the order it is tried each time the player looks:
+// - Tap every drop in view before it vanishes.
+// - Go where the danger is: the overview shows every creature, so the quadrant whose creature
+//   stands nearest the building is watched (the magnifying glass, then a tap on the quadrant);
+//   the quadrant in view is left only for one whose front creature is further along.
+// - Place by role, on the lanes creatures walk in view, the lane whose creature is furthest
+//   along first: a damage item behind (nearer the building, far enough ahead of the creature for
+//   the builder to get there), a blocker right in front of it, more damage behind that once
+//   every such lane has both. An item that hits all around (the orb) stands between two walked
+//   lanes and serves both; a bomb, which goes off on its fuse, goes right ahead of the creature.
+// - Summon with a full meter only where creatures are, and never where the player's own items
+//   stand (the summon hurts them too) unless a creature there is about to reach the building.
+// - Tap through conversations and the result screen.
 // Every choice is a function of the state seen (no clock, no unordered containers), so a run
 // repeats exactly with the game's seed.
 #pragma once
@@ -59,6 +69,16 @@ public:
     static constexpr int kAttempts = 3;
     static constexpr int kStuckFrames = 60 * 60;
     static constexpr int kPurchasesPerVisit = 21;
+    // A damage item goes this far down its lane at least (the lane has tiles 2 to 7 to build on);
+    // a creature this far along threatens the building.
+    static constexpr int kDamageTile = 5;
+    static constexpr int kThreatTile = 6;
+    // A drag that built nothing (the tile was taken meanwhile) is not tried again this soon.
+    static constexpr int kRetryFrames = 180;
+
+    // What an item is for: damage items hurt creatures, blockers stop or hold them.
+    enum class Role { Damage, Blocker };
+    static Role roleOf(int weapon);
 
     // --- Front end (AutoPlayerFrontEnd.cpp) ------------------------------------------------------
     // Points of interest in the order the campaign plays them: each story chapter, then its
@@ -91,11 +111,14 @@ private:
     bool _summon(int now, const AppWorld& world);
     static bool _overRemoveButton(const AppWorld& world, engine::Vec2 view);
     bool _placeItem(int now, const AppWorld& world, bool anyTile);
-    bool _panToCrowd(int now, const AppWorld& world);
+    // Goes to the quadrant whose creature is nearest the building, through the overview.
+    bool _watchDanger(int now, AppWorld& world);
     void _swipeToward(int now, const AppWorld& world, int quadrant);
-    // The free tile the item goes on: ahead of the creature nearest the building in view, or
-    // (anyTile) the free tile nearest the screen's centre; null when there is none on screen.
-    TileDef* _targetTile(const AppWorld& world, bool anyTile) const;
+    // The free tile nearest the screen's centre; null when there is none on screen.
+    TileDef* _centreTile(const AppWorld& world) const;
+    // The ready slot and the tile it goes on by the item's role; false when nothing fits.
+    bool _choosePlacement(const AppWorld& world, int& slot, TileDef*& tile) const;
+    bool _usableTile(const AppWorld& world, const TileDef* tile) const;
 
     // The front end (AutoPlayerFrontEnd.cpp).
     void _playFrontEnd(int now, engine::Scene* scene);
@@ -115,7 +138,17 @@ private:
     std::vector<Planned> _planned;
     size_t _nextPlanned = 0;
     int _nextDecision = 0;
+    int _now = 0; // the frame of the decision being made
     int _lastPan = -kPanFrames;
+    int _pendingQuadrant = -1; // the quadrant to tap once the overview shows
+    // The recent drags of slots onto tiles: a tile reserved for a builder on the way counts as
+    // holding its item, and a drag that built nothing is not repeated at once.
+    struct Attempt {
+        int weapon;
+        const TileDef* tile;
+        int frame;
+    };
+    std::vector<Attempt> _drags;
     const AppWorld* _battle = nullptr; // the battle seen last (compared, never followed)
     int _battlesLeft = 0;
     bool _finished = false;

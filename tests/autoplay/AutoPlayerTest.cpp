@@ -5,6 +5,7 @@
 
 #include "autoplay/AutoPlayer.h"
 #include "autoplay/StateDigest.h"
+#include "definitions/QuadrantDef.h"
 #include "definitions/TileDef.h"
 #include "definitions/WeaponDef.h"
 #include "engine/DeviceInput.h"
@@ -53,34 +54,48 @@ protected:
     }
 
     static int cost(int weapon) { return Database::instance()->getWeapon(weapon)->cost(); }
+    static TileDef* tileAt(int quadrant, int lane, int index) {
+        return Database::instance()->getQuadrant(quadrant)->getTileWithLaneAndIndex(lane, index);
+    }
 
     AutoPlayer player;
     engine::DeviceInput input{nullptr};
     int framesRun = 0;
 };
 
-TEST_F(AutoPlayerTest, PutsTheCheapestItemOnTheLaneOfTheCreatureNearestTheBuilding) {
+TEST_F(AutoPlayerTest, PutsDamageItemsBehindAndBlockersInFrontOnTheLanesCreaturesWalk) {
     start(9); // challenge 9's item bar: orbs, fences and a flashlight
     play(600, [&] { return world->gameState() == AppWorld::STATE_FIGHT; });
     ASSERT_EQ(world->gameState(), AppWorld::STATE_FIGHT) << "the intro was tapped through";
-    int cheapest = *std::min_element(world->itemSlots().begin(), world->itemSlots().end(),
-                                     [](int a, int b) { return cost(a) < cost(b); });
-    // Whenever the player starts a build, it is the cheapest item and goes ahead of the creature
-    // furthest along its lane in the quadrant shown.
-    int builds = 0;
+    settleCamera();
+    // A creature well along lane 3 of the quadrant in view: its lane is served first.
+    const int quadrant = world->currentQuadrant();
+    const int front = 3;
+    world->_addEnemyOfType(ENEMY_MOANER, tileAt(quadrant, 3, front));
     size_t built = 0;
+    std::vector<AppWorld::ItemBuilt> onLane;
     play(3000, [&] {
-        if (world->itemsBuilt().size() > built) {
-            const AppWorld::ItemBuilt& item = world->itemsBuilt()[built++];
-            ++builds;
-            EXPECT_EQ(cost(item.weapon), cost(cheapest)) << "weapon " << item.weapon;
+        for (; built < world->itemsBuilt().size(); ++built) {
+            const AppWorld::ItemBuilt& item = world->itemsBuilt()[built];
             EXPECT_GE(item.tile, 2) << "never on the entry tiles";
             EXPECT_LE(item.tile, 7) << "never on the building's tile";
+            if (item.quadrant == quadrant && item.lane == 3)
+                onLane.push_back(item);
         }
-        return builds >= 3;
+        return onLane.size() >= 2;
     });
-    EXPECT_GE(builds, 3);
-    // Every item stands on a lane a creature walked in that quadrant.
+    ASSERT_GE(onLane.size(), 2u);
+    // First damage, far enough ahead for the builder to get there; then a blocker between the
+    // creature and it.
+    EXPECT_EQ(AutoPlayer::roleOf(onLane[0].weapon), AutoPlayer::Role::Damage)
+        << "weapon " << onLane[0].weapon;
+    EXPECT_GE(onLane[0].tile, front + 2);
+    EXPECT_EQ(AutoPlayer::roleOf(onLane[1].weapon), AutoPlayer::Role::Blocker)
+        << "weapon " << onLane[1].weapon;
+    EXPECT_GT(onLane[1].tile, front);
+    EXPECT_LT(onLane[1].tile, onLane[0].tile);
+    // Every item stands on a lane a creature walks in its quadrant, and every blocker has a
+    // damage item behind it.
     for (const AppWorld::ItemBuilt& item : world->itemsBuilt()) {
         bool laneWalked =
             std::any_of(world->enemies().begin(), world->enemies().end(), [&](const auto& enemy) {
@@ -88,8 +103,94 @@ TEST_F(AutoPlayerTest, PutsTheCheapestItemOnTheLaneOfTheCreatureNearestTheBuildi
                        enemy->tile()->lane() == item.lane;
             });
         EXPECT_TRUE(laneWalked) << "quadrant " << item.quadrant << " lane " << item.lane;
+        if (AutoPlayer::roleOf(item.weapon) == AutoPlayer::Role::Blocker)
+            EXPECT_TRUE(std::any_of(world->itemsBuilt().begin(), world->itemsBuilt().end(),
+                                    [&](const auto& other) {
+                                        return other.quadrant == item.quadrant && other.lane == item.lane &&
+                                               other.tile > item.tile &&
+                                               AutoPlayer::roleOf(other.weapon) == AutoPlayer::Role::Damage;
+                                    }))
+                << "blocker on quadrant " << item.quadrant << " lane " << item.lane << " tile " << item.tile;
     }
 }
+
+TEST_F(AutoPlayerTest, PutsABombWhereTheCreatureWillBeWhenItsFuseRunsOut) {
+    start(3); // challenge 3's item bar: cherry bombs and fences
+    play(600, [&] { return world->gameState() == AppWorld::STATE_FIGHT; });
+    ASSERT_EQ(world->gameState(), AppWorld::STATE_FIGHT);
+    settleCamera();
+    const int quadrant = world->currentQuadrant();
+    const int front = 2;
+    world->_addEnemyOfType(ENEMY_MOANER, tileAt(quadrant, 2, front));
+    const AppWorld::ItemBuilt* bomb = nullptr;
+    play(1200, [&] {
+        for (const AppWorld::ItemBuilt& item : world->itemsBuilt())
+            if (item.weapon == WEAPON_CHERRY_BOMBS && item.quadrant == quadrant &&
+                std::abs(item.lane - 2) <= 1)
+                bomb = &item;
+        return bomb != nullptr;
+    });
+    ASSERT_NE(bomb, nullptr);
+    // Right ahead of it (on its lane or beside it, the blast is wide), not down by the building
+    // where a lasting damage item would go.
+    EXPECT_GT(bomb->tile, front) << "lane " << bomb->lane;
+    EXPECT_LT(bomb->tile, AutoPlayer::kDamageTile) << "lane " << bomb->lane;
+}
+
+TEST_F(AutoPlayerTest, WatchesTheQuadrantWhoseCreatureIsNearestTheBuilding) {
+    startFight(4);
+    settleCamera();
+    const int first = world->currentQuadrant();
+    const int other = first ^ 3; // the diagonal: a swipe would take two moves, the overview one
+    world->_addEnemyOfType(ENEMY_MOANER, tileAt(first, 1, 3));
+    engine::Ref<EntityEnemyBase> nearest = world->_addEnemyOfType(ENEMY_MOANER, tileAt(other, 2, 6));
+    bool zoomedOut = false;
+    play(600, [&] {
+        zoomedOut = zoomedOut || world->zoomScale() == AppWorld::kZoomOverview;
+        return world->currentQuadrant() == other && !world->isCameraMoving() && world->zoomScale() == 1.0f;
+    });
+    EXPECT_EQ(world->currentQuadrant(), other);
+    EXPECT_TRUE(zoomedOut) << "through the magnifying glass and the overview";
+    EXPECT_EQ(world->zoomScale(), 1.0f) << "and back in close";
+    // Once there it stays while that creature lives: none elsewhere is further along.
+    play(600, [&] { return world->currentQuadrant() != other; });
+    if (world->currentQuadrant() != other)
+        EXPECT_TRUE(nearest->removeFlag() || !(nearest->currentHP() > 0))
+            << "left for quadrant " << world->currentQuadrant();
+}
+
+struct SummonCase {
+    const char* name;
+    bool meterFull;
+    bool ownItem;     // an item of the player's stands in the quadrant in view
+    int creatureTile; // where a creature stands in view; -1 for none
+    bool summons;
+};
+
+class AutoPlayerSummonTest : public AutoPlayerTest, public ::testing::WithParamInterface<SummonCase> {};
+
+TEST_P(AutoPlayerSummonTest, SummonsOnlyWhereItHelps) {
+    const SummonCase& c = GetParam();
+    startFight(4);
+    settleCamera();
+    const int quadrant = world->currentQuadrant();
+    if (c.ownItem)
+        ASSERT_NE(world->_addWeaponOfType(WEAPON_FENCE, tileAt(quadrant, 4, 7)), nullptr);
+    if (c.creatureTile >= 0)
+        world->_addEnemyOfType(ENEMY_MOANER, tileAt(quadrant, 0, c.creatureTile));
+    setNumber(CloudKey::NUMBER_GAME_TIME_SUMMON, c.meterFull ? 0 : 30);
+    play(240, [&] { return world->summonCharacter() != nullptr; });
+    EXPECT_EQ(world->summonCharacter() != nullptr, c.summons);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AutoPlayerSummonTest,
+    ::testing::Values(SummonCase{"MeterCharging", false, false, 3, false},
+                      SummonCase{"FullWithCreatures", true, false, 3, true},
+                      SummonCase{"FullWithNoCreatureInView", true, false, -1, false},
+                      SummonCase{"FullOverOwnItems", true, true, 3, false},
+                      SummonCase{"FullOverOwnItemsWithTheBuildingThreatened", true, true, 6, true}),
+    [](const ::testing::TestParamInfo<SummonCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AutoPlayerTest, ChoosesTheFiveCheapestUnlockedItemsOnTheChoiceScreen) {
     // More than five items owned: the choice screen opens. Two cheap ones among dear ones, so
@@ -133,17 +234,6 @@ TEST_F(AutoPlayerTest, TapsTheDropsOnScreenAndLeavesThoseOutOfSight) {
     EXPECT_EQ(liveDrops(), 1) << "the three in view were collected";
     play(30);
     EXPECT_GT(number(CloudKey::NUMBER_GAME_COINS_COLLECTED), coins);
-}
-
-TEST_F(AutoPlayerTest, SummonsOnceTheMeterIsFullAndNotBefore) {
-    startFight(4);
-    settleCamera();
-    setNumber(CloudKey::NUMBER_GAME_TIME_SUMMON, 30);
-    play(120);
-    EXPECT_EQ(world->summonCharacter(), nullptr) << "the meter is still charging";
-    setNumber(CloudKey::NUMBER_GAME_TIME_SUMMON, 0);
-    play(120, [&] { return world->summonCharacter() != nullptr; });
-    EXPECT_NE(world->summonCharacter(), nullptr);
 }
 
 TEST_F(AutoPlayerTest, TheDigestFollowsEveryStoredFieldOfTheBattle) {
