@@ -1,8 +1,9 @@
 // Every text of the world map and the two stores, measured with the real font at 480 x 320 and
-// 1280 x 720, lies inside the picture that frames it.
+// 1280 x 720, lies inside the picture that frames it; the world map's mode popup lies on the screen.
 #include "FrontEndFixture.h"
 
 #include "definitions/Database.h"
+#include "progress/ManagerUnlocks.h"
 #include "progress/Perks.h"
 #include "scenes/SceneStore.h"
 #include "scenes/SceneStorePerks.h"
@@ -98,6 +99,39 @@ TEST_P(FrontEndTextFitTest, EveryPerkFitsItsRowAndItsQuestionTheConfirmation) {
         }
         pressButton(perks->nextButton());
     }
+}
+
+// The mode popup opened by Go, 95 units from the right edge, lies on the screen with its three
+// buttons, and each button on the popup; the cancel button closes it with a tap.
+TEST_P(FrontEndTextFitTest, TheModePopupAndItsButtonsLieOnTheScreen) {
+    for (const char* location : {"unlock_oddity_barn", "unlock_arcade"})
+        ManagerUnlocks::instance()->setLevelForUnlock(location, 1);
+    setNumber(CloudKey::NUMBER_GAME_POI_ID, 0);
+    open(SceneWorldMap::scene());
+    auto* map = running<SceneWorldMap>();
+    pressButton(map->goButton());
+    ASSERT_TRUE(map->isModeSelectOpen());
+    const engine::Rect screen =
+        engine::makeRect(0, 0, ConstantsApp::_screenSize.width, ConstantsApp::_screenSize.height);
+    auto expectWithin = [](const TGElement* element, engine::Rect box, const char* what) {
+        engine::Rect r = element->currentBounds();
+        SCOPED_TRACE(what);
+        EXPECT_GT(r.size.width, 0);
+        EXPECT_GE(r.minX(), box.minX());
+        EXPECT_LE(r.maxX(), box.maxX());
+        EXPECT_GE(r.minY(), box.minY());
+        EXPECT_LE(r.maxY(), box.maxY());
+    };
+    const TGElement* popup = map->modePopup();
+    expectWithin(popup, screen, "popup");
+    for (const auto& [button, what] :
+         {std::pair{map->modeCancelButton(), "cancel"}, std::pair{map->modeStoryButton(), "story"},
+          std::pair{map->modeEndlessButton(), "endless"}}) {
+        expectWithin(button->element(), screen, what);
+        expectWithin(button->element(), popup->currentBounds(), what);
+    }
+    pressButton(map->modeCancelButton());
+    EXPECT_FALSE(map->isModeSelectOpen());
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, FrontEndTextFitTest, ::testing::ValuesIn(kScreens),

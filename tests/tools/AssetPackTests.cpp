@@ -1,6 +1,8 @@
 // The placeholder asset pack in the build folder: complete for everything the manifest and the
 // sources name, readable by the game's own readers, and consistent where the asset registry
 // (one rectangle per id across all sheets) needs it to be.
+#include "definitions/Conversations.h"
+#include "definitions/GameTypes.h"
 #include "engine/BitmapFont.h"
 #include "engine/Image.h"
 #include "framework/ConstantsApp.h"
@@ -393,24 +395,78 @@ TEST(AssetPack, EverySoundIsAShortCleanMp3) {
     }
 }
 
-TEST(AssetPack, BitmapFontHasEveryPrintableCharacterOnItsPage) {
+// Every printable character is on one power-of-two square page that any device takes as a texture,
+// without overlapping another, and its ink lies inside the line, so a label's measured box is what
+// it draws.
+TEST(AssetPack, BitmapFontHasEveryPrintableCharacterOnItsPageAndItsInkInsideTheLine) {
     ASSERT_EQ(manifest().fonts, std::vector<std::string>{"fonts/hmITC.fnt"});
     auto font = engine::BitmapFont::parse(readFile(kPackRoot / "fonts/hmITC.fnt"), "hmITC");
     ASSERT_TRUE(font);
-    EXPECT_NEAR(font->lineHeight(), 32, 2);
     ASSERT_EQ(font->pageFiles().size(), 1u);
     const auto [w, h] = pngSize(kPackRoot / "fonts" / font->pageFiles()[0]);
-    ASSERT_GT(w, 0);
+    EXPECT_EQ(w, h);
+    EXPECT_GE(w, 256);
+    EXPECT_LE(w, 1024);
+    EXPECT_EQ(w & (w - 1), 0) << w;
+    const int line = static_cast<int>(font->lineHeight());
+    int highest = line, lowest = 0;
+    std::vector<const engine::BitmapGlyph*> placed;
     for (char32_t c = 32; c <= 126; ++c) {
         const engine::BitmapGlyph* g = font->glyph(c);
         ASSERT_NE(g, nullptr) << static_cast<int>(c);
         EXPECT_GT(g->xAdvance, 0) << static_cast<int>(c);
         EXPECT_LE(g->x + g->width, w) << static_cast<int>(c);
         EXPECT_LE(g->y + g->height, h) << static_cast<int>(c);
-        if (c != U' ') {
-            EXPECT_GT(g->width * g->height, 0) << static_cast<int>(c);
-        }
+        if (c == U' ')
+            continue;
+        EXPECT_GT(g->width * g->height, 0) << static_cast<int>(c);
+        EXPECT_GE(g->yOffset, 0) << static_cast<int>(c);
+        EXPECT_LE(g->yOffset + g->height, line) << static_cast<int>(c);
+        highest = std::min(highest, g->yOffset);
+        lowest = std::max(lowest, g->yOffset + g->height);
+        for (const engine::BitmapGlyph* o : placed)
+            EXPECT_FALSE(g->x < o->x + o->width && o->x < g->x + g->width && g->y < o->y + o->height &&
+                         o->y < g->y + g->height)
+                << static_cast<int>(c);
+        placed.push_back(g);
     }
+    // The line is the ink and no taller: the highest glyph touches its top, the lowest its bottom.
+    EXPECT_EQ(highest, 0);
+    EXPECT_EQ(lowest, line);
+}
+
+// The battle's dialog sets each screen line in upper case at font scale 0.25, 60 units into its box
+// (the box and the text scale alike on every screen): the longest line must end inside the box's
+// rim, and a line's text must be large enough to read yet no taller than the box's line spacing
+// (15 units, 15.75 at scale constant 2), so neighbouring lines stay apart.
+TEST(AssetPack, TheFontSetsEveryDialogLineInsideItsBoxAtAReadableHeight) {
+    constexpr float kFontScale = 0.25f, kTextStart = 60, kRim = 2;
+    auto font = engine::BitmapFont::parse(readFile(kPackRoot / "fonts/hmITC.fnt"), "hmITC");
+    ASSERT_TRUE(font);
+    const auto tile = std::find_if(manifest().assets.begin(), manifest().assets.end(),
+                                   [](const AssetEntry& a) { return a.id == "AssetDialogBoxTile1"; });
+    ASSERT_NE(tile, manifest().assets.end());
+    const float boxWidth = static_cast<float>(tile->width);
+
+    for (float spacing : {15.0f, 15.75f}) {
+        EXPECT_GE(font->lineHeight() * kFontScale, 0.6f * spacing);
+        EXPECT_LE(font->lineHeight() * kFontScale, spacing);
+    }
+    std::vector<std::span<const ConversationLine>> conversations{Conversations::tutorialLines()};
+    for (int poi = 0; poi < WORLD_MAP_POI_COUNT; ++poi) {
+        conversations.push_back(Conversations::introLinesForPOI(poi));
+        conversations.push_back(Conversations::outroLinesForPOI(poi));
+    }
+    for (int level = 0; level < LEVEL_TYPE_COUNT; ++level)
+        conversations.push_back(Conversations::introLinesForEndless(level));
+    for (auto lines : conversations)
+        for (const auto& dialog : Conversations::makeDialogs(lines))
+            for (std::string line : dialog->splittedDialog()) {
+                for (char& c : line)
+                    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                const float end = kTextStart + font->lineWidth(engine::decodeUtf8(line)) * kFontScale;
+                EXPECT_LE(end, boxWidth - kRim) << line;
+            }
 }
 
 // Running the generator again gives the same bytes, so builds and screenshots are repeatable.

@@ -256,13 +256,13 @@ TEST_F(BattleEffects, PopupsArrivingTogetherFanOutAndStackAtTheScreenEdge) {
         for (size_t i = 0; i < 3; ++i) {
             auto* popup = dynamic_cast<EntityPopup*>(world->popups()[first + i].get());
             ASSERT_NE(popup, nullptr);
-            // Where it was laid out: the popup centres its text, nudges it by its tilt and has
-            // risen for one frame since.
-            float laidX = popup->basePosition().x + popup->mainLabel()->boundingBox().size.width / 2 +
+            // Where it was laid out: the popup centres its text (measured before the tilt, which
+            // widens the box read back), nudges it by its tilt and has risen for one frame since.
+            const engine::Label* text = popup->mainLabel();
+            float laidX = popup->basePosition().x + text->contentSize().width * text->scaleX() / 2 +
                           std::fabs(popup->tilt()) * s;
             float laidY = popup->basePosition().y + 50 * s / 60;
-            // (The text box read back is the tilted one, a point or two wider.)
-            EXPECT_NEAR(laidX, k.xs[i], 2) << i;
+            EXPECT_NEAR(laidX, k.xs[i], 1e-3) << i;
             EXPECT_NEAR(laidY, k.ys[i], 1e-3) << i;
         }
         EXPECT_EQ(world->popupQueueSize(), 0u);

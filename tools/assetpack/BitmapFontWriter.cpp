@@ -1,6 +1,20 @@
-// Glyphs are rendered white (labels tint them) and packed on shelves of one line height each.
+// Glyphs are rendered white (labels tint them) and packed on shelves into the smallest square page
+// that holds them.
+//
+// The size: the game's layout spaces its lines at font scale × 60 to 68 design units (the dialog's
+// 15 units at 0.25, the perk rows' 9 at 0.15, the store's 13 at 0.2 and 17 at 0.25), a usual
+// leading of about 1.4 over lines whose ink is some 43 pixels high, and its tightest pair, the about
+// screen's "Visit us at:" (0.2) and address (0.26) 10 units apart, has room for lines of at most
+// 10 / 0.23 = 43 pixels. The dialog's box is a little narrower: its longest line in upper case
+// ("THEY'RE COMING FOR THE PARKING LOT!") must end inside the 300-unit box 60 units after its left
+// edge, which a face of 40 pixels does with 10 units to spare and one of 42 does not. At 40 pixels
+// the ink of a line is 41 pixels high, and the line height is that ink, so that a label's measured
+// box is what the player sees: the dialog's line reads 10 of its 15 units, "PAUSED" (0.45) 18, the
+// HUD score (0.15) 6. The largest labels of the 1280 x 720 screen (0.45 × 1.2 × 2 ≈ 1.1) draw the
+// page nearly one to one, so neither screen magnifies it much.
 #include "BitmapFontWriter.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -11,59 +25,83 @@ namespace {
 
 constexpr int kFirstChar = 32;
 constexpr int kLastChar = 126;
-constexpr int kPageWidth = 512;
-constexpr int kPageHeight = 256;
 constexpr int kGlyphSpacing = 2;
 
 struct Glyph {
-    int id = 0, x = 0, y = 0, width = 0, height = 0, xOffset = 0, yOffset = 0, xAdvance = 0;
+    int id = 0, x = 0, y = 0, width = 0, height = 0, xOffset = 0, top = 0, xAdvance = 0;
+    std::vector<uint8_t> coverage; // width × height, row by row
 };
+
+// Shelf packing in first-to-last order onto a square page; false when the glyphs need more room.
+bool placeOnPage(std::vector<Glyph>& glyphs, int side) {
+    int penX = kGlyphSpacing, penY = kGlyphSpacing, shelf = 0;
+    for (Glyph& g : glyphs) {
+        if (penX + g.width + kGlyphSpacing > side) {
+            penX = kGlyphSpacing;
+            penY += shelf + kGlyphSpacing;
+            shelf = 0;
+        }
+        if (penX + g.width + kGlyphSpacing > side || penY + g.height + kGlyphSpacing > side)
+            return false;
+        g.x = penX;
+        g.y = penY;
+        penX += g.width + kGlyphSpacing;
+        shelf = std::max(shelf, g.height);
+    }
+    return true;
+}
 
 } // namespace
 
 bool writeBitmapFont(TextRenderer& font, const std::string& root) {
     FT_Face face = font.face();
     FT_Set_Pixel_Sizes(face, 0, kFontPixelSize);
-    const int lineHeight = static_cast<int>(face->size->metrics.height >> 6);
-    const int base = static_cast<int>(face->size->metrics.ascender >> 6);
 
-    Canvas page(kPageWidth, kPageHeight);
     std::vector<Glyph> glyphs;
-    int penX = kGlyphSpacing, penY = kGlyphSpacing, shelf = 0;
+    int ascent = 0, descent = 0;
     for (int ch = kFirstChar; ch <= kLastChar; ++ch) {
         if (FT_Load_Char(face, static_cast<FT_ULong>(ch), FT_LOAD_RENDER) != 0) {
             std::fprintf(stderr, "assetpack: the font lacks character %i\n", ch);
             return false;
         }
-        const FT_GlyphSlot g = face->glyph;
-        Glyph out;
-        out.id = ch;
-        out.width = static_cast<int>(g->bitmap.width);
-        out.height = static_cast<int>(g->bitmap.rows);
-        out.xOffset = g->bitmap_left;
-        out.yOffset = base - g->bitmap_top;
-        out.xAdvance = static_cast<int>(g->advance.x >> 6);
-        if (penX + out.width + kGlyphSpacing > kPageWidth) {
-            penX = kGlyphSpacing;
-            penY += shelf + kGlyphSpacing;
-            shelf = 0;
+        const FT_GlyphSlot slot = face->glyph;
+        Glyph g;
+        g.id = ch;
+        g.width = static_cast<int>(slot->bitmap.width);
+        g.height = static_cast<int>(slot->bitmap.rows);
+        g.xOffset = slot->bitmap_left;
+        g.top = slot->bitmap_top;
+        g.xAdvance = static_cast<int>(slot->advance.x >> 6);
+        g.coverage.resize(static_cast<size_t>(g.width) * static_cast<size_t>(g.height));
+        for (int row = 0; row < g.height; ++row)
+            for (int col = 0; col < g.width; ++col)
+                g.coverage[static_cast<size_t>(row * g.width + col)] =
+                    slot->bitmap.buffer[row * slot->bitmap.pitch + col];
+        if (g.height > 0) {
+            ascent = std::max(ascent, g.top);
+            descent = std::max(descent, g.height - g.top);
         }
-        if (penY + out.height + kGlyphSpacing > kPageHeight) {
-            std::fprintf(stderr, "assetpack: the font page is too small\n");
+        glyphs.push_back(std::move(g));
+    }
+    // The line is the ink of the whole character set, highest to lowest.
+    const int lineHeight = ascent + descent;
+    const int base = ascent;
+
+    int side = kSmallestFontPage;
+    while (!placeOnPage(glyphs, side)) {
+        side *= 2;
+        if (side > kLargestFontPage) {
+            std::fprintf(stderr, "assetpack: the glyphs of %i pixels do not fit a page of %i\n",
+                         kFontPixelSize, kLargestFontPage);
             return false;
         }
-        out.x = penX;
-        out.y = penY;
-        for (int row = 0; row < out.height; ++row)
-            for (int col = 0; col < out.width; ++col) {
-                const uint8_t coverage = g->bitmap.buffer[row * g->bitmap.pitch + col];
-                if (coverage)
-                    page.fill(out.x + col, out.y + row, 1, 1, {255, 255, 255}, coverage);
-            }
-        penX += out.width + kGlyphSpacing;
-        shelf = std::max(shelf, out.height);
-        glyphs.push_back(out);
     }
+    Canvas page(side, side);
+    for (const Glyph& g : glyphs)
+        for (int row = 0; row < g.height; ++row)
+            for (int col = 0; col < g.width; ++col)
+                if (const uint8_t coverage = g.coverage[static_cast<size_t>(row * g.width + col)])
+                    page.fill(g.x + col, g.y + row, 1, 1, {255, 255, 255}, coverage);
 
     std::vector<std::string> kernings;
     if (FT_HAS_KERNING(face)) {
@@ -84,13 +122,13 @@ bool writeBitmapFont(TextRenderer& font, const std::string& root) {
     fnt << "info face=\"hmITC\" size=" << kFontPixelSize
         << " bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing="
         << kGlyphSpacing << "," << kGlyphSpacing << "\n";
-    fnt << "common lineHeight=" << lineHeight << " base=" << base << " scaleW=" << kPageWidth
-        << " scaleH=" << kPageHeight << " pages=1 packed=0\n";
+    fnt << "common lineHeight=" << lineHeight << " base=" << base << " scaleW=" << side << " scaleH=" << side
+        << " pages=1 packed=0\n";
     fnt << "page id=0 file=\"" << kFontPage << "\"\n";
     fnt << "chars count=" << glyphs.size() << "\n";
     for (const Glyph& g : glyphs)
         fnt << "char id=" << g.id << " x=" << g.x << " y=" << g.y << " width=" << g.width
-            << " height=" << g.height << " xoffset=" << g.xOffset << " yoffset=" << g.yOffset
+            << " height=" << g.height << " xoffset=" << g.xOffset << " yoffset=" << base - g.top
             << " xadvance=" << g.xAdvance << " page=0 chnl=15\n";
     if (!kernings.empty()) {
         fnt << "kernings count=" << kernings.size() << "\n";

@@ -209,7 +209,11 @@ constexpr P kUi[] = {
     {"AssetLogoTallgrove1", 120, 40},
     {"AssetLogoCorvaneMobile1", 120, 40},
     {"AssetUICorvaneButton1", 80, 30},
-    {"AssetConfirmPopup1", 240, 120},
+    // The world map shows it at 0.9 × its size 95 units from the right edge, with the close button
+    // 75 units right of its centre: 200 wide keeps the popup on the screen and the button on it.
+    // The questions centre it 10 units above the screen's middle under a first line 60 units up:
+    // 136 high keeps that line below the frame.
+    {"AssetConfirmPopup1", 200, 136},
     {"AssetConfirmYes1", 60, 30},
     {"AssetConfirmNo1", 60, 30},
     {"AssetLoading1", 480, 320},

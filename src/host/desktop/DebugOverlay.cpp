@@ -11,7 +11,8 @@
 namespace {
 
 constexpr const char* kFont = "fonts/hmITC.fnt";
-constexpr float kTextScale = 0.4f;
+// Lines this many screen pixels high, whatever size the font was drawn at.
+constexpr float kLinePixels = 9.0f;
 
 void countNodes(const engine::Node& node, int& elements, int& sprites) {
     ++elements;
@@ -35,8 +36,9 @@ void DebugOverlay::setShown(bool shown) {
     if (shown && !_label) {
         _label = engine::LabelBMFont::create("", kFont);
         _label->setAnchorPoint({0, 1});
-        // The pack's font is 20 pixels high; small lines leave the scene visible.
-        _label->setScale(kTextScale);
+        // Small lines leave the scene visible.
+        if (const engine::Font* font = _label->font(); font && font->lineHeight() > 0)
+            _label->setScale(kLinePixels / font->lineHeight());
     }
     _lastFrameStart = {};
 }
