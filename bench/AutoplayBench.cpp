@@ -82,9 +82,11 @@ void BM_AutoplayedStoryBattle(benchmark::State& state) {
             for (const AutoplayEvent& event : events)
                 event.playInto(input);
             size_t popups = world->popups().size();
+            bench::openAllocationTrace();
             director.mainLoop();
             const uint64_t made = bench::allocationCount() - before;
             allocations += made;
+            bool steady = false;
             if (fight) {
                 ++fightFrames;
                 // Nothing entered the battle in this frame: what is left is the steady state.
@@ -94,8 +96,10 @@ void BM_AutoplayedStoryBattle(benchmark::State& state) {
                     events.empty()) {
                     ++steadyFrames;
                     steadyAllocations += made;
+                    steady = true;
                 }
             }
+            bench::closeAllocationTrace("steady fight frame", steady);
         }
         wallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         gameSeconds += run / 60.0;

@@ -91,8 +91,10 @@ void BM_BattleFrameAtThePeak(benchmark::State& state) {
             state.ResumeTiming();
         }
         const uint64_t before = bench::allocationCount();
+        bench::openAllocationTrace();
         director.mainLoop();
         const uint64_t made = bench::allocationCount() - before;
+        bench::closeAllocationTrace("fight frame");
         TGCloud::instance()->setNumber(CloudKey::NUMBER_GAME_HEALTH, 100);
         creatures += world->enemies().size();
         allocations += made;

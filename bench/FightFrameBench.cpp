@@ -132,8 +132,10 @@ void BM_FightFrameAtItsFullest(benchmark::State& state) {
             state.ResumeTiming();
         }
         const uint64_t before = bench::allocationCount();
+        bench::openAllocationTrace();
         director.mainLoop();
         const uint64_t made = bench::allocationCount() - before;
+        bench::closeAllocationTrace("fight frame");
         TGCloud::instance()->setNumber(CloudKey::NUMBER_GAME_HEALTH, 100);
         shots += world->projectiles().size();
         allocations += made;

@@ -5,6 +5,7 @@
 #include "definitions/UnlockLevels.h"
 #include "framework/TGCloud.h"
 #include "framework/TGCloudKeys.h"
+#include "framework/TGEvents.h"
 #include "framework/TGFormulas.h"
 
 #include <cmath>
@@ -37,7 +38,9 @@ engine::Ref<engine::Dictionary> ConstantsGame::dictForDamage(float base, float b
             amount = amount * 1.5f;
     }
 
-    auto result = engine::Dictionary::create();
+    // A strike posts one every hit: the kept dictionary is refilled while nobody else holds it.
+    static engine::Ref<engine::Dictionary> kept;
+    auto result = ConstantsEvent::reusablePayload(kept, 3);
     result->set("amount", std::round(amount));
     result->set("crit", crit ? 1.0f : 0.0f);
     result->set("chest", chest ? 1.0f : 0.0f);

@@ -2,7 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
-#include <vector>
+#include <string>
 
 namespace engine {
 namespace {
@@ -15,6 +15,12 @@ LogSink& currentSink() {
 } // namespace
 
 void log(const char* format, ...) {
+    // One line buffer reused from line to line, so a line that fits what an earlier one grew it to
+    // allocates nothing (logging sits on per-hit paths). A sink that logs gets a buffer of its own.
+    static thread_local std::string reused;
+    static thread_local int depth = 0;
+    std::string nested;
+    std::string& line = depth == 0 ? reused : nested;
     char small[512];
     va_list args;
     va_start(args, format);
@@ -22,19 +28,20 @@ void log(const char* format, ...) {
     va_copy(copy, args);
     int length = std::vsnprintf(small, sizeof small, format, args);
     va_end(args);
-    std::string line;
     if (length < 0) {
-        line = format;
+        line.assign(format);
     } else if (static_cast<size_t>(length) < sizeof small) {
         line.assign(small, static_cast<size_t>(length));
     } else {
-        std::vector<char> large(static_cast<size_t>(length) + 1);
-        std::vsnprintf(large.data(), large.size(), format, copy);
-        line.assign(large.data(), static_cast<size_t>(length));
+        line.resize(static_cast<size_t>(length));
+        std::vsnprintf(line.data(), line.size() + 1, format, copy);
     }
     va_end(copy);
-    if (currentSink())
+    if (currentSink()) {
+        ++depth;
         currentSink()(line);
+        --depth;
+    }
 }
 
 LogSink setLogSink(LogSink sink) {

@@ -105,6 +105,10 @@ void Node::addChild(Ref<Node> child, int z, int tag) {
         _markMoved(raw);
     }
     _children.push_back(std::move(child));
+    // The whole-list sort's keys grow with the children here, where a child enters, rather than
+    // in a later frame's sort.
+    if (_sortKeys.capacity() < _children.capacity())
+        _sortKeys.reserve(_children.capacity());
     if (_running) {
         raw->onEnter();
         if (_transitionFinished)

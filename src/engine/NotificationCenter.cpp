@@ -29,33 +29,43 @@ void NotificationCenter::observe(std::string_view name, void* observer, Handler 
         if (observation->observer == observer)
             return;
     observations.push_back(std::make_unique<Observation>(Observation{observer, std::move(handler)}));
+    _byObserver[observer].push_back({&it->second, observations.back().get()});
+}
+
+void NotificationCenter::_tombstone(const Placement& placement) {
+    placement.observation->observer = nullptr;
+    if (!placement.channel->hasTombstones) {
+        placement.channel->hasTombstones = true;
+        _dirty.push_back(placement.channel);
+    }
 }
 
 void NotificationCenter::remove(void* observer) {
-    for (auto& [name, channel] : _channels) {
-        for (auto& observation : channel.observations) {
-            if (observation->observer == observer) {
-                observation->observer = nullptr;
-                channel.hasTombstones = true;
-            }
-        }
-    }
-    _needsCompaction = true;
+    auto found = _byObserver.find(observer);
+    if (found == _byObserver.end())
+        return;
+    for (const Placement& placement : found->second)
+        _tombstone(placement);
+    _byObserver.erase(found);
     if (_postDepth == 0)
         _compact();
 }
 
 void NotificationCenter::remove(void* observer, std::string_view name) {
+    auto found = _byObserver.find(observer);
     auto it = _channels.find(name);
-    if (it == _channels.end())
+    if (found == _byObserver.end() || it == _channels.end())
         return;
-    for (auto& observation : it->second.observations) {
-        if (observation->observer == observer) {
-            observation->observer = nullptr;
-            it->second.hasTombstones = true;
-            _needsCompaction = true;
+    auto& placements = found->second;
+    for (auto p = placements.begin(); p != placements.end(); ++p) {
+        if (p->channel == &it->second) {
+            _tombstone(*p);
+            placements.erase(p);
+            break;
         }
     }
+    if (placements.empty())
+        _byObserver.erase(found);
     if (_postDepth == 0)
         _compact();
 }
@@ -76,7 +86,7 @@ void NotificationCenter::post(std::string_view name, Dictionary* payload) {
         if (observation.observer)
             observation.handler(payload);
     }
-    if (--_postDepth == 0 && _needsCompaction)
+    if (--_postDepth == 0 && !_dirty.empty())
         _compact();
 }
 
@@ -100,25 +110,23 @@ void NotificationCenter::removeAll() {
     for (auto& [name, channel] : _channels) {
         for (auto& observation : channel.observations)
             observation->observer = nullptr;
-        channel.hasTombstones = true;
+        if (!channel.hasTombstones && !channel.observations.empty()) {
+            channel.hasTombstones = true;
+            _dirty.push_back(&channel);
+        }
     }
-    _needsCompaction = true;
+    _byObserver.clear();
     if (_postDepth == 0)
         _compact();
 }
 
 void NotificationCenter::_compact() {
-    _needsCompaction = false;
-    for (auto it = _channels.begin(); it != _channels.end();) {
-        Channel& channel = it->second;
-        if (channel.hasTombstones) {
-            std::erase_if(channel.observations,
-                          [](const auto& observation) { return !observation->observer; });
-            channel.hasTombstones = false;
-        }
-        // Empty channels are kept: a name observed once is usually observed again.
-        ++it;
+    // Empty channels are kept: a name observed once is usually observed again.
+    for (Channel* channel : _dirty) {
+        std::erase_if(channel->observations, [](const auto& observation) { return !observation->observer; });
+        channel->hasTombstones = false;
     }
+    _dirty.clear();
 }
 
 } // namespace engine

@@ -49,11 +49,19 @@ private:
         size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
     };
 
+    // Where an observer's observations are, so removing it visits only those (not every channel).
+    struct Placement {
+        Channel* channel;
+        Observation* observation;
+    };
+
+    void _tombstone(const Placement& placement);
     void _compact();
 
     std::unordered_map<std::string, Channel, Hash, std::equal_to<>> _channels;
+    std::unordered_map<void*, std::vector<Placement>> _byObserver;
+    std::vector<Channel*> _dirty;
     int _postDepth = 0;
-    bool _needsCompaction = false;
 };
 
 } // namespace engine

@@ -13,6 +13,7 @@ namespace engine {
 
 namespace {
 constexpr double kTolerance = 1e-5;
+constexpr size_t kSpareMarks = 256;
 } // namespace
 
 void Scheduler::scheduleUpdate(void* target, int priority, Callback callback) {
@@ -89,7 +90,7 @@ void Scheduler::unscheduleAll(void* target) {
         }
     }
     std::erase_if(_pendingTimers, [&](const Timer& timer) { return timer.target == target; });
-    _pausedTargets.erase(target);
+    _unmarkPaused(target);
     if (!_ticking)
         _flushPending();
 }
@@ -119,8 +120,31 @@ bool Scheduler::isUpdateScheduled(void* target) const {
 
 // A target in the paused set has every entry paused (entries scheduled for it start paused), and
 // one outside it has none: pausing or resuming a target already in that state changes nothing.
+bool Scheduler::_markPaused(void* target) {
+    if (_pausedTargets.count(target))
+        return false;
+    if (_spareMarks.empty()) {
+        _pausedTargets.insert(target);
+        return true;
+    }
+    auto mark = std::move(_spareMarks.back());
+    _spareMarks.pop_back();
+    mark.value() = target;
+    _pausedTargets.insert(std::move(mark));
+    return true;
+}
+
+bool Scheduler::_unmarkPaused(void* target) {
+    auto mark = _pausedTargets.extract(target);
+    if (mark.empty())
+        return false;
+    if (_spareMarks.size() < kSpareMarks)
+        _spareMarks.push_back(std::move(mark));
+    return true;
+}
+
 void Scheduler::pauseTarget(void* target) {
-    if (!_pausedTargets.insert(target).second)
+    if (!_markPaused(target))
         return;
     for (auto* list : {&_updates, &_pendingUpdates})
         for (auto& update : *list)
@@ -133,7 +157,7 @@ void Scheduler::pauseTarget(void* target) {
 }
 
 void Scheduler::resumeTarget(void* target) {
-    if (_pausedTargets.erase(target) == 0)
+    if (!_unmarkPaused(target))
         return;
     for (auto* list : {&_updates, &_pendingUpdates})
         for (auto& update : *list)

@@ -77,6 +77,8 @@ private:
         bool removed = false;
     };
 
+    bool _markPaused(void* target);
+    bool _unmarkPaused(void* target);
     void _insertUpdate(Update&& update);
     void _flushPending();
     Timer* _findTimer(void* target, std::string_view key);
@@ -87,6 +89,9 @@ private:
     std::vector<Timer> _timers;
     std::vector<Timer> _pendingTimers;
     std::unordered_set<void*> _pausedTargets;
+    // Nodes of the paused set kept from erasures for the next insertion: elements leave and join
+    // the scene every few frames (pooled shots and puffs), and each pause would allocate a node.
+    std::vector<std::unordered_set<void*>::node_type> _spareMarks;
     float _timeScale = 1;
     bool _ticking = false;
     bool _hasRemovals = false;

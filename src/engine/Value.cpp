@@ -75,6 +75,11 @@ const Value* Dictionary::find(std::string_view key) const {
     return it == _index.end() ? nullptr : &_entries[it->second].second;
 }
 
+size_t Dictionary::indexOf(std::string_view key) const {
+    auto it = _index.find(key);
+    return it == _index.end() ? npos : it->second;
+}
+
 const Value& Dictionary::get(std::string_view key) const {
     static const Value null;
     const Value* value = find(key);

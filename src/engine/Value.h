@@ -69,6 +69,10 @@ public:
     // Null when the key is absent.
     const Value& get(std::string_view key) const;
     const Value* find(std::string_view key) const;
+    // The key's position in entries(), or npos when absent. Positions shift only when a key is
+    // removed or the dictionary cleared.
+    static constexpr size_t npos = static_cast<size_t>(-1);
+    size_t indexOf(std::string_view key) const;
     bool contains(std::string_view key) const { return find(key) != nullptr; }
     void remove(std::string_view key);
     void clear();

@@ -22,6 +22,9 @@
 
 namespace {
 
+const std::string kNoSound;
+constexpr size_t kAnimationNameRoom = 48;
+
 constexpr engine::Color3 kWhite{255, 255, 255};
 // Fraction of the way back to white the damage flash covers per frame.
 constexpr float kFlashRate = 0.05f;
@@ -91,6 +94,9 @@ void EntityEnemyBase::_resetCommon(GAME_MODE mode) {
     _damageTint = {255, 0, 0};
     setScale(scaleBase());
     _animName.clear();
+    // Room for the longest animation name, so that switching animations in the fight copies into
+    // it without allocating.
+    _animName.reserve(kAnimationNameRoom);
     _animDelay = 0.2f;
     _fadeIn = true;
     _dropType = -1;
@@ -191,20 +197,20 @@ float EntityEnemyBase::statBaseHP() const {
 float EntityEnemyBase::statBaseSpeed() const {
     return 25 * ConstantsApp::scaleConstant();
 }
-std::string EntityEnemyBase::sfxAttack() const {
-    return "";
+const std::string& EntityEnemyBase::sfxAttack() const {
+    return kNoSound;
 }
-std::string EntityEnemyBase::sfxCreated() const {
-    return "";
+const std::string& EntityEnemyBase::sfxCreated() const {
+    return kNoSound;
 }
-std::string EntityEnemyBase::sfxDamaged() const {
-    return "";
+const std::string& EntityEnemyBase::sfxDamaged() const {
+    return kNoSound;
 }
-std::string EntityEnemyBase::sfxIdle() const {
-    return "";
+const std::string& EntityEnemyBase::sfxIdle() const {
+    return kNoSound;
 }
-std::string EntityEnemyBase::sfxDestroyed() const {
-    return "";
+const std::string& EntityEnemyBase::sfxDestroyed() const {
+    return kNoSound;
 }
 float EntityEnemyBase::hitTestOffSetY() const {
     return 0;
@@ -280,7 +286,7 @@ void EntityEnemyBase::doModifyHP(float delta, engine::Color3) {
         return;
     if (delta < 0) {
         if (_damageSoundTimer == 0) {
-            std::string sound = sfxDamaged();
+            const std::string& sound = sfxDamaged();
             if (!sound.empty()) {
                 _playEffect(sound, false);
                 _damageSoundTimer = kDamageSoundGuard;

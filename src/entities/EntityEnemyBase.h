@@ -69,12 +69,13 @@ public:
     virtual float statDamageMod() const;      // CloudKey::NUMBER_GAME_SWORD
     virtual float statBaseHP() const;         // 1.0
     virtual float statBaseSpeed() const;      // 25·s units per second
-    // Sound files; "" plays nothing (all "").
-    virtual std::string sfxAttack() const;
-    virtual std::string sfxCreated() const;
-    virtual std::string sfxDamaged() const;
-    virtual std::string sfxIdle() const;
-    virtual std::string sfxDestroyed() const;
+    // Sound files; "" plays nothing (all ""). References to names that live as long as the
+    // program, so playing one each hit or idle noise copies nothing.
+    virtual const std::string& sfxAttack() const;
+    virtual const std::string& sfxCreated() const;
+    virtual const std::string& sfxDamaged() const;
+    virtual const std::string& sfxIdle() const;
+    virtual const std::string& sfxDestroyed() const;
     // Added (× s by the caller) to y for the point projectiles are tested against (0).
     virtual float hitTestOffSetY() const;
     // The sprite's scale at set-up (the scale modifier CloudKey::NUMBER_GAME_SCALE_MOD).

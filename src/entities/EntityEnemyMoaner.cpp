@@ -14,6 +14,7 @@
 #include "framework/TGUtils.h"
 
 #include <cmath>
+#include <unordered_map>
 
 // Speeds, scales and offsets before the screen scale; the sheet pictures of each animation.
 struct EntityEnemyMoaner::Kind {
@@ -89,11 +90,20 @@ constexpr Kind kKinds[ENEMY_TYPE_COUNT] = {
 #undef NONE
 
 // One of up to three sounds: with three, k = ceil(3r) picks the first for k <= 1, else the k-th.
-std::string pick(const char* const (&sounds)[3]) {
+// The table's names as strings, made once each: a sound is asked for at every idle noise and blow.
+const std::string& named(const char* sound) {
+    static std::unordered_map<const char*, std::string> names;
+    auto it = names.find(sound);
+    if (it == names.end())
+        it = names.emplace(sound, sound).first;
+    return it->second;
+}
+
+const std::string& pick(const char* const (&sounds)[3]) {
     if (sounds[1][0] == '\0')
-        return sounds[0];
+        return named(sounds[0]);
     int k = static_cast<int>(std::ceil(3 * TGFormulas::randomDouble()));
-    return sounds[k <= 1 ? 0 : k - 1];
+    return named(sounds[k <= 1 ? 0 : k - 1]);
 }
 
 } // namespace
@@ -112,6 +122,13 @@ void EntityEnemyMoaner::construct(TGSpriteBatch* batch, GAME_MODE mode, TileDef*
     _moveDelay = kind.moveDelay;
     _noDrop = false;
     setOpacity(0);
+    // The runs of its walk and its blows are built now, not at its first blow in the fight.
+    bool up = _attacksUp();
+    prepareAnimate(_moveUp, _moveDelay, -1);
+    prepareAnimate(_moveDown, _moveDelay, -1);
+    prepareAnimate(up ? _attackInUp : _attackInDown, kind.attackDelay, 1);
+    prepareAnimate(up ? _attackOutUp : _attackOutDown, kind.attackDelay, 1);
+    prepareAnimate(up ? _attackIdleUp : _attackIdleDown, kind.idleDelay, -1);
 }
 
 void EntityEnemyMoaner::initAnimations(TGSpriteBatch* batch) {
@@ -295,12 +312,12 @@ float EntityEnemyMoaner::scaleBase() const {
 float EntityEnemyMoaner::hitTestOffSetY() const {
     return _kind().hitTestOffsetY;
 }
-std::string EntityEnemyMoaner::sfxAttack() const {
-    return _kind().attackSound;
+const std::string& EntityEnemyMoaner::sfxAttack() const {
+    return named(_kind().attackSound);
 }
-std::string EntityEnemyMoaner::sfxIdle() const {
+const std::string& EntityEnemyMoaner::sfxIdle() const {
     return pick(_kind().idleSounds);
 }
-std::string EntityEnemyMoaner::sfxDestroyed() const {
+const std::string& EntityEnemyMoaner::sfxDestroyed() const {
     return pick(_kind().destroyedSounds);
 }

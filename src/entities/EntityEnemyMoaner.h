@@ -54,9 +54,9 @@ public:
     // The kind's scale × the scale modifier (the Yeti's without it).
     float scaleBase() const override;
     float hitTestOffSetY() const override;
-    std::string sfxAttack() const override;
-    std::string sfxIdle() const override;
-    std::string sfxDestroyed() const override;
+    const std::string& sfxAttack() const override;
+    const std::string& sfxIdle() const override;
+    const std::string& sfxDestroyed() const override;
 
     // Set once the creature has struck the building: its death drops nothing.
     bool noDrop() const { return _noDrop; }

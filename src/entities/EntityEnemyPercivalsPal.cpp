@@ -143,9 +143,11 @@ void EntityEnemyPercivalsPal::onAnimationComplete() {
     _seekNewTarget();
 }
 
-std::string EntityEnemyPercivalsPal::sfxCreated() const {
-    return "sounds/hm_percivals_pal_action_2.mp3";
+const std::string& EntityEnemyPercivalsPal::sfxCreated() const {
+    static const std::string sound = "sounds/hm_percivals_pal_action_2.mp3";
+    return sound;
 }
-std::string EntityEnemyPercivalsPal::sfxDamaged() const {
-    return "sounds/hm_percivals_pal_hit.mp3";
+const std::string& EntityEnemyPercivalsPal::sfxDamaged() const {
+    static const std::string sound = "sounds/hm_percivals_pal_hit.mp3";
+    return sound;
 }

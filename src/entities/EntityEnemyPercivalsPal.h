@@ -27,8 +27,8 @@ public:
     void doActionOnCooldownComplete() override;
 
     int enemyType() const override { return ENEMY_PERCIVALS_PAL; }
-    std::string sfxCreated() const override;
-    std::string sfxDamaged() const override;
+    const std::string& sfxCreated() const override;
+    const std::string& sfxDamaged() const override;
 
     float leapTimer() const { return _leapTimer; }
 

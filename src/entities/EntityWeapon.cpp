@@ -125,12 +125,19 @@ void EntityWeapon::doDeath() {
 
 void EntityWeapon::_updateItem(float) {}
 
-std::string EntityWeapon::sfxDestroyed() const {
-    return "sounds/hm_weapon_destroyed.mp3";
+const std::string& EntityWeapon::sfxDestroyed() const {
+    static const std::string sound = "sounds/hm_weapon_destroyed.mp3";
+    return sound;
 }
 
-std::string EntityWeapon::sfxDamaged() const {
-    return "sounds/hm_building_hit.mp3";
+const std::string& EntityWeapon::sfxDamaged() const {
+    static const std::string sound = "sounds/hm_building_hit.mp3";
+    return sound;
+}
+
+const std::string& EntityWeapon::sfxCreated() const {
+    static const std::string none;
+    return none;
 }
 
 int EntityWeapon::quadrant() const {

@@ -67,9 +67,9 @@ public:
     float statBaseSpeed() const override { return 0; }
     bool doesScaleHP() const override { return false; }
     bool isScaleXLocked() const override { return true; }
-    std::string sfxDestroyed() const override;
-    std::string sfxDamaged() const override;
-    std::string sfxCreated() const override { return ""; }
+    const std::string& sfxDestroyed() const override;
+    const std::string& sfxDamaged() const override;
+    const std::string& sfxCreated() const override;
 
     // The quadrant and lane of the item's tile (0 without a tile).
     int quadrant() const;

@@ -5,6 +5,8 @@
 #include "framework/TGUtilInput.h"
 #include "framework/TGUtilSound.h"
 
+#include <cstdint>
+
 TGCloud::TGCloud() : _values(engine::Dictionary::create()) {}
 
 TGCloud::~TGCloud() = default;
@@ -53,20 +55,36 @@ void TGCloud::removeObject(std::string_view key) {
     _values->remove(key);
 }
 
+const engine::Value& TGCloud::_read(std::string_view key) const {
+    const auto address = reinterpret_cast<uintptr_t>(key.data());
+    ReadSlot& slot = _readSlots[((address * 0x9E3779B97F4A7C15ull) >> 32) % kReadSlots];
+    const auto& entries = _values->entries();
+    if (slot.text == key.data() && slot.size == key.size() && slot.index < entries.size() &&
+        entries[slot.index].first == key)
+        return entries[slot.index].second;
+    const size_t index = _values->indexOf(key);
+    if (index == engine::Dictionary::npos) {
+        static const engine::Value null;
+        return null;
+    }
+    slot = {key.data(), key.size(), index};
+    return entries[index].second;
+}
+
 engine::Object* TGCloud::getObject(std::string_view key) const {
-    return _values->get(key).asObject();
+    return _read(key).asObject();
 }
 
 bool TGCloud::getBoolean(std::string_view key) const {
-    return _values->get(key).asBool();
+    return _read(key).asBool();
 }
 
 float TGCloud::getNumber(std::string_view key) const {
-    return _values->get(key).asFloat();
+    return _read(key).asFloat();
 }
 
 const std::string& TGCloud::getString(std::string_view key) const {
-    return _values->get(key).asString();
+    return _read(key).asString();
 }
 
 float TGCloud::modifyNumber(std::string_view key, float delta) {

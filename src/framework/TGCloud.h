@@ -53,6 +53,18 @@ private:
     ~TGCloud() override;
 
     void _createManagers();
+    const engine::Value& _read(std::string_view key) const;
+
+    // Where a key was found last, by the address of the caller's key text (the keys are the
+    // CloudKey constants, read hundreds of times a frame): a hit is checked against the entry's
+    // own key, so a stale or reused address only costs the ordinary lookup.
+    struct ReadSlot {
+        const char* text = nullptr;
+        size_t size = 0;
+        size_t index = 0;
+    };
+    static constexpr size_t kReadSlots = 64;
+    mutable ReadSlot _readSlots[kReadSlots];
 
     // Held in this order, created in another: the values, then input, assets and sound.
     engine::Ref<engine::Dictionary> _values;

@@ -409,6 +409,12 @@ void TGElement::animate(const std::string& name, float delayPerFrame, int loops)
     animateWithDelay(name, delayPerFrame == 0 ? 0.5f : delayPerFrame, loops);
 }
 
+void TGElement::prepareAnimate(const std::string& name, float delayPerFrame, int loops) {
+    engine::Animation* animation = _animationCache ? _animationCache->animationByName(name) : nullptr;
+    float frames = animation ? static_cast<float>(animation->frames().size()) : 0.0f;
+    prepareAnimation(name, (delayPerFrame == 0 ? 0.5f : delayPerFrame) * frames, loops);
+}
+
 void TGElement::tween(engine::Ref<engine::FiniteTimeAction> action) {
     if (!_sprite)
         return;

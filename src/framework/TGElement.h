@@ -138,6 +138,8 @@ public:
     void animateWithDelay(const std::string& name, float delayPerFrame, int loops);
     // As animateWithDelay; a delay of 0 means 0.5 s per frame.
     void animate(const std::string& name, float delayPerFrame, int loops);
+    // prepareAnimation for what animate with these arguments starts.
+    void prepareAnimate(const std::string& name, float delayPerFrame, int loops);
     // Runs an engine action on the sprite; render leaves the sprite alone until it ends.
     void tween(engine::Ref<engine::FiniteTimeAction> action);
 

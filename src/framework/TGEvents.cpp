@@ -14,16 +14,25 @@ engine::Value point(const TGPoint& p) {
     return engine::Value(TGPointMath::pointToCGPoint(p));
 }
 
-Payload withPos(const TGPoint& pos) {
-    Payload d = engine::Dictionary::create();
-    d->set(ConstantsEvent::KEY_POS, point(pos));
-    return d;
+// The builders of plain payloads (numbers, points, colours) hand out one kept dictionary per
+// builder while nobody else holds it, refilled in place: a hit or an effect posts one of these
+// every few frames, and a fresh dictionary costs several allocations. A listener that keeps the
+// payload (retains it) gets its own, because the next build then finds the kept one shared.
+Payload& refill(Payload& kept, size_t keys) {
+    if (!kept || kept->referenceCount() != 1 || kept->size() != keys)
+        kept = engine::Dictionary::create();
+    return kept;
 }
 
 } // namespace
 
+Payload ConstantsEvent::reusablePayload(Payload& kept, size_t keys) {
+    return refill(kept, keys);
+}
+
 Payload ConstantsEvent::dictForEventSpawnPoof(int type, const TGPoint& pos, engine::Color3 color) {
-    Payload d = engine::Dictionary::create();
+    static Payload kept;
+    Payload& d = refill(kept, 3);
     d->set(KEY_TYPE, engine::Value(type));
     d->set(KEY_POS, point(pos));
     d->set(KEY_COLOR, engine::Value(colorText(color)));
@@ -31,7 +40,8 @@ Payload ConstantsEvent::dictForEventSpawnPoof(int type, const TGPoint& pos, engi
 }
 
 Payload ConstantsEvent::dictForEventSpawnPopup(int type, const TGPoint& pos, float amount) {
-    Payload d = engine::Dictionary::create();
+    static Payload kept;
+    Payload& d = refill(kept, 3);
     d->set(KEY_TYPE, engine::Value(type));
     d->set(KEY_POS, point(pos));
     d->set(KEY_AMOUNT, engine::Value(amount));
@@ -39,7 +49,8 @@ Payload ConstantsEvent::dictForEventSpawnPopup(int type, const TGPoint& pos, flo
 }
 
 Payload ConstantsEvent::dictForEventSpawnDrop(int type, const TGPoint& pos, float quality) {
-    Payload d = engine::Dictionary::create();
+    static Payload kept;
+    Payload& d = refill(kept, 3);
     d->set(KEY_TYPE, engine::Value(type));
     d->set(KEY_POS, point(pos));
     d->set(KEY_QUALITY, engine::Value(quality));
@@ -47,45 +58,68 @@ Payload ConstantsEvent::dictForEventSpawnDrop(int type, const TGPoint& pos, floa
 }
 
 Payload ConstantsEvent::dictForEventSpawnShockatPos(const TGPoint& pos) {
-    return withPos(pos);
+    static Payload kept;
+    Payload& d = refill(kept, 1);
+    d->set(KEY_POS, point(pos));
+    return d;
 }
 
 Payload ConstantsEvent::dictForEventSpawnPowderatPos(const TGPoint& pos) {
-    return withPos(pos);
+    static Payload kept;
+    Payload& d = refill(kept, 1);
+    d->set(KEY_POS, point(pos));
+    return d;
 }
 
 Payload ConstantsEvent::dictForEventSpawnPos(const TGPoint& pos) {
-    return withPos(pos);
+    static Payload kept;
+    Payload& d = refill(kept, 1);
+    d->set(KEY_POS, point(pos));
+    return d;
 }
 
 Payload ConstantsEvent::dictForEventSpawnPos(const TGPoint& pos, int damage) {
-    Payload d = withPos(pos);
+    static Payload kept;
+    Payload& d = refill(kept, 2);
+    d->set(KEY_POS, point(pos));
     d->set(KEY_DAMAGE, engine::Value(damage));
     return d;
 }
 
 Payload ConstantsEvent::dictForEventSpawnWhoopieCushionatPos(const TGPoint& pos, const TGPoint& velocity) {
-    Payload d = withPos(pos);
+    static Payload kept;
+    Payload& d = refill(kept, 2);
+    d->set(KEY_POS, point(pos));
     d->set(KEY_VELOCITY, point(velocity));
     return d;
 }
 
 Payload ConstantsEvent::dictForEventSpawnGnomesatPos(const TGPoint& pos, const TGPoint& velocity,
                                                      int quadrant) {
-    Payload d = dictForEventSpawnWhoopieCushionatPos(pos, velocity);
+    static Payload kept;
+    Payload& d = refill(kept, 3);
+    d->set(KEY_POS, point(pos));
+    d->set(KEY_VELOCITY, point(velocity));
     d->set(KEY_QUADRANT, engine::Value(quadrant));
     return d;
 }
 
 Payload ConstantsEvent::dictForEventSpawnLaseratPos(const TGPoint& pos, const TGPoint& velocity, int quadrant,
                                                     int angle) {
-    Payload d = dictForEventSpawnGnomesatPos(pos, velocity, quadrant);
+    static Payload kept;
+    Payload& d = refill(kept, 4);
+    d->set(KEY_POS, point(pos));
+    d->set(KEY_VELOCITY, point(velocity));
+    d->set(KEY_QUADRANT, engine::Value(quadrant));
     d->set(KEY_ANGLE, engine::Value(angle));
     return d;
 }
 
 Payload ConstantsEvent::dictForEventSpawnLightatPos(const TGPoint& pos, const TGPoint& velocity, int lane) {
-    Payload d = dictForEventSpawnWhoopieCushionatPos(pos, velocity);
+    static Payload kept;
+    Payload& d = refill(kept, 3);
+    d->set(KEY_POS, point(pos));
+    d->set(KEY_VELOCITY, point(velocity));
     d->set(KEY_LANE, engine::Value(lane));
     return d;
 }
@@ -98,13 +132,15 @@ Payload ConstantsEvent::dictForEventSpawnWeaponofType(int type, engine::Ref<engi
 }
 
 Payload ConstantsEvent::dictForEventPalDestruction(const TGPoint& pos, engine::Ref<engine::Object> tile) {
-    Payload d = withPos(pos);
+    Payload d = engine::Dictionary::create();
+    d->set(KEY_POS, point(pos));
     d->set(KEY_TILE, engine::Value(std::move(tile)));
     return d;
 }
 
 Payload ConstantsEvent::dictForPOISelect(int poi, const TGPoint& mouse) {
-    Payload d = engine::Dictionary::create();
+    static Payload kept;
+    Payload& d = refill(kept, 2);
     d->set(KEY_POI, engine::Value(poi));
     d->set(KEY_MOUSE, point(mouse));
     return d;

@@ -125,4 +125,10 @@ public:
     // reads as white, with a log line.
     static TGPoint pointFromDict(const engine::Dictionary& payload, const char* key);
     static engine::Color3 colorFromDict(const engine::Dictionary& payload);
+
+    // Payload reuse (allocation-free frames): kept itself while nobody else holds it and it has
+    // the given number of keys (the caller then sets every one of them again), else a fresh
+    // dictionary stored in kept.
+    static engine::Ref<engine::Dictionary> reusablePayload(engine::Ref<engine::Dictionary>& kept,
+                                                           size_t keys);
 };

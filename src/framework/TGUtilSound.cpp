@@ -52,23 +52,24 @@ void TGUtilSound::registerBGM(const std::string& file) {
     audio().preloadBackgroundMusic(file);
 }
 
-void TGUtilSound::playEffect(const std::string& file, bool stopFirst) {
-    engine::log("playEffect %s", file.c_str());
+void TGUtilSound::playEffect(std::string_view file, bool stopFirst) {
+    const int length = static_cast<int>(file.size());
+    engine::log("playEffect %.*s", length, file.data());
     if (file.empty())
         return;
     if (stopFirst) {
-        engine::log("do stopEffect for %s", file.c_str());
+        engine::log("do stopEffect for %.*s", length, file.data());
         stopEffect(file);
     }
     Effect* effect = _findEffect(file);
     if (!effect) {
         // An unregistered effect would never cool down again; register it so it behaves.
-        engine::log("Sound %s was not registered", file.c_str());
-        registerEffect(file);
+        engine::log("Sound %.*s was not registered", length, file.data());
+        registerEffect(std::string(file));
         effect = _findEffect(file);
     }
     if (effect->coolDown > 0) {
-        engine::log("Skip Sound %s", file.c_str());
+        engine::log("Skip Sound %.*s", length, file.data());
         return;
     }
     effect->coolDown = kEffectCoolDown;
@@ -77,8 +78,8 @@ void TGUtilSound::playEffect(const std::string& file, bool stopFirst) {
         effect->playId = id;
 }
 
-void TGUtilSound::stopEffect(const std::string& file) {
-    engine::log("gonna stopEffect %s", file.c_str());
+void TGUtilSound::stopEffect(std::string_view file) {
+    engine::log("gonna stopEffect %.*s", static_cast<int>(file.size()), file.data());
     if (const Effect* effect = _findEffect(file); effect && effect->playId != 0)
         audio().stopEffect(effect->playId);
     engine::log("done stopEffect");

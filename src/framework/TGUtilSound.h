@@ -24,8 +24,9 @@ public:
     void registerEffect(const std::string& file);
     void registerBGM(const std::string& file);
     // Plays the effect once unless it played less than 0.2 s ago; stopFirst stops its earlier play.
-    void playEffect(const std::string& file, bool stopFirst = false);
-    void stopEffect(const std::string& file);
+    // By view, so that a name from a table plays without being copied into a string.
+    void playEffect(std::string_view file, bool stopFirst = false);
+    void stopEffect(std::string_view file);
     // Stops every recorded play and forgets the ids.
     void stopAllSounds();
     // Switches the looping music; asking for the playing track does not restart it.

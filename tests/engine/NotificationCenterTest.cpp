@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,38 @@ TEST_F(NotificationCenterTest, PayloadSurvivesAHandlerDroppingTheLastReference) 
     center.observe("event_x", &b, [&](Dictionary* p) { seen = p->get("k").asInt(); });
     center.post("event_x", raw);
     EXPECT_EQ(seen, 7);
+}
+
+// Observers that leave and come back (a creature dying while another enters, during a post and
+// between posts) keep the order of the ones that stayed; a returning observer goes last.
+TEST_F(NotificationCenterTest, RemovalsAndReturnsKeepTheOrderOfTheRest) {
+    int o[6] = {};
+    std::function<void(int)> observeAll;
+    observeAll = [&](int i) {
+        for (const char* name : {"event_x", "event_y"})
+            center.observe(name, &o[i], [&, i, name](Dictionary*) {
+                calls.push_back(std::string(name + 6) + std::to_string(i));
+                if (i == 1 && name[6] == 'x') {
+                    center.remove(&o[3]);
+                    center.remove(&o[1]);
+                    observeAll(1); // comes back while its own post runs
+                }
+            });
+    };
+    for (int i = 0; i < 6; ++i)
+        observeAll(i);
+    center.remove(&o[0], "event_x");
+    center.post("event_x");
+    center.post("event_x");
+    center.post("event_y");
+    EXPECT_EQ(calls, (std::vector<std::string>{"x1", "x2", "x4", "x5", "x2", "x4", "x5", "x1", "y0", "y2",
+                                               "y4", "y5", "y1"}));
+    EXPECT_TRUE(center.isObserving(&o[0], "event_y"));
+    EXPECT_FALSE(center.isObserving(&o[0], "event_x"));
+    center.remove(&o[0]);
+    center.remove(&o[0]); // a second removal finds nothing
+    EXPECT_EQ(center.observerCount("event_y"), 4u);
+    EXPECT_FALSE(center.isObserving(&o[3], "event_y"));
 }
 
 } // namespace

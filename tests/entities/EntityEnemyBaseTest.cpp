@@ -11,6 +11,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <string>
 
 using namespace entitytest;
 
@@ -19,6 +21,12 @@ namespace {
 constexpr const char* kHitSound = "sounds/hm_percivals_pal_hit.mp3";
 constexpr const char* kDeathSound = "sounds/hm_death1.mp3";
 constexpr const char* kIdleSound = "sounds/hm_moan_1.mp3";
+
+// A sound name that outlives the call, as the creatures' own are.
+const std::string& sound(const char* name) {
+    static std::map<std::string, std::string, std::less<>> names;
+    return names.try_emplace(name, name).first->second;
+}
 
 // A creature as the creature classes build on the base: real pictures, sounds, a walk animation
 // started by its state, a fade-in from opacity 0.
@@ -46,9 +54,9 @@ public:
     bool doesScaleHP() const override { return false; }
     float statBaseHP() const override { return _baseHP; }
     int enemyType() const override { return _kind; }
-    std::string sfxDamaged() const override { return kHitSound; }
-    std::string sfxDestroyed() const override { return kDeathSound; }
-    std::string sfxIdle() const override { return idle ? kIdleSound : ""; }
+    const std::string& sfxDamaged() const override { return sound(kHitSound); }
+    const std::string& sfxDestroyed() const override { return sound(kDeathSound); }
+    const std::string& sfxIdle() const override { return sound(idle ? kIdleSound : ""); }
 
     bool idle = false;
     std::vector<int> statesSet;
@@ -67,7 +75,7 @@ public:
     int weaponID() const override { return 3; }
     bool doesScaleHP() const override { return false; }
     float statBaseHP() const override { return 3; }
-    std::string sfxDestroyed() const override { return "sounds/hm_weapon_destroyed.mp3"; }
+    const std::string& sfxDestroyed() const override { return sound("sounds/hm_weapon_destroyed.mp3"); }
 };
 
 // An item with several damage looks.

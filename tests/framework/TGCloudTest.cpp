@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 struct Marker : engine::Object {
@@ -85,4 +87,39 @@ TEST(TGCloud, ObjectsAreRetainedUntilReplaced) {
     EXPECT_NE(dynamic_cast<Marker*>(cloud->getObject("object_test_marker")), nullptr);
     cloud->setString("object_test_marker", "replaced");
     EXPECT_TRUE(destroyed);
+}
+
+// Reads remember where a key was found by the address of its text; what they return must follow
+// every change that moves or replaces entries: a key removed before it, the store cleared, the
+// store's dictionary written directly (as a load does), and other text at the same address.
+TEST(TGCloud, RepeatedReadsFollowRemovalsClearsAndReusedKeyText) {
+    TGCloud* cloud = TGCloud::instance();
+    static constexpr const char* kLater = "number_test_read_later";
+    cloud->setNumber("number_test_read_earlier", 1);
+    cloud->setNumber(kLater, 2);
+    EXPECT_FLOAT_EQ(cloud->getNumber(kLater), 2);
+    cloud->removeObject("number_test_read_earlier"); // every later entry moves up one place
+    EXPECT_FLOAT_EQ(cloud->getNumber(kLater), 2);
+    cloud->setNumber(kLater, 3);
+    EXPECT_FLOAT_EQ(cloud->getNumber(kLater), 3);
+    cloud->getFullDict()->set(kLater, engine::Value(4.0f));
+    EXPECT_FLOAT_EQ(cloud->getNumber(kLater), 4);
+    cloud->removeObject(kLater);
+    EXPECT_FLOAT_EQ(cloud->getNumber(kLater), 0);
+
+    // One buffer holding one key, then another of the same length.
+    cloud->setNumber("number_test_read_aa", 10);
+    cloud->setNumber("number_test_read_bb", 20);
+    std::string text = "number_test_read_aa";
+    EXPECT_FLOAT_EQ(cloud->getNumber(text), 10);
+    text.replace(text.size() - 2, 2, "bb");
+    EXPECT_FLOAT_EQ(cloud->getNumber(text), 20);
+
+    const float before = cloud->getNumber("number_test_read_bb");
+    TGCloud::resetForTesting();
+    EXPECT_FLOAT_EQ(before, 20);
+    EXPECT_FLOAT_EQ(cloud->getNumber("number_test_read_bb"), 0);
+    cloud->setBoolean("bool_test_read_first", true); // now at the place the old key had
+    EXPECT_FLOAT_EQ(cloud->getNumber("number_test_read_bb"), 0);
+    EXPECT_TRUE(cloud->getBoolean("bool_test_read_first"));
 }
