@@ -8,18 +8,10 @@
 #include "autoplay/AutoPlayer.h"
 #include "engine/DeviceInput.h"
 #include "engine/Director.h"
-#include "engine/Files.h"
-#include "engine/Log.h"
-#include "engine/NotificationCenter.h"
-#include "engine/Services.h"
-#include "engine/TextureCache.h"
-#include "framework/ConstantsApp.h"
-#include "framework/TGCloud.h"
-#include "framework/TGCloudKeys.h"
-#include "framework/TGFormulas.h"
 #include "world/AppWorld.h"
 
 #include "AllocationCounter.h"
+#include "BattleBenchSupport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,26 +24,6 @@ namespace {
 constexpr int kPoi = 16;
 constexpr int kFrameLimit = 60 * 60 * 30;
 
-void configure(uint64_t seed) {
-    auto& director = engine::Director::instance();
-    director.purge();
-    engine::NotificationCenter::instance().removeAll();
-    TGCloud::resetForTesting();
-    engine::Services::reset();
-    engine::setLogSink([](const std::string&) {});
-    director.setFrameSize({1280, 720});
-    director.setDesignResolution(1280, 720);
-    ConstantsApp::setGraphicsType(3, 1280, 720);
-    TGCloud::instance()->setNumber(CloudKey::WIDTH_ORI, 1280);
-    TGCloud::instance()->setNumber(CloudKey::HEIGHT_ORI, 720);
-    ConstantsApp::makeScreenSize(true);
-    const std::string assets = std::string(FENCELINE_BINARY_DIR) + "/assets";
-    engine::TextureCache::shared().setAssetRoot(assets);
-    engine::Services::files().setAssetRoot(assets);
-    TGFormulas::fixSeed(seed);
-    TGCloud::instance()->setBoolean(CloudKey::BOOL_TUTORIAL_COMPLETED, true);
-}
-
 void BM_AutoplayedStoryBattle(benchmark::State& state) {
     uint64_t frames = 0, allocations = 0, playerAllocations = 0, steadyFrames = 0, steadyAllocations = 0,
              fightFrames = 0;
@@ -60,7 +32,7 @@ void BM_AutoplayedStoryBattle(benchmark::State& state) {
     uint64_t seed = 5;
     for (auto _ : state) {
         state.PauseTiming();
-        configure(seed++);
+        bench::configureBattle(seed++);
         auto& director = engine::Director::instance();
         director.runWithScene(AppWorld::sceneForBattle(kPoi, 0));
         AutoPlayer player;

@@ -13,11 +13,12 @@
 #include "framework/TGFormulas.h"
 #include "world/AppWorld.h"
 
+#include <cstdint>
 #include <string>
 
 namespace bench {
 
-inline void configureBattle(int seed) {
+inline void configureBattle(uint64_t seed) {
     auto& director = engine::Director::instance();
     director.purge();
     engine::NotificationCenter::instance().removeAll();
