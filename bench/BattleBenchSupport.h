@@ -10,8 +10,11 @@
 #include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
 #include "framework/TGCloudKeys.h"
+#include "framework/TGEvents.h"
 #include "framework/TGFormulas.h"
 #include "world/AppWorld.h"
+
+#include "AllocationCounter.h"
 
 #include <cstdint>
 #include <string>
@@ -59,6 +62,30 @@ inline void playToFight(AppWorld* world) {
         director.handleTouches(engine::TouchPhase::Ended, {&finger, 1}, {&centre, 1});
         director.mainLoop();
     }
+}
+
+// A hundred puffs in a 10 × 10 grid over the camera's view, started again (each runs for a while
+// and the pool reuses them, so a bench restarts them every so often to keep the pool full).
+inline void restartPuffs(const AppWorld* world) {
+    for (int i = 0; i < 100; ++i) {
+        TGPoint at = TGPointMath::makeX(world->cameraPosition().x + static_cast<float>(i % 10) * 40,
+                                        world->cameraPosition().y + static_cast<float>(i / 10) * 30, 0);
+        engine::NotificationCenter::instance().post(
+            ConstantsEvent::EVENT_SPAWN_POOF,
+            ConstantsEvent::dictForEventSpawnPoof(11, at, {255, 255, 255}).get());
+    }
+}
+
+// One director frame of the fight with its heap allocations counted (and traced when asked for);
+// the building's health is put back after it so the fight goes on. Returns the allocations made.
+inline uint64_t countedFightFrame() {
+    const uint64_t before = allocationCount();
+    openAllocationTrace();
+    engine::Director::instance().mainLoop();
+    const uint64_t made = allocationCount() - before;
+    closeAllocationTrace("fight frame");
+    TGCloud::instance()->setNumber(CloudKey::NUMBER_GAME_HEALTH, 100);
+    return made;
 }
 
 } // namespace bench

@@ -20,7 +20,6 @@
 
 namespace {
 
-constexpr int kPuffs = 100;
 constexpr int kPuffRestartFrames = 30;
 
 // Stands where it enters when the game's creature classes are not built in.
@@ -50,16 +49,6 @@ void chooseCreatures(AppWorld* world, bool gameCreatures) {
     });
 }
 
-void restartPuffs(const AppWorld* world) {
-    for (int i = 0; i < kPuffs; ++i) {
-        TGPoint at = TGPointMath::makeX(world->cameraPosition().x + static_cast<float>(i % 10) * 40,
-                                        world->cameraPosition().y + static_cast<float>(i / 10) * 30, 0);
-        engine::NotificationCenter::instance().post(
-            ConstantsEvent::EVENT_SPAWN_POOF,
-            ConstantsEvent::dictForEventSpawnPoof(11, at, {255, 255, 255}).get());
-    }
-}
-
 void BM_BattleFrameAtThePeak(benchmark::State& state) {
     bench::configureBattle(3);
     auto& director = engine::Director::instance();
@@ -75,7 +64,7 @@ void BM_BattleFrameAtThePeak(benchmark::State& state) {
         state.SkipWithError("the fight did not reach its peak");
         return;
     }
-    restartPuffs(world);
+    bench::restartPuffs(world);
     // Once round every puff kind's first frames, so that what a frame builds lazily is built.
     for (int i = 0; i < kPuffRestartFrames; ++i)
         director.mainLoop();
@@ -87,15 +76,10 @@ void BM_BattleFrameAtThePeak(benchmark::State& state) {
     for (auto _ : state) {
         if (++frame % kPuffRestartFrames == 0) {
             state.PauseTiming();
-            restartPuffs(world);
+            bench::restartPuffs(world);
             state.ResumeTiming();
         }
-        const uint64_t before = bench::allocationCount();
-        bench::openAllocationTrace();
-        director.mainLoop();
-        const uint64_t made = bench::allocationCount() - before;
-        bench::closeAllocationTrace("fight frame");
-        TGCloud::instance()->setNumber(CloudKey::NUMBER_GAME_HEALTH, 100);
+        const uint64_t made = bench::countedFightFrame();
         creatures += world->enemies().size();
         allocations += made;
         allocatingFrames += made > 0;

@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kCreatures = 25;
 constexpr int kShots = 60;
-constexpr int kPuffs = 100;
 constexpr int kDrops = 40;
 constexpr int kPuffRestartFrames = 30;
 
@@ -76,15 +75,6 @@ void topUpDrops(AppWorld* world) {
     }
 }
 
-void restartPuffs(const AppWorld* world) {
-    for (int i = 0; i < kPuffs; ++i) {
-        TGPoint at = TGPointMath::makeX(world->cameraPosition().x + static_cast<float>(i % 10) * 40,
-                                        world->cameraPosition().y + static_cast<float>(i / 10) * 30, 0);
-        post(ConstantsEvent::EVENT_SPAWN_POOF,
-             ConstantsEvent::dictForEventSpawnPoof(11, at, {255, 255, 255}));
-    }
-}
-
 void BM_FightFrameAtItsFullest(benchmark::State& state) {
     configure();
     auto& director = engine::Director::instance();
@@ -105,7 +95,7 @@ void BM_FightFrameAtItsFullest(benchmark::State& state) {
                              Database::instance()->getQuadrant(q)->getTileWithLaneAndIndex(lane, tile))));
     topUpShots(world);
     topUpDrops(world);
-    restartPuffs(world);
+    bench::restartPuffs(world);
     if (world->gameState() != AppWorld::STATE_FIGHT || world->enemies().size() != kCreatures ||
         world->weapons().size() != 120) {
         state.SkipWithError("the fight did not reach its peak");
@@ -126,17 +116,12 @@ void BM_FightFrameAtItsFullest(benchmark::State& state) {
             world->drops().size() < kDrops) {
             state.PauseTiming();
             if (frame % kPuffRestartFrames == 0)
-                restartPuffs(world);
+                bench::restartPuffs(world);
             topUpShots(world);
             topUpDrops(world);
             state.ResumeTiming();
         }
-        const uint64_t before = bench::allocationCount();
-        bench::openAllocationTrace();
-        director.mainLoop();
-        const uint64_t made = bench::allocationCount() - before;
-        bench::closeAllocationTrace("fight frame");
-        TGCloud::instance()->setNumber(CloudKey::NUMBER_GAME_HEALTH, 100);
+        const uint64_t made = bench::countedFightFrame();
         shots += world->projectiles().size();
         allocations += made;
         allocatingFrames += made > 0;
