@@ -99,6 +99,13 @@ void slideFrom(TGElement* element, TGPoint offset) {
     element->setSlideOffset(offset, true, ConstantsEvent::EVENT_SLIDE_IN, ConstantsEvent::EVENT_SLIDE_OUT);
 }
 
+bool slideInDue(float& timer, float dt) {
+    if (timer <= 0)
+        return false;
+    timer -= dt;
+    return timer <= 0;
+}
+
 void showButton(TGButtonObject* button, bool shown) {
     button->setButtonAsActive(shown);
     button->element()->setVisible(shown);

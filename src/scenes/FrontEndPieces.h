@@ -47,6 +47,10 @@ void slideFrom(TGElement* element, TGPoint offset);
 // build a second scene) it does nothing.
 void leaveOnce(bool& leaving, const SceneFactory& next);
 
+// Counts a scene's slide-in timer down: true in the one frame it runs out, when the scene posts
+// the slide-in of its pieces.
+bool slideInDue(float& timer, float dt);
+
 // Makes the button usable or not; hidden ones take no touches.
 void showButton(TGButtonObject* button, bool shown);
 

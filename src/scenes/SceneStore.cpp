@@ -389,11 +389,8 @@ void SceneStore::onBackKey() {
 void SceneStore::update(float dt) {
     if (_backGuard > 0)
         _backGuard -= dt;
-    if (_slideInTimer > 0) {
-        _slideInTimer -= dt;
-        if (_slideInTimer <= 0)
-            engine::NotificationCenter::instance().post(ConstantsEvent::EVENT_SLIDE_IN);
-    }
+    if (FrontEnd::slideInDue(_slideInTimer, dt))
+        engine::NotificationCenter::instance().post(ConstantsEvent::EVENT_SLIDE_IN);
     TGCloud* store = TGCloud::instance();
     if (store->getBoolean(CloudKey::BOOL_PAUSED))
         store->setBoolean(CloudKey::BOOL_PAUSED, false);

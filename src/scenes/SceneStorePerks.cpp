@@ -353,11 +353,8 @@ void SceneStorePerks::onBackKey() {
 void SceneStorePerks::update(float dt) {
     if (_backGuard > 0)
         _backGuard -= dt;
-    if (_slideInTimer > 0) {
-        _slideInTimer -= dt;
-        if (_slideInTimer <= 0)
-            engine::NotificationCenter::instance().post(ConstantsEvent::EVENT_SLIDE_IN);
-    }
+    if (FrontEnd::slideInDue(_slideInTimer, dt))
+        engine::NotificationCenter::instance().post(ConstantsEvent::EVENT_SLIDE_IN);
     _blinkTimer -= dt;
     if (_blinkTimer <= 0) {
         if (_eyesOpen) {

@@ -486,11 +486,8 @@ void SceneWorldMap::update(float dt) {
             sound()->restoreSoundSettings(std::nullopt, true);
     }
     TGScene::update(dt);
-    if (_slideInTimer > 0) {
-        _slideInTimer -= dt;
-        if (_slideInTimer <= 0 && !_switching)
-            engine::NotificationCenter::instance().post(ConstantsEvent::EVENT_SLIDE_IN);
-    }
+    if (FrontEnd::slideInDue(_slideInTimer, dt) && !_switching)
+        engine::NotificationCenter::instance().post(ConstantsEvent::EVENT_SLIDE_IN);
     if (_hideTimer > 0) {
         _hideTimer -= dt;
         if (_hideTimer <= 0 && _dragging) {
