@@ -33,6 +33,28 @@ json_t* real(double value) {
     return json_real(std::strtod(buffer, nullptr));
 }
 
+void put(json_t* object, const char* key, json_t* value) {
+    json_object_set_new(object, key, value);
+}
+
+// The array `key` of `root`: one object per entry, its members written by `fill`.
+template <typename Entries, typename Fill>
+void putArray(json_t* root, const char* key, const Entries& entries, Fill fill) {
+    json_t* array = json_array();
+    for (const auto& entry : entries) {
+        json_t* item = json_object();
+        fill(item, entry);
+        json_array_append_new(array, item);
+    }
+    put(root, key, array);
+}
+
+template <typename Sample>
+void putHealth(json_t* item, const Sample& sample) {
+    put(item, "frame", json_integer(sample.frame));
+    put(item, "health", real(sample.health));
+}
+
 } // namespace
 
 const char* BattleReport::modeName(int mode) {
@@ -141,9 +163,6 @@ std::string BattleReport::_sceneName(engine::Scene* scene) {
 std::string BattleReport::document() const {
     double wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - _started).count();
     json_t* root = json_object();
-    auto put = [](json_t* object, const char* key, json_t* value) {
-        json_object_set_new(object, key, value);
-    };
     if (!_battle) {
         put(root, "scene", json_string(_scene.c_str()));
         put(root, "frames", json_integer(_frames));
@@ -156,14 +175,10 @@ std::string BattleReport::document() const {
     put(root, "frames", json_integer(_frames));
     put(root, "gameSeconds", real(_gameSeconds));
     put(root, "wallSeconds", real(wallSeconds));
-    json_t* states = json_array();
-    for (const StateEntry& entry : _states) {
-        json_t* item = json_object();
+    putArray(root, "states", _states, [](json_t* item, const StateEntry& entry) {
         put(item, "state", json_integer(entry.state));
         put(item, "frame", json_integer(entry.frame));
-        json_array_append_new(states, item);
-    }
-    put(root, "states", states);
+    });
     put(root, "wave", json_integer(storedInt(_wave)));
     put(root, "waves", json_integer(static_cast<json_int_t>(_waves)));
     put(root, "health", real(_health));
@@ -171,9 +186,7 @@ std::string BattleReport::document() const {
     put(root, "killed", json_integer(_killed));
     put(root, "result", json_string(!_seenBattle || !_won ? "running" : *_won ? "won" : "lost"));
     if (_traceCamera) {
-        json_t* camera = json_array();
-        for (const CameraSample& sample : _camera) {
-            json_t* item = json_object();
+        putArray(root, "camera", _camera, [](json_t* item, const CameraSample& sample) {
             put(item, "frame", json_integer(sample.frame));
             put(item, "x", real(sample.x));
             put(item, "y", real(sample.y));
@@ -181,25 +194,17 @@ std::string BattleReport::document() const {
             put(item, "quadrant", json_integer(sample.quadrant));
             put(item, "paused", json_boolean(sample.paused));
             put(item, "away", json_boolean(sample.away));
-            json_array_append_new(camera, item);
-        }
-        put(root, "camera", camera);
+        });
     }
-    json_t* items = json_array();
-    for (const ItemEntry& entry : _itemsBuilt) {
-        json_t* item = json_object();
+    putArray(root, "itemsBuilt", _itemsBuilt, [](json_t* item, const ItemEntry& entry) {
         put(item, "weapon", json_integer(entry.weapon));
         put(item, "quadrant", json_integer(entry.quadrant));
         put(item, "lane", json_integer(entry.lane));
         put(item, "tile", json_integer(entry.tile));
         put(item, "frame", json_integer(entry.frame));
-        json_array_append_new(items, item);
-    }
-    put(root, "itemsBuilt", items);
+    });
     if (_traceDrops) {
-        json_t* drops = json_array();
-        for (const DropEntry& entry : _drops) {
-            json_t* item = json_object();
+        putArray(root, "drops", _drops, [](json_t* item, const DropEntry& entry) {
             put(item, "frame", json_integer(entry.frame));
             put(item, "type", json_integer(entry.type));
             put(item, "amount", real(entry.amount));
@@ -209,19 +214,10 @@ std::string BattleReport::document() const {
             put(item, "viewed", json_integer(entry.viewed));
             put(item, "end", json_string(entry.end));
             put(item, "endFrame", entry.endFrame >= 0 ? json_integer(entry.endFrame) : json_null());
-            json_array_append_new(drops, item);
-        }
-        put(root, "drops", drops);
+        });
     }
     if (_traceHealth) {
-        json_t* health = json_array();
-        for (const HealthSample& sample : _healthTrace) {
-            json_t* item = json_object();
-            put(item, "frame", json_integer(sample.frame));
-            put(item, "health", real(sample.health));
-            json_array_append_new(health, item);
-        }
-        put(root, "healthTrace", health);
+        putArray(root, "healthTrace", _healthTrace, putHealth<HealthSample>);
     }
     put(root, "coins", real(_coins));
     put(root, "scene", json_string(_scene.c_str()));
@@ -312,25 +308,14 @@ void BattleReport::_observeHistory(int framesRun, const AppWorld& world) {
 }
 
 void BattleReport::_putHistory(json_t* root) const {
-    json_t* health = json_array();
-    for (const HealthSample& sample : _healthOverTime) {
-        json_t* item = json_object();
-        json_object_set_new(item, "frame", json_integer(sample.frame));
-        json_object_set_new(item, "health", real(sample.health));
-        json_array_append_new(health, item);
-    }
-    json_object_set_new(root, "healthOverTime", health);
-    json_t* waves = json_array();
-    for (const WaveEntry& entry : _perWave) {
-        json_t* item = json_object();
-        json_object_set_new(item, "wave", json_integer(entry.wave));
-        json_object_set_new(item, "frame", json_integer(entry.frame));
-        json_object_set_new(item, "aliveMax", json_integer(entry.aliveMax));
-        json_object_set_new(item, "aliveAtEnd", json_integer(entry.aliveAtEnd));
-        json_object_set_new(item, "coins", real(entry.coins));
-        json_array_append_new(waves, item);
-    }
-    json_object_set_new(root, "perWave", waves);
+    putArray(root, "healthOverTime", _healthOverTime, putHealth<HealthSample>);
+    putArray(root, "perWave", _perWave, [](json_t* item, const WaveEntry& entry) {
+        put(item, "wave", json_integer(entry.wave));
+        put(item, "frame", json_integer(entry.frame));
+        put(item, "aliveMax", json_integer(entry.aliveMax));
+        put(item, "aliveAtEnd", json_integer(entry.aliveAtEnd));
+        put(item, "coins", real(entry.coins));
+    });
 }
 
 std::string BattleReport::_dump(json_t* root) {
