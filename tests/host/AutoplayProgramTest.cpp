@@ -2,6 +2,7 @@
 // result screens from empty data folders, a recorded run replayed with the same digests and the
 // same report, a recording changed on the way found at its first differing digest, and the
 // option combinations that cannot work.
+#include "ParsedJson.h"
 #include "TestFiles.h"
 
 #include "host/desktop/DesktopOptions.h"
@@ -18,25 +19,7 @@
 
 namespace {
 
-struct Json {
-    explicit Json(const std::string& text) {
-        json_error_t error;
-        root = json_loads(text.c_str(), 0, &error);
-        if (!root)
-            problem = error.text;
-    }
-    ~Json() { json_decref(root); }
-    Json(const Json&) = delete;
-    Json& operator=(const Json&) = delete;
-    json_t* operator[](const char* key) const { return json_object_get(root, key); }
-    long long integer(const char* key) const { return json_integer_value((*this)[key]); }
-    std::string text(const char* key) const {
-        const char* value = json_string_value((*this)[key]);
-        return value ? value : "";
-    }
-    json_t* root = nullptr;
-    std::string problem;
-};
+using testfiles::Json;
 
 std::vector<int> statesOf(const Json& report) {
     std::vector<int> states;

@@ -1,6 +1,7 @@
 // Battles opened straight from the command line and reported as JSON: a headless story battle
 // played by a player who only taps the middle of the screen, the camera tour of a touch script
 // with its trace, the same seed giving the same document, and the other display modes.
+#include "ParsedJson.h"
 #include "TestFiles.h"
 
 #include <gtest/gtest.h>
@@ -16,29 +17,7 @@ namespace {
 
 const std::string kScripts = std::string(FENCELINE_SOURCE_DIR) + "/tests/scripts/";
 
-// A parsed document, released at the end of the scope.
-struct Json {
-    explicit Json(const std::string& text) {
-        json_error_t error;
-        root = json_loads(text.c_str(), 0, &error);
-        if (!root)
-            problem = error.text;
-    }
-    ~Json() { json_decref(root); }
-    Json(const Json&) = delete;
-    Json& operator=(const Json&) = delete;
-
-    json_t* operator[](const char* key) const { return json_object_get(root, key); }
-    long long integer(const char* key) const { return json_integer_value((*this)[key]); }
-    double number(const char* key) const { return json_number_value((*this)[key]); }
-    std::string text(const char* key) const {
-        const char* value = json_string_value((*this)[key]);
-        return value ? value : "";
-    }
-
-    json_t* root = nullptr;
-    std::string problem;
-};
+using testfiles::Json;
 
 struct State {
     int state;
