@@ -32,6 +32,9 @@ class CountingRenderer : public Renderer {
 public:
     void begin(const FrameInfo&) override {}
     void drawQuad(const Texture*, const Quad&) override { ++quads; }
+    void drawQuads(const Texture*, std::span<const Quad> run) override {
+        quads += static_cast<long>(run.size());
+    }
     void end() override {}
     long quads = 0;
 };

@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace {
@@ -72,6 +73,23 @@ public:
         }
         if (_used + 4 > _vertices.size())
             _vertices.resize(_vertices.size() * 2);
+        _append(quad);
+    }
+    void drawQuads(const engine::Texture* texture, std::span<const engine::Quad> quads) override {
+        if (texture != _texture) {
+            _texture = texture;
+            ++_textureChanges;
+        }
+        while (_used + 4 * quads.size() > _vertices.size())
+            _vertices.resize(_vertices.size() * 2);
+        for (const engine::Quad& quad : quads)
+            _append(quad);
+    }
+    void end() override { benchmark::DoNotOptimize(_vertices.data()); }
+    size_t vertices() const { return _used; }
+
+private:
+    void _append(const engine::Quad& quad) {
         uint32_t color;
         std::memcpy(&color, &quad.color, sizeof color);
         Vertex* out = &_vertices[_used];
@@ -79,10 +97,7 @@ public:
             out[i] = {quad.corners[i], quad.texCoords[i], color};
         _used += 4;
     }
-    void end() override { benchmark::DoNotOptimize(_vertices.data()); }
-    size_t vertices() const { return _used; }
 
-private:
     std::vector<Vertex> _vertices;
     size_t _used = 0;
     const engine::Texture* _texture = nullptr;

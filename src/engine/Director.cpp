@@ -16,6 +16,7 @@ class NullRenderer : public Renderer {
 public:
     void begin(const FrameInfo&) override {}
     void drawQuad(const Texture*, const Quad&) override {}
+    void drawQuads(const Texture*, std::span<const Quad>) override {}
     void end() override {}
 };
 

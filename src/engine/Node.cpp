@@ -11,6 +11,7 @@
 #include "engine/Assert.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
+#include "engine/SpriteBatch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +65,7 @@ Node::~Node() {
     for (auto& child : _children) {
         child->_parent = nullptr;
         child->_moved = false;
+        child->_leftBatch();
     }
     // Actions retain their node, so only timers can be left; they must not outlive us.
     Director& director = Director::instance();
@@ -105,6 +107,9 @@ void Node::addChild(Ref<Node> child, int z, int tag) {
         _markMoved(raw);
     }
     _children.push_back(std::move(child));
+    _childListChanged();
+    // A sprite whose quad a batch keeps is drawn through visit once it has children.
+    _reportChange();
     // The whole-list sort's keys grow with the children here, where a child enters, rather than
     // in a later frame's sort.
     if (_sortKeys.capacity() < _children.capacity())
@@ -136,6 +141,8 @@ void Node::_detachChild(size_t index, bool cleanup) {
     if (cleanup)
         child->cleanup();
     child->_parent = nullptr;
+    child->_leftBatch();
+    _childListChanged();
     if (child->_moved) {
         child->_moved = false;
         std::erase(_movedChildren, child.get());
@@ -157,8 +164,10 @@ void Node::removeAllChildren(bool cleanup) {
     _childrenDirty = false;
     _sortAll = false;
     _movedChildren.clear();
+    _childListChanged();
     for (auto& child : children) {
         child->_moved = false;
+        child->_leftBatch();
         if (child->_running) {
             child->onExitTransitionDidStart();
             child->onExit();
@@ -393,14 +402,14 @@ void Node::setColor(Color3 color) {
     if (color == _color)
         return;
     _color = color;
-    _drawDirty = true;
+    _markDrawDirty();
 }
 
 void Node::setOpacity(uint8_t opacity) {
     if (opacity == _opacity)
         return;
     _opacity = opacity;
-    _drawDirty = true;
+    _markDrawDirty();
 }
 
 uint8_t Node::displayedOpacity() const {
@@ -554,6 +563,11 @@ void Node::onExit() {
 }
 
 // Drawing
+
+void Node::_reportToBatch() {
+    _reportedToBatch = true;
+    static_cast<SpriteBatch*>(_parent)->_childChanged(this);
+}
 
 const DrawState& Node::_deriveDrawState(const DrawState& parent) {
     _drawn.world = parent.world * nodeToParentTransform();

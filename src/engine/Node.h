@@ -88,19 +88,24 @@ public:
     bool cascadeColorEnabled() const { return _cascadeColor; }
     void setCascadeColorEnabled(bool enabled) {
         _cascadeColor = enabled;
-        _drawDirty = true;
+        _markDrawDirty();
     }
     bool cascadeOpacityEnabled() const { return _cascadeOpacity; }
     void setCascadeOpacityEnabled(bool enabled) {
         _cascadeOpacity = enabled;
-        _drawDirty = true;
+        _markDrawDirty();
     }
     // The values shown on screen, computed from the parent chain.
     uint8_t displayedOpacity() const;
     Color3 displayedColor() const;
 
     bool isVisible() const { return _visible; }
-    virtual void setVisible(bool visible) { _visible = visible; }
+    virtual void setVisible(bool visible) {
+        if (visible == _visible)
+            return;
+        _visible = visible;
+        _reportChange();
+    }
 
     // Transforms (engine screen space).
     const Transform& nodeToParentTransform() const;
@@ -189,6 +194,18 @@ protected:
     // A Sprite made by its own factories: it draws exactly as Sprite::draw, so a batch may draw it
     // without a virtual call. A subclass of Sprite is never one.
     bool _plainSprite = false;
+    // Set while a sprite batch keeps this node's quad from frame to frame (a plain sprite without
+    // children): whatever changes what it draws tells the batch, once until the batch has looked.
+    bool _reportsToBatch = false;
+    bool _reportedToBatch = false;
+    void _reportChange() {
+        if (_reportsToBatch && !_reportedToBatch)
+            _reportToBatch();
+    }
+    void _markDrawDirty() {
+        _drawDirty = true;
+        _reportChange();
+    }
 
 private:
     friend class SpriteBatch;
@@ -201,6 +218,7 @@ private:
     static constexpr size_t kMovedShare = 8;
     void _markMoved(Node* child) const {
         _childrenDirty = true;
+        _childListChanged();
         if (_sortAll || child->_moved)
             return;
         if ((_movedChildren.size() + 1) * kMovedShare >= _children.size()) {
@@ -215,12 +233,20 @@ private:
     void _detachChild(size_t index, bool cleanup);
     void _markTransformDirty() {
         _transformDirty = true;
-        _drawDirty = true;
+        _markDrawDirty();
     }
+    void _reportToBatch();
+    void _leftBatch() {
+        _reportsToBatch = false;
+        _reportedToBatch = false;
+    }
+    // A child came, went or moved in the list: what a batch kept of the drawing order is stale.
+    void _childListChanged() const { ++_childListVersion; }
     bool _holdsStill() const { return !_running || _paused; }
 
     Node* _parent = nullptr;
     mutable std::vector<Ref<Node>> _children;
+    mutable uint64_t _childListVersion = 0; // counts the changes of the list and of its order
     mutable bool _childrenDirty = false;
     mutable bool _moved = false;   // listed in the parent's _movedChildren
     mutable bool _sortAll = false; // so many children moved that the next sort takes them all

@@ -1,8 +1,11 @@
 // What a drawing backend implements: frames made of textured or solid quads.
-// Sprites, labels and the fade all come down to drawQuad, so a backend stays small.
+// Sprites, labels and the fade all come down to drawQuad (and runs of quads to drawQuads, which
+// defaults to it), so a backend stays small.
 #pragma once
 
 #include "engine/Types.h"
+
+#include <span>
 
 namespace engine {
 
@@ -34,6 +37,12 @@ public:
     virtual void begin(const FrameInfo& frame) = 0;
     // texture == nullptr draws a solid quad in the quad's colour.
     virtual void drawQuad(const Texture* texture, const Quad& quad) = 0;
+    // Quads of one texture in drawing order, as a sprite batch hands over the ones it kept from
+    // the last frame. The same as drawQuad for each; a backend overrides it to take them at once.
+    virtual void drawQuads(const Texture* texture, std::span<const Quad> quads) {
+        for (const Quad& quad : quads)
+            drawQuad(texture, quad);
+    }
     virtual void end() = 0;
 };
 

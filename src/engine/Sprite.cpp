@@ -55,6 +55,7 @@ bool Sprite::isFrameDisplayed(const SpriteFrame& frame) const {
 
 void Sprite::_updateTexCoords() {
     _quadDirty = true;
+    _reportChange();
     if (!_texture || _texture->width() == 0 || _texture->height() == 0) {
         _u0 = _u1 = _v0 = _v1 = 0;
         return;

@@ -48,15 +48,24 @@ private:
     void _drawQuad(Renderer& renderer, const DrawState& state) {
         if (!_texture || state.opacity == 0)
             return;
-        if (_quadDirty || state.version == 0 || state.version != _quadVersion)
-            _buildQuad(state);
-        renderer.drawQuad(_texture.get(), _quad);
+        renderer.drawQuad(_texture.get(), _currentQuad(state));
     }
     void _buildQuad(const DrawState& state);
+
+    // Builds the quad again if what it was made under changed.
+    const Quad& _currentQuad(const DrawState& state) {
+        if (_quadDirty || state.version == 0 || state.version != _quadVersion)
+            _buildQuad(state);
+        return _quad;
+    }
 
     // What drawing reads, together: the quad, what it was made under, the texture.
     uint64_t _quadVersion = 0; // the draw state _quad was made under
     bool _quadDirty = true;    // the picture changed since
+    // Where a batch that keeps this sprite's quad holds it, and under which texture.
+    static constexpr uint32_t kNoSlot = UINT32_MAX;
+    uint32_t _batchSlot = kNoSlot;
+    const Texture* _slotTexture = nullptr;
     Ref<Texture> _texture;
     Quad _quad;
     // Texture coordinates of the left, right, top and bottom edges of the rectangle.

@@ -5,6 +5,8 @@
 #include "engine/Log.h"
 #include "engine/TextureCache.h"
 
+#include <span>
+
 namespace engine {
 
 Ref<SpriteBatch> SpriteBatch::create(std::string_view path, size_t capacity) {
@@ -43,23 +45,87 @@ void SpriteBatch::visit(Renderer& renderer, const DrawState& parent) {
     const DrawState& state = _drawStateUnder(parent);
     DrawState storage;
     const DrawState& inherited = _inheritedState(state, storage);
-    const std::vector<Ref<Node>>& children = _sortedChildren();
-    auto drawChild = [&](Node* child) {
-        if (child->_plainSprite && child->_children.empty()) {
-            if (child->_visible) {
-                auto* sprite = static_cast<Sprite*>(child);
-                sprite->_drawQuad(renderer, sprite->_drawStateUnder(inherited));
-            }
-        } else {
-            child->visit(renderer, inherited);
-        }
+    _sortedChildren();
+    if (inherited.version == 0 || inherited.version != _laidOutState || _childListVersion != _laidOutList ||
+        !_refreshChanged(inherited))
+        _layOut(inherited);
+    for (const Run& run : _runs) {
+        if (run.count != 0)
+            renderer.drawQuads(run.texture, std::span<const Quad>(_quads.data() + run.first, run.count));
+        if (run.then == this)
+            draw(renderer, state);
+        else if (run.then)
+            run.then->visit(renderer, inherited);
+    }
+}
+
+void SpriteBatch::_layOut(const DrawState& inherited) {
+    _quads.clear();
+    _runs.clear();
+    _changed.clear();
+    Run open{nullptr, 0, 0, nullptr};
+    auto close = [&](Node* then) {
+        if (open.count != 0 || then)
+            _runs.push_back({open.texture, open.first, open.count, then});
+        open = {open.texture, static_cast<uint32_t>(_quads.size()), 0, nullptr};
     };
-    size_t i = 0;
-    for (; i < children.size() && children[i]->_z < 0; ++i)
-        drawChild(children[i].get());
-    draw(renderer, state);
-    for (; i < children.size(); ++i)
-        drawChild(children[i].get());
+    bool ownDrawn = false;
+    for (const Ref<Node>& held : _children) {
+        Node* child = held.get();
+        if (!ownDrawn && child->_z >= 0) {
+            close(this);
+            ownDrawn = true;
+        }
+        if (!child->_plainSprite || !child->_children.empty()) {
+            child->_leftBatch();
+            close(child);
+            continue;
+        }
+        auto* sprite = static_cast<Sprite*>(child);
+        sprite->_reportsToBatch = true;
+        sprite->_reportedToBatch = false;
+        sprite->_batchSlot = Sprite::kNoSlot;
+        if (!sprite->_visible)
+            continue;
+        const DrawState& drawn = sprite->_drawStateUnder(inherited);
+        if (!sprite->_texture || drawn.opacity == 0)
+            continue;
+        const Texture* texture = sprite->_texture.get();
+        if (texture != open.texture) {
+            close(nullptr);
+            open.texture = texture;
+        }
+        sprite->_batchSlot = static_cast<uint32_t>(_quads.size());
+        sprite->_slotTexture = texture;
+        _quads.push_back(sprite->_currentQuad(drawn));
+        ++open.count;
+    }
+    close(ownDrawn ? nullptr : this);
+    _laidOutState = inherited.version;
+    _laidOutList = _childListVersion;
+}
+
+bool SpriteBatch::_refreshChanged(const DrawState& inherited) {
+    for (size_t i = 0; i < _changed.size(); ++i) {
+        auto* sprite = static_cast<Sprite*>(_changed[i]);
+        sprite->_reportedToBatch = false;
+        if (!sprite->_children.empty())
+            return false;
+        const bool hadSlot = sprite->_batchSlot != Sprite::kNoSlot;
+        if (!sprite->_visible) {
+            if (hadSlot)
+                return false;
+            continue;
+        }
+        const DrawState& drawn = sprite->_drawStateUnder(inherited);
+        const bool shows = sprite->_texture && drawn.opacity != 0;
+        if (shows != hadSlot || (shows && sprite->_texture.get() != sprite->_slotTexture))
+            return false;
+        if (shows)
+            _quads[sprite->_batchSlot] = sprite->_currentQuad(drawn);
+    }
+    _changed.clear();
+    return true;
 }
 
 } // namespace engine

@@ -3,6 +3,9 @@
 // reorderChild only marks the order stale, and the one lazy, allocation-free sort per
 // frame moves only the sprites whose z changed. Plain sprites (made by Sprite's factories,
 // without children) are drawn in one loop without virtual calls; anything else is visited.
+// The batch keeps the quads of its plain sprites in one array in drawing order: a frame in which
+// nothing changed hands the renderer that array, one call per run of a texture, and a frame in
+// which a few sprites changed builds only their quads again.
 // An empty batch has no texture: its sprites have none either and draw nothing.
 #pragma once
 
@@ -41,7 +44,32 @@ protected:
     explicit SpriteBatch(Ref<Texture> texture, size_t capacity);
 
 private:
+    friend class Node;
+
+    // The kept drawing: quads[first, first + count) in one texture, then `then` (a child that is
+    // visited, this batch for its own draw(), or nothing).
+    struct Run {
+        const Texture* texture;
+        uint32_t first;
+        uint32_t count;
+        Node* then;
+    };
+
+    void _childChanged(Node* child) { _changed.push_back(child); }
+    // Derives every child's drawing anew into the kept array and runs.
+    void _layOut(const DrawState& inherited);
+    // Builds the quads of the reported children again; false when one of them changes the runs
+    // (it shows or hides, changes texture or gains children): then everything is laid out.
+    bool _refreshChanged(const DrawState& inherited);
+
     Ref<Texture> _texture;
+    std::vector<Quad> _quads;
+    std::vector<Run> _runs;
+    // Children that reported a change since the last frame; valid while the child list is the one
+    // laid out (a child that leaves changes it).
+    std::vector<Node*> _changed;
+    uint64_t _laidOutState = 0; // the version of the state the children inherited
+    uint64_t _laidOutList = 0;  // the child list version laid out
 };
 
 } // namespace engine

@@ -110,10 +110,18 @@ void TGElement::update(float dt) {
         _stepSlide(dt);
     if (!_sprite)
         return;
-    // The scene steps every element with dt 0 while the game is paused; pausing a paused sprite
-    // costs nothing.
-    if (dt == 0 && _isGamePaused())
-        _pauseSprite();
+    if (dt == 0) {
+        // The scene steps every element with dt 0 while the game is paused (pausing a paused sprite
+        // costs nothing). Timers, turns and scale steps stand still at dt 0; only the colour
+        // easing (a step per frame) goes on, and an unfinished scale is put back on the sprite.
+        if (_isGamePaused())
+            _pauseSprite();
+        if (_colorEasing)
+            _stepColor();
+        if (_scale != _targetScale)
+            _sprite->setScale(_scale);
+        return;
+    }
     if (_lifeTimer > 0) {
         _lifeTimer -= dt;
         if (_lifeTimer <= 0)

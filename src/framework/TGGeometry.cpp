@@ -18,12 +18,6 @@ float roundToThousandths(float value) {
 
 } // namespace
 
-TGPoint TGPointMath::makeX(float x, float y, float z) {
-    TGPoint p{x, y, z, 0};
-    p.length = pointCalculateLength(p);
-    return p;
-}
-
 TGPoint TGPointMath::pointToXYZ(const TGPoint&, float x, float y, float z) {
     return makeX(x, y, z);
 }
@@ -34,10 +28,6 @@ TGPoint TGPointMath::pointAddXAndYAndZ(const TGPoint& p, float dx, float dy, flo
 
 TGPoint TGPointMath::pointAddPoint(const TGPoint& a, const TGPoint& b) {
     return pointAddXAndYAndZ(a, b.x, b.y, b.z);
-}
-
-float TGPointMath::pointCalculateLength(const TGPoint& p) {
-    return std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
 }
 
 TGPoint TGPointMath::pointCleaned(const TGPoint& p) {

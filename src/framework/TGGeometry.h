@@ -5,6 +5,8 @@
 
 #include "engine/Types.h"
 
+#include <cmath>
+
 // A world position or direction; length is the 3D length as of the last operation that built it.
 struct TGPoint {
     float x = 0;
@@ -36,8 +38,12 @@ public:
     TGPointMath() = delete;
 
     static TGPoint zero() { return {}; }
-    // (x, y, z) with its length.
-    static TGPoint makeX(float x, float y, float z);
+    // (x, y, z) with its length. Inline: elements build points on every step of every frame.
+    static TGPoint makeX(float x, float y, float z) {
+        TGPoint p{x, y, z, 0};
+        p.length = pointCalculateLength(p);
+        return p;
+    }
     static TGPoint makeFromCGPoint(engine::Vec2 p) { return makeX(p.x, p.y, 0); }
     static engine::Vec2 pointToCGPoint(const TGPoint& p) { return {p.x, p.y}; }
     // p is not used: kept for the callers' symmetry with the other builders.
@@ -45,7 +51,9 @@ public:
     static TGPoint pointAddXAndYAndZ(const TGPoint& p, float dx, float dy, float dz);
     static TGPoint pointAddPoint(const TGPoint& a, const TGPoint& b);
     // Single precision, as every stored length.
-    static float pointCalculateLength(const TGPoint& p);
+    static float pointCalculateLength(const TGPoint& p) {
+        return std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+    }
     // x, y, z rounded to three decimals; length copied, not recomputed.
     static TGPoint pointCleaned(const TGPoint& p);
     static TGPoint pointMultiplyBy(const TGPoint& p, float factor);

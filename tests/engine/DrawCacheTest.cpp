@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <iterator>
+#include <span>
 #include <string>
 
 using namespace engine;
@@ -171,6 +172,8 @@ protected:
     std::vector<Sprite*> sprites;
     Ref<TintedSprite> own;
     Ref<Node> plain;
+    Ref<Texture> otherTexture = blankTexture(32, 32);
+    Sprite* extra = nullptr;
 };
 
 TEST_F(DrawCacheTest, EveryChangeReachesTheRendererAsTheNodesValuesGiveIt) {
@@ -227,13 +230,66 @@ TEST_F(DrawCacheTest, EveryChangeReachesTheRendererAsTheNodesValuesGiveIt) {
              keep->removeFromParent(false);
              layer->addChild(keep, 9);
          }},
+        // The batch keeps its plain sprites' quads: each change below must reach the kept array.
+        {"a sprite joins the batch",
+         [&] {
+             auto sprite = batch->createSprite(makeRect(0, 0, 8, 8));
+             sprite->setPosition(33, 1);
+             batch->addChild(sprite, 2);
+             extra = sprite.get();
+         }},
+        {"two sprites change in one frame",
+         [&] {
+             extra->setPosition(34, 2);
+             sprites[3]->setColor({1, 2, 3});
+         }},
+        {"a sprite hides and moves",
+         [&] {
+             extra->setVisible(false);
+             extra->setPosition(50, 50);
+         }},
+        {"and shows where it moved", [&] { extra->setVisible(true); }},
+        {"a transparent sprite turns",
+         [&] {
+             extra->setOpacity(0);
+             extra->setRotation(45);
+         }},
+        {"and shows turned", [&] { extra->setOpacity(90); }},
+        {"a sprite shows a picture of another texture", [&] { extra->setTexture(otherTexture); }},
+        {"and of the batch's again", [&] { extra->setTexture(texture); }},
+        {"a plain sprite gets a child",
+         [&] {
+             auto child = batch->createSprite(makeRect(0, 0, 4, 4));
+             child->setPosition(1, 1);
+             extra->addChild(child);
+         }},
+        {"its child moves", [&] { extra->children()[0]->setPosition(2, 2); }},
+        {"and it loses the child", [&] { extra->removeAllChildren(); }},
+        {"then it moves", [&] { extra->setPosition(60, 2); }},
+        {"a sprite changes and is let go in the same frame",
+         [&] {
+             extra->setScale(2);
+             extra->removeFromParent();
+             extra = nullptr;
+         }},
+        {"the batch hides", [&] { batch->setVisible(false); }},
+        {"a sprite moves in the hidden batch", [&] { sprites[3]->setPosition(1, 60); }},
+        {"the batch shows again", [&] { batch->setVisible(true); }},
+        {"the layer above moves while a sprite changes",
+         [&] {
+             layer->setPosition(8, 8);
+             sprites[3]->setPosition(2, 61);
+         }},
+        {"the whole batch fades out", [&] { batch->setOpacity(0); }},
+        {"a sprite moves while it is faded out", [&] { sprites[3]->setPosition(3, 62); }},
+        {"and the batch fades in", [&] { batch->setOpacity(255); }},
     };
     for (const Change& change : changes) {
         change.apply();
         expectFrameMatchesFresh(change.name);
     }
-    // The own sprite class was drawn through its own draw every frame.
-    EXPECT_GE(own->draws, static_cast<int>(std::size(changes)));
+    // The own sprite class was drawn through its own draw every frame but the two with the batch hidden.
+    EXPECT_GE(own->draws, static_cast<int>(std::size(changes)) - 2);
 }
 
 TEST_F(DrawCacheTest, MovingAParentMovesItsChildrensQuadsByTheSameStep) {
@@ -255,6 +311,80 @@ TEST_F(DrawCacheTest, MovingAParentMovesItsChildrensQuadsByTheSameStep) {
         }
         EXPECT_TRUE(after[i].quad.color == before[i].quad.color) << "quad " << i;
     }
+}
+
+// Takes runs of quads and counts how they came.
+class RunCountingRenderer : public RecordingRenderer {
+public:
+    void drawQuad(const Texture* texture, const Quad& quad) override {
+        ++singles;
+        RecordingRenderer::drawQuad(texture, quad);
+    }
+    void drawQuads(const Texture* texture, std::span<const Quad> quads) override {
+        runs.push_back(quads.size());
+        RecordingRenderer::drawQuads(texture, quads);
+    }
+    void begin(const FrameInfo& frame) override {
+        singles = 0;
+        runs.clear();
+        RecordingRenderer::begin(frame);
+    }
+    int singles = 0;
+    std::vector<size_t> runs;
+};
+
+// Takes quads one at a time only: the renderer's default run form hands it each quad in turn.
+class OneByOneRenderer : public Renderer {
+public:
+    void begin(const FrameInfo&) override { draws.clear(); }
+    void drawQuad(const Texture* texture, const Quad& quad) override { draws.push_back({texture, quad}); }
+    void end() override {}
+    std::vector<RecordingRenderer::Draw> draws;
+};
+
+TEST_F(EngineTest, ABatchHandsItsKeptQuadsOverAsOneRunAndRebuildsOnlyTheChangedOne) {
+    RunCountingRenderer runs;
+    director().setRenderer(&runs);
+    auto scene = make<Scene>();
+    auto batch = SpriteBatch::createWithTexture(blankTexture(64, 64));
+    scene->addChild(batch);
+    std::vector<Sprite*> sprites;
+    for (int i = 0; i < 40; ++i) {
+        auto sprite = batch->createSprite(makeRect(static_cast<float>(i % 4) * 16, 0, 16, 16));
+        sprite->setPosition(static_cast<float>(i * 3), static_cast<float>(i));
+        batch->addChild(sprite, i % 5);
+        sprites.push_back(sprite.get());
+    }
+    director().runWithScene(scene);
+    frames(2);
+    const std::vector<RecordingRenderer::Draw> still = runs.draws();
+    EXPECT_EQ(runs.singles, 0);
+    EXPECT_EQ(runs.runs, std::vector<size_t>{40});
+
+    sprites[17]->setPosition(100, 100);
+    frames(1);
+    EXPECT_EQ(runs.runs, std::vector<size_t>{40});
+    ASSERT_EQ(runs.draws().size(), still.size());
+    size_t changed = 0;
+    for (size_t i = 0; i < still.size(); ++i) {
+        if (sameQuad(runs.draws()[i].quad, still[i].quad))
+            continue;
+        ++changed;
+        EXPECT_FLOAT_EQ(runs.draws()[i].quad.corners[0].x, 92) << "quad " << i;
+        EXPECT_FLOAT_EQ(runs.draws()[i].quad.corners[0].y, 92) << "quad " << i;
+    }
+    EXPECT_EQ(changed, 1u);
+
+    // A renderer without a run form draws the same quads, one call each.
+    OneByOneRenderer single;
+    director().setRenderer(&single);
+    frames(1);
+    ASSERT_EQ(single.draws.size(), runs.draws().size());
+    for (size_t i = 0; i < single.draws.size(); ++i) {
+        EXPECT_EQ(single.draws[i].texture, runs.draws()[i].texture);
+        EXPECT_TRUE(sameQuad(single.draws[i].quad, runs.draws()[i].quad)) << "quad " << i;
+    }
+    director().setRenderer(nullptr);
 }
 
 } // namespace

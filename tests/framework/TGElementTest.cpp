@@ -178,6 +178,36 @@ TEST_F(TGElementTest, ScaleEasesAtOnePerSecondAndSetScaleIsImmediate) {
     EXPECT_EQ(element->targetScale(), 0.5f);
 }
 
+// The scene steps its elements with dt 0 while the game is paused.
+TEST_F(TGElementTest, AStepOfNoTimeHoldsTimersTurnsAndScaleButGoesOnEasingTheColour) {
+    auto element = engine::make<DyingElement>(sheet().get(), engine::makeRect(0, 0, 8, 8));
+    element->setLifeTimer(0.03125f);
+    element->setRotationRate(90);
+    element->setDestinationScale(2);
+    element->setColorDestinationToR(0, 0, 0, 0.5f);
+    element->update(0.25f);
+    const float rotation = element->sprite()->rotation();
+    const float scale = element->getScale();
+    const engine::Color3 colour = element->color();
+    EXPECT_EQ(element->deaths, 1);
+    element->setLifeTimer(0.5f);
+    // Something else scaled the sprite meanwhile: the unfinished easing puts its own scale back.
+    element->sprite()->setScale(7);
+    for (int i = 0; i < 3; ++i)
+        element->update(0);
+    EXPECT_EQ(element->deaths, 1);
+    EXPECT_EQ(element->lifeTimer(), 0.5f);
+    EXPECT_EQ(element->sprite()->rotation(), rotation);
+    EXPECT_EQ(element->getScale(), scale);
+    // Colour easing takes a step per frame, whatever the time: 127, then 63, 31, 15.
+    EXPECT_EQ(colour, (engine::Color3{127, 127, 127}));
+    EXPECT_EQ(element->color(), (engine::Color3{15, 15, 15}));
+    element->update(0.5f);
+    EXPECT_EQ(element->deaths, 2);
+    EXPECT_FLOAT_EQ(element->sprite()->rotation(), rotation + 45);
+    EXPECT_GT(element->getScale(), scale);
+}
+
 TEST_F(TGElementTest, RenderPlacesTheWorldThroughTheCameraAndHudOnTheScreen) {
     auto element = engine::make<TGElement>(sheet().get(), engine::makeRect(0, 0, 8, 8));
     element->setPosition(TGPointMath::makeX(100, 50, 10));

@@ -135,3 +135,27 @@ TEST_F(OffscreenRenderer, ColourTintsAndAlphaBlends) {
     expectColour(at(16, 48), 255, 255, 0);    // white tinted yellow
     expectColour(at(48, 16), 128, 0, 127, 3); // half red over blue
 }
+
+TEST_F(OffscreenRenderer, ARunOfQuadsDrawsWhatTheQuadsOneByOneDraw) {
+    open(64, 64);
+    Ref<Texture> white = Texture::create(1, 1, {255, 255, 255, 255});
+    const Quad solid[] = {square(0, 0, 64, {0, 0, 255, 255}), square(40, 0, 20, {0, 255, 0, 255})};
+    const Quad tinted[] = {square(0, 0, 32, {255, 255, 0, 255}), square(16, 16, 32, {255, 0, 0, 128}),
+                           square(32, 32, 32, {255, 255, 255, 60})};
+    Renderer& renderer = display->renderer();
+    renderer.begin(plainFrame(64, 64));
+    for (const Quad& quad : solid)
+        renderer.drawQuad(nullptr, quad);
+    for (const Quad& quad : tinted)
+        renderer.drawQuad(white.get(), quad);
+    renderer.end();
+    const std::vector<uint8_t> oneByOne = display->readPixels();
+
+    renderer.begin(plainFrame(64, 64));
+    renderer.drawQuads(nullptr, solid);
+    renderer.drawQuads(white.get(), {});
+    renderer.drawQuads(white.get(), tinted);
+    renderer.end();
+    EXPECT_TRUE(display->readPixels() == oneByOne);
+    expectColour(at(24, 64 - 24), 255, 128, 0, 3); // half red over yellow, where the runs overlap
+}

@@ -12,4 +12,9 @@ void RecordingRenderer::drawQuad(const Texture* texture, const Quad& quad) {
     _draws.push_back({texture, quad});
 }
 
+void RecordingRenderer::drawQuads(const Texture* texture, std::span<const Quad> quads) {
+    for (const Quad& quad : quads)
+        _draws.push_back({texture, quad});
+}
+
 } // namespace engine

@@ -12,6 +12,7 @@ class HeadlessRenderer : public Renderer {
 public:
     void begin(const FrameInfo& frame) override { _frame = frame; }
     void drawQuad(const Texture*, const Quad&) override {}
+    void drawQuads(const Texture*, std::span<const Quad>) override {}
     void end() override {}
     const FrameInfo& lastFrame() const { return _frame; }
 
@@ -28,6 +29,7 @@ public:
 
     void begin(const FrameInfo& frame) override;
     void drawQuad(const Texture* texture, const Quad& quad) override;
+    void drawQuads(const Texture* texture, std::span<const Quad> quads) override;
     void end() override { ++_framesEnded; }
 
     const FrameInfo& lastFrame() const { return _frame; }

@@ -43,14 +43,18 @@ void SdlRenderer::begin(const FrameInfo& frame) {
     SDL_RenderClear(_renderer);
 }
 
-void SdlRenderer::drawQuad(const Texture* texture, const Quad& quad) {
+bool SdlRenderer::_startBatch(const Texture* texture) {
     SDL_Texture* sdlTexture = texture ? _upload(*texture) : nullptr;
     if (texture && !sdlTexture)
-        return;
+        return false;
     if (_batchOpen && sdlTexture != _batchTexture)
         _flush();
     _batchTexture = sdlTexture;
     _batchOpen = true;
+    return true;
+}
+
+void SdlRenderer::_appendQuad(const Quad& quad) {
     int first = static_cast<int>(_vertices.size());
     SDL_Color colour{quad.color.r, quad.color.g, quad.color.b, quad.color.a};
     for (int corner = 0; corner < 4; ++corner) {
@@ -68,6 +72,20 @@ void SdlRenderer::drawQuad(const Texture* texture, const Quad& quad) {
     // from elsewhere on the sheet; in this order both halves come out right there and on the GPU.
     for (int index : {0, 1, 3, 1, 2, 3})
         _indices.push_back(first + index);
+}
+
+void SdlRenderer::drawQuad(const Texture* texture, const Quad& quad) {
+    if (_startBatch(texture))
+        _appendQuad(quad);
+}
+
+void SdlRenderer::drawQuads(const Texture* texture, std::span<const Quad> quads) {
+    if (quads.empty() || !_startBatch(texture))
+        return;
+    _vertices.reserve(_vertices.size() + quads.size() * 4);
+    _indices.reserve(_indices.size() + quads.size() * 6);
+    for (const Quad& quad : quads)
+        _appendQuad(quad);
 }
 
 void SdlRenderer::end() {

@@ -23,6 +23,8 @@ public:
 
     void begin(const FrameInfo& frame) override;
     void drawQuad(const Texture* texture, const Quad& quad) override;
+    // One texture look-up for the run, then its quads go into the open geometry batch.
+    void drawQuads(const Texture* texture, std::span<const Quad> quads) override;
     void end() override;
 
     // Uploaded textures currently held (for tests of the cache).
@@ -38,6 +40,9 @@ private:
     };
 
     SDL_Texture* _upload(const Texture& texture);
+    // Opens the geometry batch for texture (flushing one of another); false if it cannot be drawn.
+    bool _startBatch(const Texture* texture);
+    void _appendQuad(const Quad& quad);
     void _flush();
     void _evictUnused();
 
