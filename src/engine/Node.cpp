@@ -112,8 +112,10 @@ void Node::addChild(Ref<Node> child, int z, int tag) {
     _reportChange();
     // The whole-list sort's keys grow with the children here, where a child enters, rather than
     // in a later frame's sort.
-    if (_sortKeys.capacity() < _children.capacity())
+    if (_sortKeys.capacity() < _children.capacity()) {
         _sortKeys.reserve(_children.capacity());
+        _sortIndices.reserve(_children.capacity());
+    }
     if (_running) {
         raw->onEnter();
         if (_transitionFinished)
@@ -259,9 +261,14 @@ void Node::_sortChildren() const {
             }
             std::vector<Ref<Node>>& ordered = _sortOrder;
             ordered.resize(keys.size());
-            for (size_t i = 0; i < keys.size(); ++i)
+            _sortIndices.resize(keys.size());
+            for (size_t i = 0; i < keys.size(); ++i) {
                 ordered[i] = std::move(_children[keys[i].index]);
+                _sortIndices[i] = keys[i].index;
+            }
             _children.swap(ordered);
+            // The sort changes no value the caller sees, but a batch's kept drawing follows it.
+            const_cast<Node*>(this)->_childrenReordered(_sortIndices);
             // The old list holds only emptied handles now; it keeps its room for the next sort.
         }
         _sortAll = false;
@@ -295,17 +302,23 @@ void Node::_settleMoved() const {
         const bool later =
             key.z != child->_sortedZ ? key.z > child->_sortedZ : key.arrival > child->_sortedArrival;
         // Without the child the list stays sorted: rotate it over the siblings it passes.
+        const auto from = static_cast<size_t>(at - begin);
         if (later) {
             auto to = std::lower_bound(at + 1, _children.end(), key, sitsBefore);
             std::rotate(at, at + 1, to);
+            const_cast<Node*>(this)->_childMoved(from, static_cast<size_t>(to - begin) - 1);
         } else {
             auto to = std::lower_bound(begin, at, key, sitsBefore);
             std::rotate(to, at, at + 1);
+            const_cast<Node*>(this)->_childMoved(from, static_cast<size_t>(to - begin));
         }
         child->_sortedZ = key.z;
         child->_sortedArrival = key.arrival;
     }
 }
+
+void Node::_childMoved(size_t, size_t) {}
+void Node::_childrenReordered(std::span<const uint32_t>) {}
 
 // Geometry
 

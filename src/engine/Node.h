@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -191,6 +192,11 @@ protected:
             _sortChildren();
         return _children;
     }
+    // Told by the child sort how it reordered the list, so that a batch moves its kept quads along:
+    // one child went from index `from` to `to` (the ones between shifted by one towards `from`),
+    // or the list was rebuilt and order[i] is the old index of the child now at i.
+    virtual void _childMoved(size_t from, size_t to);
+    virtual void _childrenReordered(std::span<const uint32_t> order);
     // A Sprite made by its own factories: it draws exactly as Sprite::draw, so a batch may draw it
     // without a virtual call. A subclass of Sprite is never one.
     bool _plainSprite = false;
@@ -218,7 +224,6 @@ private:
     static constexpr size_t kMovedShare = 8;
     void _markMoved(Node* child) const {
         _childrenDirty = true;
-        _childListChanged();
         if (_sortAll || child->_moved)
             return;
         if ((_movedChildren.size() + 1) * kMovedShare >= _children.size()) {
@@ -240,13 +245,14 @@ private:
         _reportsToBatch = false;
         _reportedToBatch = false;
     }
-    // A child came, went or moved in the list: what a batch kept of the drawing order is stale.
+    // A child came or went: what a batch kept of the drawing order is stale. (A sort tells it
+    // how the children moved instead, below.)
     void _childListChanged() const { ++_childListVersion; }
     bool _holdsStill() const { return !_running || _paused; }
 
     Node* _parent = nullptr;
     mutable std::vector<Ref<Node>> _children;
-    mutable uint64_t _childListVersion = 0; // counts the changes of the list and of its order
+    mutable uint64_t _childListVersion = 0; // counts the children coming and going
     mutable bool _childrenDirty = false;
     mutable bool _moved = false;   // listed in the parent's _movedChildren
     mutable bool _sortAll = false; // so many children moved that the next sort takes them all
@@ -292,6 +298,7 @@ private:
         }
     };
     mutable std::vector<SortKey> _sortKeys;
+    mutable std::vector<uint32_t> _sortIndices; // the old indices in the new order, for _childrenReordered
     mutable std::vector<Ref<Node>> _sortOrder;
 };
 

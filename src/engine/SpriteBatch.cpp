@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/TextureCache.h"
 
+#include <algorithm>
 #include <span>
 
 namespace engine {
@@ -47,8 +48,10 @@ void SpriteBatch::visit(Renderer& renderer, const DrawState& parent) {
     const DrawState& inherited = _inheritedState(state, storage);
     _sortedChildren();
     if (inherited.version == 0 || inherited.version != _laidOutState || _childListVersion != _laidOutList ||
-        !_refreshChanged(inherited))
+        _layoutStale || !_refreshChanged(inherited))
         _layOut(inherited);
+    else if (_runsStale)
+        _denseRuns();
     for (const Run& run : _runs) {
         if (run.count != 0)
             renderer.drawQuads(run.texture, std::span<const Quad>(_quads.data() + run.first, run.count));
@@ -63,6 +66,7 @@ void SpriteBatch::_layOut(const DrawState& inherited) {
     _quads.clear();
     _runs.clear();
     _changed.clear();
+    _dense = true;
     Run open{nullptr, 0, 0, nullptr};
     auto close = [&](Node* then) {
         if (open.count != 0 || then)
@@ -79,19 +83,26 @@ void SpriteBatch::_layOut(const DrawState& inherited) {
         if (!child->_plainSprite || !child->_children.empty()) {
             child->_leftBatch();
             close(child);
+            _dense = false;
             continue;
         }
         auto* sprite = static_cast<Sprite*>(child);
         sprite->_reportsToBatch = true;
         sprite->_reportedToBatch = false;
         sprite->_batchSlot = Sprite::kNoSlot;
-        if (!sprite->_visible)
+        if (!sprite->_visible) {
+            _dense = false;
             continue;
+        }
         const DrawState& drawn = sprite->_drawStateUnder(inherited);
-        if (!sprite->_texture || drawn.opacity == 0)
+        if (!sprite->_texture || drawn.opacity == 0) {
+            _dense = false;
             continue;
+        }
         const Texture* texture = sprite->_texture.get();
         if (texture != open.texture) {
+            if (!_quads.empty())
+                _dense = false;
             close(nullptr);
             open.texture = texture;
         }
@@ -103,6 +114,56 @@ void SpriteBatch::_layOut(const DrawState& inherited) {
     close(ownDrawn ? nullptr : this);
     _laidOutState = inherited.version;
     _laidOutList = _childListVersion;
+    _layoutStale = false;
+    _runsStale = false;
+    if (_dense)
+        _denseRuns();
+}
+
+void SpriteBatch::_denseRuns() {
+    const auto below = std::partition_point(_children.begin(), _children.end(),
+                                            [](const Ref<Node>& child) { return child->_z < 0; });
+    const auto split = static_cast<uint32_t>(below - _children.begin());
+    const auto count = static_cast<uint32_t>(_quads.size());
+    const Texture* texture =
+        _children.empty() ? nullptr : static_cast<Sprite*>(_children[0].get())->_slotTexture;
+    _runs.clear();
+    _runs.push_back({texture, 0, split, this});
+    _runs.push_back({texture, split, count - split, nullptr});
+    _runsStale = false;
+}
+
+void SpriteBatch::_childMoved(size_t from, size_t to) {
+    if (!_followsSort()) {
+        _layoutStale = true;
+        return;
+    }
+    const auto quads = _quads.begin();
+    const size_t low = std::min(from, to);
+    const size_t high = std::max(from, to);
+    if (from < to)
+        std::rotate(quads + static_cast<std::ptrdiff_t>(from), quads + static_cast<std::ptrdiff_t>(from + 1),
+                    quads + static_cast<std::ptrdiff_t>(to + 1));
+    else
+        std::rotate(quads + static_cast<std::ptrdiff_t>(to), quads + static_cast<std::ptrdiff_t>(from),
+                    quads + static_cast<std::ptrdiff_t>(from + 1));
+    for (size_t i = low; i <= high; ++i)
+        static_cast<Sprite*>(_children[i].get())->_batchSlot = static_cast<uint32_t>(i);
+    _runsStale = true;
+}
+
+void SpriteBatch::_childrenReordered(std::span<const uint32_t> order) {
+    if (!_followsSort() || order.size() != _quads.size()) {
+        _layoutStale = true;
+        return;
+    }
+    _reordered.resize(order.size());
+    for (size_t i = 0; i < order.size(); ++i) {
+        _reordered[i] = _quads[order[i]];
+        static_cast<Sprite*>(_children[i].get())->_batchSlot = static_cast<uint32_t>(i);
+    }
+    _quads.swap(_reordered);
+    _runsStale = true;
 }
 
 bool SpriteBatch::_refreshChanged(const DrawState& inherited) {

@@ -40,6 +40,9 @@ public:
     void visit(Renderer& renderer, const DrawState& parent) override;
 
 protected:
+    void _childMoved(size_t from, size_t to) override;
+    void _childrenReordered(std::span<const uint32_t> order) override;
+
     // For subclasses (a game's batch type): pass the loaded texture, or null for an empty batch.
     explicit SpriteBatch(Ref<Texture> texture, size_t capacity);
 
@@ -55,12 +58,29 @@ private:
         Node* then;
     };
 
-    void _childChanged(Node* child) { _changed.push_back(child); }
+    // Lists a changed child; when many changed, laying everything out is cheaper than the list.
+    void _childChanged(Node* child) {
+        if (_layoutStale)
+            return;
+        if ((_changed.size() + 1) * kChangedShare >= _children.size()) {
+            _layoutStale = true;
+            return;
+        }
+        _changed.push_back(child);
+    }
+    static constexpr size_t kChangedShare = 8;
     // Derives every child's drawing anew into the kept array and runs.
     void _layOut(const DrawState& inherited);
     // Builds the quads of the reported children again; false when one of them changes the runs
     // (it shows or hides, changes texture or gains children): then everything is laid out.
     bool _refreshChanged(const DrawState& inherited);
+    // True when the kept quads are the children's one for one, so a sort can move them along.
+    bool _followsSort() const {
+        return _dense && !_layoutStale && _laidOutList == _childListVersion &&
+               _quads.size() == _children.size();
+    }
+    // The two runs of a dense layout: the children below z 0, the batch's own draw, the others.
+    void _denseRuns();
 
     Ref<Texture> _texture;
     std::vector<Quad> _quads;
@@ -70,6 +90,11 @@ private:
     std::vector<Node*> _changed;
     uint64_t _laidOutState = 0; // the version of the state the children inherited
     uint64_t _laidOutList = 0;  // the child list version laid out
+    bool _layoutStale = true;   // a sort moved children the kept drawing could not follow
+    // Every child is a shown plain sprite of one texture: _quads[i] is the quad of child i.
+    bool _dense = false;
+    bool _runsStale = false;      // a sort moved the quads of a dense layout: the z 0 split may have moved
+    std::vector<Quad> _reordered; // room for a sort of every child
 };
 
 } // namespace engine

@@ -292,6 +292,74 @@ TEST_F(DrawCacheTest, EveryChangeReachesTheRendererAsTheNodesValuesGiveIt) {
     EXPECT_GE(own->draws, static_cast<int>(std::size(changes)) - 2);
 }
 
+// With only plain sprites the batch moves its kept quads along with the sort rather than laying
+// them out anew: every kind of reorder must still give what the nodes' values give.
+TEST_F(DrawCacheTest, ReordersOfABatchOfPlainSpritesReachTheRendererAsTheNodesValuesGiveThem) {
+    sprites[0]->removeAllChildren();
+    own->removeFromParent();
+    for (int i = 0; i < 36; ++i) {
+        auto sprite = batch->createSprite(makeRect(static_cast<float>(i % 8) * 8, 0, 8, 8));
+        sprite->setPosition(static_cast<float>(i * 2), static_cast<float>(i % 6));
+        batch->addChild(sprite, i % 7 - 2);
+        sprites.push_back(sprite.get());
+    }
+    frames(2);
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"a sprite moves a few places on", [&] { batch->reorderChild(sprites[10], 3); }},
+        {"one moves back across z 0", [&] { batch->reorderChild(sprites[30], -2); }},
+        {"one goes from the back to the front", [&] { batch->reorderChild(sprites[5], 9); }},
+        {"two move and one of them turns",
+         [&] {
+             batch->reorderChild(sprites[12], -1);
+             batch->reorderChild(sprites[13], 4);
+             sprites[12]->setRotation(20);
+         }},
+        {"every sprite changes z",
+         [&] {
+             for (size_t i = 0; i < sprites.size(); ++i)
+                 if (sprites[i]->parent() == batch.get())
+                     batch->reorderChild(sprites[i], static_cast<int>((i * 5) % 9) - 4);
+         }},
+        {"a moved sprite hides",
+         [&] {
+             batch->reorderChild(sprites[20], 1);
+             sprites[20]->setVisible(false);
+         }},
+        {"and shows again", [&] { sprites[20]->setVisible(true); }},
+        {"a sprite joins in front of the others",
+         [&] {
+             auto sprite = batch->createSprite(makeRect(0, 0, 8, 8));
+             sprite->setPosition(5, 5);
+             batch->addChild(sprite, -9);
+         }},
+        {"the order is read between frames, then a sprite moves",
+         [&] {
+             batch->reorderChild(sprites[25], -3);
+             (void)batch->children();
+             sprites[25]->setPosition(70, 1);
+         }},
+        {"a sprite leaves after it moved",
+         [&] {
+             batch->reorderChild(sprites[31], 2);
+             sprites[31]->removeFromParent();
+         }},
+        {"the batch moves while sprites reorder",
+         [&] {
+             batch->setPosition(1, 1);
+             batch->reorderChild(sprites[8], -4);
+         }},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        expectFrameMatchesFresh(change.name);
+    }
+}
+
 TEST_F(DrawCacheTest, MovingAParentMovesItsChildrensQuadsByTheSameStep) {
     frames(2);
     const std::vector<RecordingRenderer::Draw> before = recorder.draws();
