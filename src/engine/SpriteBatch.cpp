@@ -50,8 +50,9 @@ void SpriteBatch::visit(Renderer& renderer, const DrawState& parent) {
     if (inherited.version == 0 || inherited.version != _laidOutState || _childListVersion != _laidOutList ||
         _layoutStale || !_refreshChanged(inherited))
         _layOut(inherited);
-    else if (_runsStale)
-        _denseRuns();
+    else if (_dense)
+        _denseRuns(); // the sort may have moved the z 0 split: a binary search
+
     for (const Run& run : _runs) {
         if (run.count != 0)
             renderer.drawQuads(run.texture, std::span<const Quad>(_quads.data() + run.first, run.count));
@@ -115,7 +116,6 @@ void SpriteBatch::_layOut(const DrawState& inherited) {
     _laidOutState = inherited.version;
     _laidOutList = _childListVersion;
     _layoutStale = false;
-    _runsStale = false;
     if (_dense)
         _denseRuns();
 }
@@ -130,7 +130,6 @@ void SpriteBatch::_denseRuns() {
     _runs.clear();
     _runs.push_back({texture, 0, split, this});
     _runs.push_back({texture, split, count - split, nullptr});
-    _runsStale = false;
 }
 
 void SpriteBatch::_childMoved(size_t from, size_t to) {
@@ -149,7 +148,6 @@ void SpriteBatch::_childMoved(size_t from, size_t to) {
                     quads + static_cast<std::ptrdiff_t>(from + 1));
     for (size_t i = low; i <= high; ++i)
         static_cast<Sprite*>(_children[i].get())->_batchSlot = static_cast<uint32_t>(i);
-    _runsStale = true;
 }
 
 void SpriteBatch::_childrenReordered(std::span<const uint32_t> order) {
@@ -163,7 +161,6 @@ void SpriteBatch::_childrenReordered(std::span<const uint32_t> order) {
         static_cast<Sprite*>(_children[i].get())->_batchSlot = static_cast<uint32_t>(i);
     }
     _quads.swap(_reordered);
-    _runsStale = true;
 }
 
 bool SpriteBatch::_refreshChanged(const DrawState& inherited) {

@@ -90,10 +90,11 @@ private:
     std::vector<Node*> _changed;
     uint64_t _laidOutState = 0; // the version of the state the children inherited
     uint64_t _laidOutList = 0;  // the child list version laid out
-    bool _layoutStale = true;   // a sort moved children the kept drawing could not follow
+    // Everything is laid out at the next visit: a sort moved children the kept drawing could not
+    // follow, or too many children changed to list.
+    bool _layoutStale = true;
     // Every child is a shown plain sprite of one texture: _quads[i] is the quad of child i.
     bool _dense = false;
-    bool _runsStale = false;      // a sort moved the quads of a dense layout: the z 0 split may have moved
     std::vector<Quad> _reordered; // room for a sort of every child
 };
 

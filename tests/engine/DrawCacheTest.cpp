@@ -360,6 +360,47 @@ TEST_F(DrawCacheTest, ReordersOfABatchOfPlainSpritesReachTheRendererAsTheNodesVa
     }
 }
 
+// A batch type that draws a frame of its own between its children below z 0 and the others.
+class FramedBatch : public SpriteBatch {
+public:
+    explicit FramedBatch(Ref<Texture> texture) : SpriteBatch(std::move(texture), 4) {}
+    void draw(Renderer& renderer, const DrawState& state) override {
+        Quad quad;
+        quad.color = {state.color.r, state.color.g, state.color.b, state.opacity};
+        renderer.drawQuad(nullptr, quad);
+    }
+};
+
+TEST_F(EngineTest, ABatchDrawsItselfWhereItsChildrenCrossZeroEvenWhenNoneMoves) {
+    RecordingRenderer recorder;
+    director().setRenderer(&recorder);
+    auto scene = make<Scene>();
+    auto texture = blankTexture(16, 16);
+    auto batch = make<FramedBatch>(texture);
+    scene->addChild(batch);
+    auto a = batch->createSprite(makeRect(0, 0, 4, 4));
+    auto b = batch->createSprite(makeRect(4, 0, 4, 4));
+    batch->addChild(a, -1);
+    batch->addChild(b, 5);
+    director().runWithScene(scene);
+    // Which picture each quad of the frame is: the batch's own (nullptr texture) or a sprite's.
+    auto order = [&] {
+        frames(1);
+        std::string text;
+        for (const auto& draw : recorder.draws())
+            text += !draw.texture ? 'F' : draw.quad.texCoords[0].x == 0 ? 'a' : 'b';
+        return text;
+    };
+    EXPECT_EQ(order(), "aFb");
+    EXPECT_EQ(order(), "aFb");
+    // a stays first in the list; only the side of z 0 it is on changes.
+    batch->reorderChild(a.get(), 0);
+    EXPECT_EQ(order(), "Fab");
+    batch->reorderChild(b.get(), -3);
+    EXPECT_EQ(order(), "bFa");
+    director().setRenderer(nullptr);
+}
+
 TEST_F(DrawCacheTest, MovingAParentMovesItsChildrensQuadsByTheSameStep) {
     frames(2);
     const std::vector<RecordingRenderer::Draw> before = recorder.draws();
