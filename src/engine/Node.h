@@ -250,14 +250,19 @@ private:
     void _childListChanged() const { ++_childListVersion; }
     bool _holdsStill() const { return !_running || _paused; }
 
+    // What every frame reads of a still node (an element's placement, the depth sort, the pause
+    // check) comes first, so that it shares one cache line with the object's header.
     Node* _parent = nullptr;
-    mutable std::vector<Ref<Node>> _children;
-    mutable uint64_t _childListVersion = 0; // counts the children coming and going
+    Vec2 _position;
+    int _z = 0;
+    bool _visible = true;
+    bool _paused = false; // paused by pauseSchedulerAndActions
     mutable bool _childrenDirty = false;
     mutable bool _moved = false;   // listed in the parent's _movedChildren
     mutable bool _sortAll = false; // so many children moved that the next sort takes them all
     bool _drawDirty = true;        // geometry, colour, opacity or cascading changed since the last visit
-    int _z = 0;
+    mutable std::vector<Ref<Node>> _children;
+    mutable uint64_t _childListVersion = 0; // counts the children coming and going
     uint64_t _arrival = 0;
     // The key the node is sorted under in its parent's list (its z and arrival at the last sort).
     mutable uint64_t _sortedArrival = 0;
@@ -266,7 +271,6 @@ private:
     uint64_t _parentVersion = 0; // the parent state's version _drawn was derived from
     DrawState _drawn;            // the state of the last visit
 
-    Vec2 _position;
     Vec2 _anchor;
     Size _contentSize;
     float _scaleX = 1;
@@ -279,11 +283,9 @@ private:
     uint8_t _opacity = 255;
     bool _cascadeColor = true;
     bool _cascadeOpacity = true;
-    bool _visible = true;
 
     bool _running = false;
     bool _transitionFinished = false;
-    bool _paused = false; // paused by pauseSchedulerAndActions
 
     // Children whose z changed (or that arrived out of order) since the last sort; only these move.
     mutable std::vector<Node*> _movedChildren;

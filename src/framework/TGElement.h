@@ -183,32 +183,34 @@ protected:
     // CloudKey::BOOL_PAUSED, through the stepping scene's reading while it is still good.
     static bool _isGamePaused();
 
-    engine::Ref<engine::Action> _currentAction;
+    // What every frame reads (the step, the placement, the depth sort) first, together.
     engine::Ref<engine::Sprite> _sprite;
     engine::Ref<engine::Node> _secondaryNode;
-    engine::AnimationCache* _animationCache = nullptr;
     TGSpriteBatch* _batch = nullptr;
     TGPoint _position{};
-    TGPoint _initialPosition{};
-    TGPoint _slidePosition{};
     TGPoint _velocity{};
-    bool _removeFlag = false;
-    bool _movesWithCamera = false;
     float _sortOffset = 0;
     float _lifeTimer = 0;
+    float _rotationRate = 0;
+    float _targetScale = 1;
+    float _scale = 1;
+    bool _removeFlag = false;
+    bool _movesWithCamera = false;
+    bool _colorEasing = false;
+    bool _sliding = false;
+    bool _tweening = false;
+    bool _slidingIn = false;
+
+    engine::Ref<engine::Action> _currentAction;
+    engine::AnimationCache* _animationCache = nullptr;
+    TGPoint _initialPosition{};
+    TGPoint _slidePosition{};
     std::string _slideInEvent;
     std::string _slideOutEvent;
     engine::Color3 _color{255, 255, 255};
     engine::Color3 _colorTarget{255, 255, 255};
     float _colorRate = 0.1f;
-    bool _colorEasing = false;
-    bool _sliding = false;
-    bool _slidingIn = false;
-    float _rotationRate = 0;
-    float _targetScale = 1;
-    float _scale = 1;
     int _serialNumber = 0;
-    bool _tweening = false;
 
 private:
     // The frame animations this element has run, kept to be started again.
