@@ -114,7 +114,7 @@ void Node::addChild(Ref<Node> child, int z, int tag) {
     // in a later frame's sort.
     if (_sortKeys.capacity() < _children.capacity()) {
         _sortKeys.reserve(_children.capacity());
-        _sortIndices.reserve(_children.capacity());
+        _childrenGrew(_children.capacity());
     }
     if (_running) {
         raw->onEnter();
@@ -261,14 +261,11 @@ void Node::_sortChildren() const {
             }
             std::vector<Ref<Node>>& ordered = _sortOrder;
             ordered.resize(keys.size());
-            _sortIndices.resize(keys.size());
-            for (size_t i = 0; i < keys.size(); ++i) {
+            for (size_t i = 0; i < keys.size(); ++i)
                 ordered[i] = std::move(_children[keys[i].index]);
-                _sortIndices[i] = keys[i].index;
-            }
             _children.swap(ordered);
             // The sort changes no value the caller sees, but a batch's kept drawing follows it.
-            const_cast<Node*>(this)->_childrenReordered(_sortIndices);
+            const_cast<Node*>(this)->_childrenReordered(keys);
             // The old list holds only emptied handles now; it keeps its room for the next sort.
         }
         _sortAll = false;
@@ -318,7 +315,8 @@ void Node::_settleMoved() const {
 }
 
 void Node::_childMoved(size_t, size_t) {}
-void Node::_childrenReordered(std::span<const uint32_t>) {}
+void Node::_childrenReordered(std::span<const SortKey>) {}
+void Node::_childrenGrew(size_t) {}
 
 // Geometry
 

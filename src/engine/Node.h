@@ -194,9 +194,20 @@ protected:
     }
     // Told by the child sort how it reordered the list, so that a batch moves its kept quads along:
     // one child went from index `from` to `to` (the ones between shifted by one towards `from`),
-    // or the list was rebuilt and order[i] is the old index of the child now at i.
+    // or the list was rebuilt and order[i].index is the old index of the child now at i.
+    struct SortKey {
+        int z;
+        uint32_t index; // in the list before the sort
+        uint64_t arrival;
+        bool before(const SortKey& other) const {
+            return z != other.z ? z < other.z : arrival < other.arrival;
+        }
+    };
     virtual void _childMoved(size_t from, size_t to);
-    virtual void _childrenReordered(std::span<const uint32_t> order);
+    virtual void _childrenReordered(std::span<const SortKey> order);
+    // Told when the child list's room grew to capacity (as a child enters), so that what a subclass
+    // keeps per child can grow there rather than in a later frame.
+    virtual void _childrenGrew(size_t capacity);
     // A Sprite made by its own factories: it draws exactly as Sprite::draw, so a batch may draw it
     // without a virtual call. A subclass of Sprite is never one.
     bool _plainSprite = false;
@@ -291,16 +302,7 @@ private:
     mutable std::vector<Node*> _movedChildren;
     // The whole-list sort's keys and the list it builds, kept so that a sort allocates only when
     // the children grew in number.
-    struct SortKey {
-        int z;
-        uint32_t index; // in the list before the sort
-        uint64_t arrival;
-        bool before(const SortKey& other) const {
-            return z != other.z ? z < other.z : arrival < other.arrival;
-        }
-    };
     mutable std::vector<SortKey> _sortKeys;
-    mutable std::vector<uint32_t> _sortIndices; // the old indices in the new order, for _childrenReordered
     mutable std::vector<Ref<Node>> _sortOrder;
 };
 

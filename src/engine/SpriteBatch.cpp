@@ -150,17 +150,21 @@ void SpriteBatch::_childMoved(size_t from, size_t to) {
         static_cast<Sprite*>(_children[i].get())->_batchSlot = static_cast<uint32_t>(i);
 }
 
-void SpriteBatch::_childrenReordered(std::span<const uint32_t> order) {
+void SpriteBatch::_childrenReordered(std::span<const SortKey> order) {
     if (!_followsSort() || order.size() != _quads.size()) {
         _layoutStale = true;
         return;
     }
     _reordered.resize(order.size());
     for (size_t i = 0; i < order.size(); ++i) {
-        _reordered[i] = _quads[order[i]];
+        _reordered[i] = _quads[order[i].index];
         static_cast<Sprite*>(_children[i].get())->_batchSlot = static_cast<uint32_t>(i);
     }
     _quads.swap(_reordered);
+}
+
+void SpriteBatch::_childrenGrew(size_t capacity) {
+    _quads.reserve(capacity);
 }
 
 bool SpriteBatch::_refreshChanged(const DrawState& inherited) {

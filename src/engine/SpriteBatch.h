@@ -41,7 +41,8 @@ public:
 
 protected:
     void _childMoved(size_t from, size_t to) override;
-    void _childrenReordered(std::span<const uint32_t> order) override;
+    void _childrenReordered(std::span<const SortKey> order) override;
+    void _childrenGrew(size_t capacity) override;
 
     // For subclasses (a game's batch type): pass the loaded texture, or null for an empty batch.
     explicit SpriteBatch(Ref<Texture> texture, size_t capacity);
@@ -95,7 +96,7 @@ private:
     bool _layoutStale = true;
     // Every child is a shown plain sprite of one texture: _quads[i] is the quad of child i.
     bool _dense = false;
-    std::vector<Quad> _reordered; // room for a sort of every child
+    std::vector<Quad> _reordered; // room for a sort of every child, made at the first
 };
 
 } // namespace engine
