@@ -9,6 +9,16 @@
 #include <cmath>
 
 namespace engine {
+namespace {
+
+// Rounds half away from zero without a library call; a value too far out to matter stays as it is.
+float nearestWhole(float value) {
+    if (!(std::fabs(value) < 1e9f))
+        return value;
+    return static_cast<float>(static_cast<int>(value + (value < 0 ? -0.5f : 0.5f)));
+}
+
+} // namespace
 
 Ref<LabelBMFont> LabelBMFont::create(std::string_view text, std::string_view fntFile, float width,
                                      TextAlignment alignment) {
@@ -122,6 +132,7 @@ void LabelBMFont::draw(Renderer& renderer, const DrawState& state) {
     const bool snap = _drawnFrom && state.world.b == 0 && state.world.c == 0 && pixelScale > 0;
     const Vec2 offset = director.designOffset();
     const float designHeight = director.windowSize().height;
+    const float unitsPerPixel = snap ? 1 / pixelScale : 0;
     Quad quad;
     quad.color = {state.color.r, state.color.g, state.color.b, state.opacity};
     for (const GlyphQuad& glyph : _quads) {
@@ -134,7 +145,7 @@ void LabelBMFont::draw(Renderer& renderer, const DrawState& state) {
             const Vec2 corner = quad.corners[3];
             const float x = offset.x + corner.x * pixelScale;
             const float y = offset.y + (designHeight - corner.y) * pixelScale;
-            const Vec2 shift{(std::round(x) - x) / pixelScale, -(std::round(y) - y) / pixelScale};
+            const Vec2 shift{(nearestWhole(x) - x) * unitsPerPixel, (y - nearestWhole(y)) * unitsPerPixel};
             for (Vec2& c : quad.corners)
                 c = {c.x + shift.x, c.y + shift.y};
         }
