@@ -545,4 +545,11 @@ private:
     void _tutorialOnItemBuilt();
     std::vector<engine::Ref<TGLabel>> _dialogLabels;
     std::vector<engine::Ref<TGElement>> _dialogBox;
+
+    // --- A win counted once (AppWorldResults.cpp) ----------------------------------------------
+    // What a won fight gives as it ends: the report of the win and the next location's unlock.
+    // A battle stored after its win resumes with the win already counted (the win saved both at
+    // once), so the outro plays again but the unlock is not raised a second time.
+    void _countWin();
+    bool _winCounted = false;
 };

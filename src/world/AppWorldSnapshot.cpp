@@ -426,6 +426,9 @@ void AppWorld::_restoreHud() {
     store->setNumber(CloudKey::NUMBER_GAME_WAVE, static_cast<float>(wave));
 
     engine::log("Loaded State: %i", state);
+    // A fight stored as over was stored by its end, which had counted the win (and saved it) the
+    // moment the fight ended: entering the state again plays the end again but counts nothing.
+    _winCounted = state == STATE_FIGHT_OVER;
     setGameState(state);
     if (state == STATE_FIGHT) {
         int quadrant = storedNumber(CloudKey::NUMBER_SNAP_ACTIVE_QUADRANT, 0);
