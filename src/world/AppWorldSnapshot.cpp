@@ -127,13 +127,20 @@ void AppWorld::_storeGameState() {
     engine::log("_storeGameState start?");
     TGCloud* store = cloud();
     ManagerGameStorage* storage = holder();
+    // Coins picked up but not yet shown are the player's from the pickup on; the drops they came
+    // from (and those that expired) are marked for removal and gone from the map.
+    _creditQueuedCoins();
     auto listOf = [](const auto& entities) {
         auto array = engine::Array::create();
         for (const auto& entity : entities)
             array->add(entity);
         return array;
     };
-    storage->setDrops(listOf(_drops));
+    auto drops = engine::Array::create();
+    for (const auto& drop : _drops)
+        if (!drop->removeFlag())
+            drops->add(drop);
+    storage->setDrops(drops);
     storage->setEnemies(listOf(_enemies));
     auto slots = engine::Array::create();
     for (int weapon : _itemSlots)

@@ -235,7 +235,7 @@ TEST(BattleResume, ABattleStoredAfterItsWinCountsItOnceWhenContinuedToItsResult)
         const char* name;
         int frames; // the fight is won in the step after frame 45242
     };
-    const Case cases[] = {{"in the outro", 45340}};
+    const Case cases[] = {{"in the outro", 45340}, {"as the fight is won", 45243}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testfiles::TemporaryFolder folder("resume-won");
