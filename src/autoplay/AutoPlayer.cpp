@@ -3,6 +3,7 @@
 #include "autoplay/AutoPlayer.h"
 
 #include "definitions/Database.h"
+#include "definitions/GameTypes.h"
 #include "definitions/QuadrantDef.h"
 #include "definitions/TileDef.h"
 #include "definitions/WeaponDef.h"
@@ -10,6 +11,7 @@
 #include "entities/EntityBuildTimer.h"
 #include "entities/EntityDropBase.h"
 #include "entities/EntityEnemyBase.h"
+#include "entities/EntityEnemyMoaner.h"
 #include "entities/EntitySummonTimer.h"
 #include "entities/EntityWeapon.h"
 #include "framework/ConstantsApp.h"
@@ -48,12 +50,21 @@ int weaponCost(int weapon) {
 
 // Items that hit every creature around them rather than down one lane.
 bool hitsAround(int weapon) {
-    return weapon == WEAPON_ORB || weapon == WEAPON_FIZZY_SODA || weapon == WEAPON_CHERRY_BOMBS;
+    return weapon == WEAPON_ORB || weapon == WEAPON_FIZZY_SODA;
 }
 
 bool placeable(int weapon) {
     const WeaponDef* definition = Database::instance()->getWeapon(weapon);
     return definition && !definition->isScreenClear();
+}
+
+// The first slot holding the item whose cooldown is over; -1 for none.
+int readySlotOf(const AppWorld& world, int weapon) {
+    for (size_t at = 0; at < world.itemSlots().size(); ++at)
+        if (world.itemSlots()[at] == weapon && at < world.buildTimers().size() &&
+            at < world.slotButtons().size() && world.buildTimers()[at]->ready())
+            return static_cast<int>(at);
+    return -1;
 }
 
 } // namespace
@@ -428,16 +439,30 @@ bool AutoPlayer::_choosePlacement(const AppWorld& world, int& slot, TileDef*& ti
         if (weapon < 0 || !placeable(weapon) || at >= world.buildTimers().size() ||
             at >= world.slotButtons().size() || !world.buildTimers()[at]->ready())
             continue;
+        // Bombs are spent on a crowd (_chooseBomb), not to serve a lane.
+        if (weapon == WEAPON_CHERRY_BOMBS)
+            continue;
         int& chosen = roleOf(weapon) == Role::Damage ? damageSlot : blockerSlot;
         if (chosen < 0 || weaponCost(weapon) > weaponCost(world.itemSlots()[static_cast<size_t>(chosen)]))
             chosen = index;
     }
+    if (_chooseBomb(world, slot, tile) || _chooseTrap(world, slot, tile))
+        return true;
     if (damageSlot < 0 && blockerSlot < 0)
         return false;
+    // Whether the bar holds anything that hurts creatures down a lane: without, blockers are all
+    // there is to hold them with until the bombs or the summon come.
+    const bool holdOnly = std::none_of(world.itemSlots().begin(), world.itemSlots().end(), [](int weapon) {
+        return weapon >= 0 && placeable(weapon) && weapon != WEAPON_CHERRY_BOMBS &&
+               roleOf(weapon) == Role::Damage;
+    });
+    const int holdFrom = holdOnly ? kHoldTile : 0;
     const Danger danger = dangers(world)[static_cast<size_t>(current)];
     // The items on each lane of this quadrant, by tile (a builder on the way counts).
     enum Held { None, Lane, Blocker, Area };
     auto held = [](int weapon) {
+        if (weapon == WEAPON_CHERRY_BOMBS)
+            return None; // gone on its fuse: it serves no lane for long
         return roleOf(weapon) == Role::Blocker ? Blocker : hitsAround(weapon) ? Area : Lane;
     };
     std::array<std::array<int, 9>, 5> items{};
@@ -511,11 +536,8 @@ bool AutoPlayer::_choosePlacement(const AppWorld& world, int& slot, TileDef*& ti
                     for (int side : {1, -1})
                         if (onLane == lane && walked(lane + 2 * side) && !walked(lane + side))
                             onLane = lane + side;
-                // Two tiles ahead at least leave the builder time to walk there; a bomb goes off
-                // on its fuse, so it goes where the creature will be by then.
-                int from = world.itemSlots()[static_cast<size_t>(damageSlot)] == WEAPON_CHERRY_BOMBS
-                               ? front + 1
-                               : std::max(front + 2, kDamageTile);
+                // Two tiles ahead at least leave the builder time to walk there.
+                int from = std::max(front + 2, kDamageTile);
                 TileDef* found = freeTile(onLane, from, last);
                 if (!found && onLane != lane)
                     found = freeTile(lane, from, last);
@@ -529,10 +551,218 @@ bool AutoPlayer::_choosePlacement(const AppWorld& world, int& slot, TileDef*& ti
                 place(blockerSlot, freeTile(lane, damage - 1, front + 1)))
                 return true;
             if (damage < 0 && blockerSlot >= 0 && damageSlot < 0 && !blocked &&
-                place(blockerSlot, freeTile(lane, front + 2, last)))
+                place(blockerSlot, freeTile(lane, std::max(front + 2, holdFrom), last)))
                 return true;
         }
     }
+    // Nothing in hand to hurt them with: hold them back, with a blocker before every lane of
+    // the quadrant they come into (the walked ones first), then a second row behind the first,
+    // so that a broken one leaves them a tile further on, not at the building.
+    if (!holdOnly || blockerSlot < 0 || danger.count == 0)
+        return false;
+    for (int depth = 0; depth < 2; ++depth) {
+        for (int lane : lanes) {
+            int front = std::max(danger.lanes[static_cast<size_t>(lane)], 0);
+            int wall = -1;
+            for (int index = front + 1; index <= last && wall < 0; ++index)
+                if (at(lane, index) == Blocker)
+                    wall = index;
+            if (depth == 0 && wall < 0 &&
+                place(blockerSlot, freeTile(lane, std::max(front + 2, holdFrom), last)))
+                return true;
+            if (depth == 1 && wall >= 0 && wall < last && at(lane, wall + 1) != Blocker &&
+                place(blockerSlot, freeTile(lane, wall + 1, wall + 1)))
+                return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+// Where a creature will stand some seconds from now, as a player judges it from its walk: one
+// at an item stays there; one walking goes on down its lane at the pace it walks until the
+// first tile that holds something (or the tile `also`, where a bomb would stand). False when it
+// will have reached the building by then.
+bool standsLater(const EntityEnemyBase& creature, float seconds, const TileDef* also, TGPoint& at) {
+    at = creature.position();
+    const TileDef* next = creature.destination();
+    if (creature.state() != EntityEnemyMoaner::STATE_MOVE || !next)
+        return true;
+    QuadrantDef* quadrant = Database::instance()->getQuadrant(next->quadrant());
+    if (!quadrant)
+        return true;
+    const TileDef* stop = next;
+    for (int index = next->tileIndex(); index < QuadrantDef::tilesTotal(); ++index) {
+        stop = quadrant->getTileWithLaneAndIndex(next->lane(), index);
+        if (!stop || stop->occupied() || stop->reserved() || stop == also)
+            break;
+    }
+    if (!stop)
+        return true;
+    float speed = std::hypot(creature.velocity().x, creature.velocity().y);
+    float dx = stop->position().x - at.x, dy = stop->position().y - at.y;
+    float distance = std::hypot(dx, dy);
+    float travel = speed * seconds;
+    if (travel >= distance) {
+        if (stop->isLastTile() && !stop->occupied())
+            return false;
+        at = stop->position();
+    } else if (distance > 0) {
+        at.x += dx / distance * travel;
+        at.y += dy / distance * travel;
+    }
+    return true;
+}
+
+} // namespace
+
+bool AutoPlayer::_chooseBomb(const AppWorld& world, int& slot, TileDef*& tile) const {
+    const int current = world.currentQuadrant();
+    QuadrantDef* quadrant = Database::instance()->getQuadrant(current);
+    const int bombSlot = readySlotOf(world, WEAPON_CHERRY_BOMBS);
+    const WeaponDef* bomb = Database::instance()->getWeapon(WEAPON_CHERRY_BOMBS);
+    if (!quadrant || bombSlot < 0 || !bomb)
+        return false;
+    const float s = scale();
+    // A little inside the blast, for the pace judged by eye.
+    const float reach = kBombReach * s;
+    // The builder's walk from the building, the build and the fuse.
+    const TileDef* home = quadrant->getTileWithLaneAndIndex(2, QuadrantDef::tilesTotal() - 1);
+    auto fuseFrom = [&](const TileDef* at) {
+        float walk =
+            home ? std::hypot(at->position().x - home->position().x, at->position().y - home->position().y)
+                 : 0.0f;
+        return walk / (kBuilderPace * s) + bomb->buildTime() + kBombFuse;
+    };
+    // Bombs on their way or on their fuse already account for the creatures around them.
+    std::vector<TGPoint>& pending = _bombsPending;
+    pending.clear();
+    for (const auto& item : world.weapons())
+        if (!item->removeFlag() && item->weaponID() == WEAPON_CHERRY_BOMBS)
+            pending.push_back(item->position());
+    for (const Attempt& attempt : _drags)
+        if (attempt.weapon == WEAPON_CHERRY_BOMBS && attempt.tile->reserved())
+            pending.push_back(attempt.tile->position());
+    auto covered = [&](TGPoint p, TGPoint centre) {
+        return std::hypot(p.x - centre.x, p.y - centre.y) <= reach;
+    };
+    // A bomb that is soon back is spent on anyone; a rare one waits for a crowd, unless a creature
+    // is about to reach the building.
+    int needed = bomb->cooldown() <= kCheapBombCooldown ? 1 : kBombCrowd;
+    for (const auto& enemy : world.enemies()) {
+        const TileDef* next = enemy->destination();
+        if (!enemy->removeFlag() && enemy->currentHP() > 0 && next && next->quadrant() == current &&
+            next->tileIndex() > kThreatTile)
+            needed = 1;
+    }
+    const int last = QuadrantDef::tilesTotal() - 2;
+    int bestHits = 0;
+    TileDef* best = nullptr;
+    for (int index = last; index >= kFirstBuildableTile; --index) {
+        for (int lane = 0; lane < QuadrantDef::lanesTotal(); ++lane) {
+            TileDef* candidate = quadrant->getTileWithLaneAndIndex(lane, index);
+            if (!_usableTile(world, candidate))
+                continue;
+            float seconds = fuseFrom(candidate);
+            int hits = 0;
+            for (const auto& enemy : world.enemies()) {
+                const TileDef* next = enemy->destination();
+                if (enemy->removeFlag() || !(enemy->currentHP() > 0) || !next || next->quadrant() != current)
+                    continue;
+                TGPoint later;
+                if (!standsLater(*enemy, seconds, candidate, later))
+                    continue;
+                if (covered(later, candidate->position()) &&
+                    std::none_of(pending.begin(), pending.end(),
+                                 [&](TGPoint p) { return covered(later, p); }))
+                    ++hits;
+            }
+            if (hits > bestHits) {
+                bestHits = hits;
+                best = candidate;
+            }
+        }
+    }
+    if (!best || bestHits < needed)
+        return false;
+    slot = bombSlot;
+    tile = best;
+    return true;
+}
+
+namespace {
+
+// Creatures a tiger trap takes: the bat flies over it, the cooler monster rolls over it and the
+// boss leaps.
+bool caughtByTraps(int type) {
+    return type != ENEMY_GIANT_VAMPIRE_BAT && type != ENEMY_COOLER_MONSTER && type != ENEMY_PERCIVALS_PAL;
+}
+
+} // namespace
+
+bool AutoPlayer::_chooseTrap(const AppWorld& world, int& slot, TileDef*& tile) const {
+    const int current = world.currentQuadrant();
+    QuadrantDef* quadrant = Database::instance()->getQuadrant(current);
+    const int trapSlot = readySlotOf(world, WEAPON_TIGER_TRAP);
+    if (!quadrant || trapSlot < 0)
+        return false;
+    // Per lane: the creatures a trap takes, the furthest of them and its pace.
+    struct Lane {
+        int count = 0;
+        int front = -1;
+        float pace = 0;
+    };
+    std::array<Lane, 5> lanes{};
+    for (const auto& enemy : world.enemies()) {
+        const TileDef* next = enemy->destination();
+        if (enemy->removeFlag() || !(enemy->currentHP() > 0) || !next || next->quadrant() != current ||
+            next->lane() < 0 || next->lane() >= 5 || !caughtByTraps(enemy->enemyType()))
+            continue;
+        Lane& lane = lanes[static_cast<size_t>(next->lane())];
+        ++lane.count;
+        int reached = std::max(0, next->tileIndex() - (next == enemy->tile() ? 0 : 1));
+        lane.front = std::max(lane.front, reached);
+        lane.pace = std::max(lane.pace, std::hypot(enemy->velocity().x, enemy->velocity().y));
+    }
+    // The catches left in the traps ahead of each lane's front (one per point of health; a trap
+    // on its way counts whole).
+    std::array<int, 5> catches{};
+    for (const auto& item : world.weapons()) {
+        const TileDef* at = item->tile();
+        if (item->removeFlag() || item->weaponID() != WEAPON_TIGER_TRAP || !at || at->quadrant() != current ||
+            at->lane() < 0 || at->lane() >= 5 ||
+            at->tileIndex() <= lanes[static_cast<size_t>(at->lane())].front)
+            continue;
+        catches[static_cast<size_t>(at->lane())] += static_cast<int>(std::ceil(item->currentHP()));
+    }
+    for (const Attempt& attempt : _drags)
+        if (attempt.weapon == WEAPON_TIGER_TRAP && attempt.tile->reserved() &&
+            attempt.tile->quadrant() == current && attempt.tile->lane() >= 0 && attempt.tile->lane() < 5)
+            catches[static_cast<size_t>(attempt.tile->lane())] += kTrapCatches;
+    // The lane whose front creature is furthest along first.
+    const int last = QuadrantDef::tilesTotal() - 2;
+    const float tileLength = static_cast<float>(QuadrantDef::tileSize());
+    int chosen = -1;
+    for (int lane = 0; lane < 5; ++lane) {
+        const Lane& seen = lanes[static_cast<size_t>(lane)];
+        if (seen.count > catches[static_cast<size_t>(lane)] &&
+            (chosen < 0 || seen.front > lanes[static_cast<size_t>(chosen)].front))
+            chosen = lane;
+    }
+    if (chosen < 0)
+        return false;
+    // Far enough ahead that the creature is not there before the trap is built.
+    const Lane& seen = lanes[static_cast<size_t>(chosen)];
+    const WeaponDef* trap = Database::instance()->getWeapon(WEAPON_TIGER_TRAP);
+    float seconds = (trap ? trap->buildTime() : 2.0f) + 1.5f;
+    int lead = 2 + static_cast<int>(seen.pace * seconds / std::max(tileLength, 1.0f));
+    for (int index = std::max(seen.front + lead, kFirstBuildableTile); index <= last; ++index)
+        if (TileDef* found = quadrant->getTileWithLaneAndIndex(chosen, index); _usableTile(world, found)) {
+            slot = trapSlot;
+            tile = found;
+            return true;
+        }
     return false;
 }
 
