@@ -252,16 +252,13 @@ void AutoPlayer::_playTutorial(int now, AppWorld& world) {
     }
 }
 
-// The cheapest unlocked items (the lower WEAPON number first among equals), one page at a time.
+// The bar the player would take (barFrom), one page at a time.
 void AutoPlayer::_playItemChoice(int now, AppWorld& world) {
     _wait(now, kIdleFrames * 2);
     const std::vector<int>& unlocked = world.unlockedItems();
     if (world.selectToggles().empty() || unlocked.empty())
         return;
-    std::vector<int> wanted(unlocked.begin(), unlocked.end());
-    std::stable_sort(wanted.begin(), wanted.end(),
-                     [](int a, int b) { return weaponCost(a) < weaponCost(b); });
-    wanted.resize(std::min<size_t>(wanted.size(), kSlotCount));
+    const std::vector<int> wanted = barFrom(unlocked);
     int offset = world.selectPageOffset();
     for (int weapon : wanted) {
         if (world.isItemSelected(weapon))
@@ -377,6 +374,87 @@ AutoPlayer::Role AutoPlayer::roleOf(int weapon) {
     default:
         return Role::Damage;
     }
+}
+
+float AutoPlayer::strengthOf(int weapon) {
+    // Health a second to one creature in reach: a shot's damage over the time between shots.
+    switch (weapon) {
+    case WEAPON_ORB:
+        return 0.5f; // 1 every 2 s, all around
+    case WEAPON_WHOOPIE_CUSHION:
+        return 0.25f; // 1 every 4 s
+    case WEAPON_FLASHLIGHT:
+        return 1.0f; // 0.2 every 0.2 s
+    case WEAPON_HORNBEAST_CATAPULTS:
+        return 1.5f; // a boulder every 2 s that splits in three
+    case WEAPON_LEAF_BLOWER:
+        return 0.5f; // three every 6 s
+    case WEAPON_CHERRY_BOMBS:
+        return 0.25f; // 10 all around, once a cooldown
+    case WEAPON_PIXEL_SHOOTER:
+        return 0.8f; // four every 5 s, over three lanes
+    case WEAPON_FIZZY_SODA:
+        return 0.5f; // 1 every 2 s, all around
+    case WEAPON_GNOMES:
+        return 0.75f; // three every 4 s
+    case WEAPON_TOBIN_CLONES:
+        return 0.5f; // a seeking clone every 2 s
+    default:
+        return 0.0f;
+    }
+}
+
+std::vector<int> AutoPlayer::barFrom(const std::vector<int>& owned) {
+    std::vector<int> damage, blockers;
+    for (int weapon : owned)
+        if (placeable(weapon))
+            (roleOf(weapon) == Role::Damage ? damage : blockers).push_back(weapon);
+    auto cheaper = [](int a, int b) {
+        return weaponCost(a) < weaponCost(b) || (weaponCost(a) == weaponCost(b) && a < b);
+    };
+    std::sort(blockers.begin(), blockers.end(), cheaper);
+    std::sort(damage.begin(), damage.end(), [&](int a, int b) {
+        if (strengthOf(a) != strengthOf(b))
+            return strengthOf(a) > strengthOf(b);
+        return cheaper(a, b);
+    });
+    std::vector<int> bar;
+    if (!blockers.empty())
+        bar.push_back(blockers.front());
+    for (int weapon : damage)
+        if (bar.size() < kSlotCount)
+            bar.push_back(weapon);
+    for (size_t i = 1; i < blockers.size() && bar.size() < kSlotCount; ++i)
+        bar.push_back(blockers[i]);
+    return bar;
+}
+
+int AutoPlayer::itemToBuy(const std::vector<int>& owned, float money) {
+    const bool blockerOwned = std::any_of(owned.begin(), owned.end(), [](int weapon) {
+        return placeable(weapon) && roleOf(weapon) == Role::Blocker;
+    });
+    int best = -1;
+    float bestValue = 0;
+    for (int weapon = 0; weapon < ConstantsApp::WEAPON_ENUM_COUNT(); ++weapon) {
+        const WeaponDef* definition = Database::instance()->getWeapon(weapon);
+        if (!definition || !placeable(weapon) || static_cast<float>(definition->cost()) > money ||
+            std::find(owned.begin(), owned.end(), weapon) != owned.end())
+            continue;
+        std::vector<int> with = owned;
+        with.push_back(weapon);
+        const std::vector<int> next = barFrom(with);
+        if (std::find(next.begin(), next.end(), weapon) == next.end())
+            continue;
+        // A blocker is worth having once; a damage item by what it adds for its price.
+        float value = roleOf(weapon) == Role::Blocker
+                          ? (blockerOwned ? 0.0f : 1e6f)
+                          : strengthOf(weapon) / static_cast<float>(definition->cost());
+        if (value > bestValue) {
+            best = weapon;
+            bestValue = value;
+        }
+    }
+    return best;
 }
 
 bool AutoPlayer::_summon(int now, const AppWorld& world) {

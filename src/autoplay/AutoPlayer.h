@@ -98,6 +98,17 @@ public:
     // What an item is for: damage items hurt creatures, blockers stop or hold them.
     enum class Role { Damage, Blocker };
     static Role roleOf(int weapon);
+    // How hard a damage item hits a creature within its reach, in health a second, as a player
+    // rates it from its description and from watching it fight; 0 for a blocker.
+    static float strengthOf(int weapon);
+    // The item bar taken into a battle from the items owned (WEAPON values): the cheapest
+    // blocker, then the strongest damage items (the cheaper first among equals), more blockers
+    // only when damage items run short; at most five.
+    static std::vector<int> barFrom(const std::vector<int>& owned);
+    // The item to buy with the money: of those not owned that it pays for and that would join
+    // the bar, the one with the most strength per coin (a blocker only while none is owned);
+    // -1 when none, and the money is saved.
+    static int itemToBuy(const std::vector<int>& owned, float money);
 
     // --- Front end (AutoPlayerFrontEnd.cpp) ------------------------------------------------------
     // Points of interest in the order the campaign plays them: each story chapter, then its

@@ -283,9 +283,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SummonCase{"FullOverOwnItemsWithTheBuildingThreatened", true, true, 6, true}),
     [](const ::testing::TestParamInfo<SummonCase>& info) { return std::string(info.param.name); });
 
-TEST_F(AutoPlayerTest, ChoosesTheFiveCheapestUnlockedItemsOnTheChoiceScreen) {
-    // More than five items owned: the choice screen opens. Two cheap ones among dear ones, so
-    // that taking the first five in order would be wrong.
+TEST_F(AutoPlayerTest, TakesTheCheapestBlockerAndTheStrongestDamageItemsOnTheChoiceScreen) {
+    // More than five items owned: the choice screen opens. Taking the first five in order, or the
+    // five cheapest, would be wrong.
     for (int weapon : {9, 1, 10, 11, 3, 12, 13, 14})
         ManagerUnlocks::instance()->setLevelForUnlock(Database::instance()->getWeapon(weapon)->unlockID(), 1);
     start(4);
@@ -294,16 +294,35 @@ TEST_F(AutoPlayerTest, ChoosesTheFiveCheapestUnlockedItemsOnTheChoiceScreen) {
     ASSERT_GT(world->unlockedItems().size(), 5u);
     play(600, [&] { return world->gameState() != AppWorld::STATE_ITEM_CHOICE; });
     ASSERT_EQ(world->gameState(), AppWorld::STATE_INTRO) << "the done button was tapped";
-    std::vector<int> costs;
-    for (int weapon : world->itemSlots())
-        costs.push_back(cost(weapon));
-    std::vector<int> cheapest;
-    for (int weapon : world->unlockedItems())
-        cheapest.push_back(cost(weapon));
-    std::sort(cheapest.begin(), cheapest.end());
-    cheapest.resize(5);
-    std::sort(costs.begin(), costs.end());
-    EXPECT_EQ(costs, cheapest);
+    std::vector<int> slots = world->itemSlots();
+    std::sort(slots.begin(), slots.end());
+    // The fence (the cheapest blocker), the pixel shooter and the gnomes (the strongest), then
+    // the orb before the dearer fizzy soda of the same strength.
+    EXPECT_EQ(slots, (std::vector<int>{WEAPON_FENCE, WEAPON_ORB, WEAPON_PIXEL_SHOOTER, WEAPON_FIZZY_SODA,
+                                       WEAPON_GNOMES}));
+}
+
+// What the player buys: a blocker while it owns none, else the damage item that joins its bar with
+// the most strength per coin; nothing (the money saved) when nothing it can pay for would join.
+TEST(AutoPlayerPurchase, BuysWhatJoinsTheBarWithTheMostStrengthPerCoin) {
+    const std::vector<int> newGame{WEAPON_FENCE, WEAPON_ORB, WEAPON_WHOOPIE_CUSHION};
+    const std::vector<int> fullBar{WEAPON_FENCE,        WEAPON_ORB,    WEAPON_WHOOPIE_CUSHION,
+                                   WEAPON_FLASHLIGHT,   WEAPON_GNOMES, WEAPON_HORNBEAST_CATAPULTS,
+                                   WEAPON_PIXEL_SHOOTER};
+    struct Case {
+        const char* owner;
+        std::vector<int> owned;
+        float money;
+        int bought;
+    } cases[] = {
+        {"a new game with too little for any damage item", newGame, 500, -1},
+        {"a new game that pays for the flashlight only", newGame, 700, WEAPON_FLASHLIGHT},
+        {"a new game that pays for the catapult too", newGame, 900, WEAPON_HORNBEAST_CATAPULTS},
+        {"no blocker yet", {WEAPON_ORB, WEAPON_WHOOPIE_CUSHION}, 5000, WEAPON_FENCE},
+        {"a full bar that the leaf blower would not join", fullBar, 1000, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AutoPlayer::itemToBuy(c.owned, c.money), c.bought) << c.owner;
 }
 
 TEST_F(AutoPlayerTest, TapsTheDropsOnScreenAndLeavesThoseOutOfSight) {
