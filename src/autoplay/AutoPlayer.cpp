@@ -282,7 +282,15 @@ struct Danger {
     int front = -1;
     int count = 0;
     std::array<int, 5> lanes{-1, -1, -1, -1, -1};
+    // Whether a creature on the lane passes over tiger traps.
+    std::array<bool, 5> passTraps{};
 };
+
+// Creatures a tiger trap takes: the bat flies over it, the cooler monster rolls over it and the
+// boss leaps.
+bool caughtByTraps(int type) {
+    return type != ENEMY_GIANT_VAMPIRE_BAT && type != ENEMY_COOLER_MONSTER && type != ENEMY_PERCIVALS_PAL;
+}
 
 std::array<Danger, 4> dangers(const AppWorld& world) {
     std::array<Danger, 4> out{};
@@ -299,6 +307,8 @@ std::array<Danger, 4> dangers(const AppWorld& world) {
         danger.front = std::max(danger.front, reached);
         int& lane = danger.lanes[static_cast<size_t>(tile->lane())];
         lane = std::max(lane, reached);
+        if (!caughtByTraps(enemy->enemyType()))
+            danger.passTraps[static_cast<size_t>(tile->lane())] = true;
     }
     return out;
 }
@@ -537,10 +547,12 @@ bool AutoPlayer::_choosePlacement(const AppWorld& world, int& slot, TileDef*& ti
     const int holdFrom = holdOnly ? kHoldTile : 0;
     const Danger danger = dangers(world)[static_cast<size_t>(current)];
     // The items on each lane of this quadrant, by tile (a builder on the way counts).
-    enum Held { None, Lane, Blocker, Area };
+    enum Held { None, Lane, Blocker, Area, Trap };
     auto held = [](int weapon) {
         if (weapon == WEAPON_CHERRY_BOMBS)
             return None; // gone on its fuse: it serves no lane for long
+        if (weapon == WEAPON_TIGER_TRAP)
+            return Trap;
         return roleOf(weapon) == Role::Blocker ? Blocker : hitsAround(weapon) ? Area : Lane;
     };
     std::array<std::array<int, 9>, 5> items{};
@@ -574,6 +586,20 @@ bool AutoPlayer::_choosePlacement(const AppWorld& world, int& slot, TileDef*& ti
     auto at = [&](int lane, int index) {
         return lane >= 0 && lane < 5 ? items[static_cast<size_t>(lane)][static_cast<size_t>(index)] : None;
     };
+    // A trap stops only the creatures it takes, and is not put where others walk.
+    auto blocks = [&](int lane, int index) {
+        return at(lane, index) == Blocker ||
+               (at(lane, index) == Trap && !danger.passTraps[static_cast<size_t>(lane)]);
+    };
+    const bool trapBlocker =
+        blockerSlot >= 0 && world.itemSlots()[static_cast<size_t>(blockerSlot)] == WEAPON_TIGER_TRAP;
+    auto placeBlocker = [&](int lane, TileDef* found) {
+        if (trapBlocker && lane >= 0 && lane < 5 && danger.passTraps[static_cast<size_t>(lane)])
+            return false;
+        slot = blockerSlot;
+        tile = found;
+        return found != nullptr;
+    };
     // The lanes creatures walk, the one whose creature is furthest along first.
     std::array<int, 5> lanes{0, 1, 2, 3, 4};
     std::stable_sort(lanes.begin(), lanes.end(), [&](int a, int b) {
@@ -601,7 +627,7 @@ bool AutoPlayer::_choosePlacement(const AppWorld& world, int& slot, TileDef*& ti
                     damage = index;
             bool blocked = false;
             for (int index = front + 1; index <= (damage < 0 ? last : damage - 1); ++index)
-                blocked = blocked || at(lane, index) == Blocker;
+                blocked = blocked || blocks(lane, index);
             if (pass == 1) {
                 if (damage >= 0 && damageSlot >= 0 && place(damageSlot, freeTile(lane, damage + 1, last)))
                     return true;
@@ -626,10 +652,10 @@ bool AutoPlayer::_choosePlacement(const AppWorld& world, int& slot, TileDef*& ti
             }
             // Right in front of the damage item, or as near it as the creature allows.
             if (damage > front + 1 && !blocked && blockerSlot >= 0 &&
-                place(blockerSlot, freeTile(lane, damage - 1, front + 1)))
+                placeBlocker(lane, freeTile(lane, damage - 1, front + 1)))
                 return true;
             if (damage < 0 && blockerSlot >= 0 && damageSlot < 0 && !blocked &&
-                place(blockerSlot, freeTile(lane, std::max(front + 2, holdFrom), last)))
+                placeBlocker(lane, freeTile(lane, std::max(front + 2, holdFrom), last)))
                 return true;
         }
     }
@@ -643,13 +669,13 @@ bool AutoPlayer::_choosePlacement(const AppWorld& world, int& slot, TileDef*& ti
             int front = std::max(danger.lanes[static_cast<size_t>(lane)], 0);
             int wall = -1;
             for (int index = front + 1; index <= last && wall < 0; ++index)
-                if (at(lane, index) == Blocker)
+                if (blocks(lane, index))
                     wall = index;
             if (depth == 0 && wall < 0 &&
-                place(blockerSlot, freeTile(lane, std::max(front + 2, holdFrom), last)))
+                placeBlocker(lane, freeTile(lane, std::max(front + 2, holdFrom), last)))
                 return true;
-            if (depth == 1 && wall >= 0 && wall < last && at(lane, wall + 1) != Blocker &&
-                place(blockerSlot, freeTile(lane, wall + 1, wall + 1)))
+            if (depth == 1 && wall >= 0 && wall < last && !blocks(lane, wall + 1) &&
+                placeBlocker(lane, freeTile(lane, wall + 1, wall + 1)))
                 return true;
         }
     }
@@ -768,16 +794,6 @@ bool AutoPlayer::_chooseBomb(const AppWorld& world, int& slot, TileDef*& tile) c
     tile = best;
     return true;
 }
-
-namespace {
-
-// Creatures a tiger trap takes: the bat flies over it, the cooler monster rolls over it and the
-// boss leaps.
-bool caughtByTraps(int type) {
-    return type != ENEMY_GIANT_VAMPIRE_BAT && type != ENEMY_COOLER_MONSTER && type != ENEMY_PERCIVALS_PAL;
-}
-
-} // namespace
 
 bool AutoPlayer::_chooseTrap(const AppWorld& world, int& slot, TileDef*& tile) const {
     const int current = world.currentQuadrant();

@@ -209,7 +209,8 @@ TEST_F(AutoPlayerTest, HoldsEveryLaneWithAFenceWhenNothingInTheBarHurtsDownALane
 }
 
 // Challenge 6's item bar (tiger traps only): a trap takes three creatures, but no bat (it flies
-// over), so a lane of four walkers gets two traps ahead of them before anything else.
+// over), so a lane of four walkers gets two traps ahead of them before anything else, and the
+// bats' lane none.
 TEST_F(AutoPlayerTest, PutsEnoughTrapsAheadOfTheCreaturesTheyTake) {
     ASSERT_TRUE(playToFight(6));
     const int quadrant = world->currentQuadrant();
@@ -226,6 +227,11 @@ TEST_F(AutoPlayerTest, PutsEnoughTrapsAheadOfTheCreaturesTheyTake) {
         EXPECT_EQ(traps[i].lane, 1) << "trap " << i;
         EXPECT_GE(traps[i].tile, front + 2) << "trap " << i;
     }
+    // The other slots fill the other lanes, never the one the bats fly down.
+    play(1800, [&] { return builtOf(WEAPON_TIGER_TRAP, quadrant).size() >= 5; });
+    ASSERT_GE(builtOf(WEAPON_TIGER_TRAP, quadrant).size(), 5u);
+    for (const AppWorld::ItemBuilt& trap : builtOf(WEAPON_TIGER_TRAP, quadrant))
+        EXPECT_NE(trap.lane, 3) << "tile " << trap.tile;
 }
 
 TEST_F(AutoPlayerTest, WatchesTheQuadrantWhoseCreatureIsNearestTheBuilding) {
