@@ -662,7 +662,10 @@ bool AutoPlayer::_choosePlacement(const AppWorld& world, int& slot, TileDef*& ti
     // Nothing in hand to hurt them with: hold them back, with a blocker before every lane of
     // the quadrant they come into (the walked ones first), then a second row behind the first,
     // so that a broken one leaves them a tile further on, not at the building.
-    if (!holdOnly || blockerSlot < 0 || danger.count == 0)
+    // Traps and sneezing powder wait for whoever comes: they are laid before any creature is.
+    const int blocker = blockerSlot >= 0 ? world.itemSlots()[static_cast<size_t>(blockerSlot)] : -1;
+    const bool waits = blocker == WEAPON_TIGER_TRAP || blocker == WEAPON_SNEEZING_POWDER;
+    if (!holdOnly || blockerSlot < 0 || (danger.count == 0 && !waits))
         return false;
     for (int depth = 0; depth < 2; ++depth) {
         for (int lane : lanes) {

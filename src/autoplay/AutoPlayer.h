@@ -16,7 +16,8 @@
 //   every such lane has both. An item that hits all around (the orb) stands between two walked
 //   lanes and serves both. With nothing in the bar that hurts down a lane (fences and bombs,
 //   traps alone), blockers hold the creatures back: one before every lane of the quadrant,
-//   from the third tile on, then a second row behind the first.
+//   from the third tile on, then a second row behind the first; traps and sneezing powder,
+//   which wait for whoever walks into them, even before any creature has come.
 // - Spend a bomb on the tile where it catches the most creatures when it goes off (the
 //   builder's walk, the build and the fuse later: one held at an item stays, one walking goes
 //   on at its pace to the next item), not counting those a bomb already waits for; a bomb with

@@ -234,6 +234,23 @@ TEST_F(AutoPlayerTest, PutsEnoughTrapsAheadOfTheCreaturesTheyTake) {
         EXPECT_NE(trap.lane, 3) << "tile " << trap.tile;
 }
 
+// Traps wait for whoever walks into them: the lanes in view get theirs before any creature comes.
+TEST_F(AutoPlayerTest, LaysTrapsBeforeAnyCreatureComes) {
+    ASSERT_TRUE(playToFight(6));
+    const int quadrant = world->currentQuadrant();
+    ASSERT_TRUE(world->enemies().empty());
+    play(900, [&] { return builtOf(WEAPON_TIGER_TRAP, quadrant).size() >= 2 || !world->enemies().empty(); });
+    const std::vector<AppWorld::ItemBuilt> traps = builtOf(WEAPON_TIGER_TRAP, quadrant);
+    ASSERT_GE(traps.size(), 2u) << "before the first creature (both builders at work)";
+    std::vector<int> lanes;
+    for (const AppWorld::ItemBuilt& trap : traps) {
+        lanes.push_back(trap.lane);
+        EXPECT_GE(trap.tile, AutoPlayer::kHoldTile);
+    }
+    std::sort(lanes.begin(), lanes.end());
+    EXPECT_EQ(std::adjacent_find(lanes.begin(), lanes.end()), lanes.end()) << "each on a lane of its own";
+}
+
 TEST_F(AutoPlayerTest, WatchesTheQuadrantWhoseCreatureIsNearestTheBuilding) {
     startFight(4);
     settleCamera();
