@@ -247,6 +247,9 @@ void AppWorld::earlyInit() {
     store->setBoolean(CloudKey::BOOL_PAUSED, false);
     store->setBoolean(CloudKey::BOOL_SUMMONING, false);
     store->setBoolean(CloudKey::BOOL_COOLDOWN_HOLD, false);
+    // Every size of the battle must match the map's geometry, which the registry built once per
+    // process: a later battle must not take a modifier a new store or a later start-up wrote.
+    store->setNumber(CloudKey::NUMBER_GAME_SCALE_MOD, Database::instance()->scaleMod());
 
     _resetQuadrantNotifications();
     _popupTimer = ConstantsApp::POPUP_TIMER_DELAY();
