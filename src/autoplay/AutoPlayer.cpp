@@ -519,16 +519,19 @@ bool AutoPlayer::_choosePlacement(const AppWorld& world, int& slot, TileDef*& ti
     QuadrantDef* quadrant = Database::instance()->getQuadrant(current);
     if (!quadrant || current < 0 || current > 3)
         return false;
-    // The ready slots holding the dearest item of each role (the dearer, the stronger).
+    // The ready slots holding the dearest item of each role (the dearer, the stronger); a trap
+    // apart, since it does not hold every creature.
     int damageSlot = -1, blockerSlot = -1;
+    const int trapSlot = readySlotOf(world, WEAPON_TIGER_TRAP);
     for (int index = 0; index < static_cast<int>(world.itemSlots().size()); ++index) {
         size_t at = static_cast<size_t>(index);
         int weapon = world.itemSlots()[at];
         if (weapon < 0 || !placeable(weapon) || at >= world.buildTimers().size() ||
             at >= world.slotButtons().size() || !world.buildTimers()[at]->ready())
             continue;
-        // Bombs are spent on a crowd (_chooseBomb), not to serve a lane.
-        if (weapon == WEAPON_CHERRY_BOMBS)
+        // Bombs are spent on a crowd (_chooseBomb), not to serve a lane; a trap serves as a
+        // blocker only where every creature is one it takes.
+        if (weapon == WEAPON_CHERRY_BOMBS || weapon == WEAPON_TIGER_TRAP)
             continue;
         int& chosen = roleOf(weapon) == Role::Damage ? damageSlot : blockerSlot;
         if (chosen < 0 || weaponCost(weapon) > weaponCost(world.itemSlots()[static_cast<size_t>(chosen)]))
@@ -536,7 +539,8 @@ bool AutoPlayer::_choosePlacement(const AppWorld& world, int& slot, TileDef*& ti
     }
     if (_chooseBomb(world, slot, tile) || _chooseTrap(world, slot, tile))
         return true;
-    if (damageSlot < 0 && blockerSlot < 0)
+    const bool anyBlocker = blockerSlot >= 0 || trapSlot >= 0;
+    if (damageSlot < 0 && !anyBlocker)
         return false;
     // Whether the bar holds anything that hurts creatures down a lane: without, blockers are all
     // there is to hold them with until the bombs or the summon come.
@@ -591,14 +595,15 @@ bool AutoPlayer::_choosePlacement(const AppWorld& world, int& slot, TileDef*& ti
         return at(lane, index) == Blocker ||
                (at(lane, index) == Trap && !danger.passTraps[static_cast<size_t>(lane)]);
     };
-    const bool trapBlocker =
-        blockerSlot >= 0 && world.itemSlots()[static_cast<size_t>(blockerSlot)] == WEAPON_TIGER_TRAP;
     auto placeBlocker = [&](int lane, TileDef* found) {
-        if (trapBlocker && lane >= 0 && lane < 5 && danger.passTraps[static_cast<size_t>(lane)])
+        int chosen = blockerSlot;
+        if (chosen < 0 && lane >= 0 && lane < 5 && !danger.passTraps[static_cast<size_t>(lane)])
+            chosen = trapSlot;
+        if (chosen < 0 || !found)
             return false;
-        slot = blockerSlot;
+        slot = chosen;
         tile = found;
-        return found != nullptr;
+        return true;
     };
     // The lanes creatures walk, the one whose creature is furthest along first.
     std::array<int, 5> lanes{0, 1, 2, 3, 4};
@@ -651,21 +656,29 @@ bool AutoPlayer::_choosePlacement(const AppWorld& world, int& slot, TileDef*& ti
                     return true;
             }
             // Right in front of the damage item, or as near it as the creature allows.
-            if (damage > front + 1 && !blocked && blockerSlot >= 0 &&
+            if (damage > front + 1 && !blocked && anyBlocker &&
                 placeBlocker(lane, freeTile(lane, damage - 1, front + 1)))
                 return true;
-            if (damage < 0 && blockerSlot >= 0 && damageSlot < 0 && !blocked &&
-                placeBlocker(lane, freeTile(lane, std::max(front + 2, holdFrom), last)))
-                return true;
+            // Nothing to hurt it with: a blocker ahead, on the tile it walks to when nothing
+            // further is left.
+            if (damage < 0 && anyBlocker && damageSlot < 0 && !blocked) {
+                TileDef* found = freeTile(lane, std::max(front + 2, holdFrom), last);
+                if (!found)
+                    found = freeTile(lane, front + 1, front + 1);
+                if (placeBlocker(lane, found))
+                    return true;
+            }
         }
     }
     // Nothing in hand to hurt them with: hold them back, with a blocker before every lane of
     // the quadrant they come into (the walked ones first), then a second row behind the first,
     // so that a broken one leaves them a tile further on, not at the building.
     // Traps and sneezing powder wait for whoever comes: they are laid before any creature is.
-    const int blocker = blockerSlot >= 0 ? world.itemSlots()[static_cast<size_t>(blockerSlot)] : -1;
+    const int blocker = blockerSlot >= 0 ? world.itemSlots()[static_cast<size_t>(blockerSlot)]
+                        : trapSlot >= 0  ? WEAPON_TIGER_TRAP
+                                         : -1;
     const bool waits = blocker == WEAPON_TIGER_TRAP || blocker == WEAPON_SNEEZING_POWDER;
-    if (!holdOnly || blockerSlot < 0 || (danger.count == 0 && !waits))
+    if (!holdOnly || !anyBlocker || (danger.count == 0 && !waits))
         return false;
     for (int depth = 0; depth < 2; ++depth) {
         for (int lane : lanes) {
