@@ -1,7 +1,8 @@
 // A battle played later in one process plays as the same battle played first: the desktop game
 // started twice in this process (as an app whose activity is made again while the process lives),
-// each time from an empty data folder, the autoplayed story battle of point 16 with the same seed,
-// gives the digests and the report of the first game and of a fresh program.
+// each time from an empty data folder, the autoplayed battle of point 9 with the same seed gives
+// the digests and the report of the first game and of a fresh program. A later game used to keep
+// the map of the first and take the start-up's scale modifier, so its sizes differed at once.
 #include "ParsedJson.h"
 #include "TestFiles.h"
 
@@ -22,8 +23,8 @@ namespace {
 
 using testfiles::withoutWallTime;
 
-constexpr const char* kArguments = "--headless --autoplay --battle 16 --seed 5 --size 1280x720 "
-                                   "--digest-every 600 --report";
+constexpr const char* kArguments = "--headless --autoplay --battle 9 --seed 5 --size 1280x720 "
+                                   "--digest-every 60 --report";
 
 struct Played {
     int frames = 0;
