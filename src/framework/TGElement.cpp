@@ -50,14 +50,25 @@ TGElement::PauseScope::~PauseScope() {
     lentPauseReading = _previous;
 }
 
+namespace {
+
+// Outside a scene's step, or after a step changed the value store: the flag read by key.
+[[gnu::noinline]] bool readPauseAgain(TGElement::PauseReading* lent) {
+    const TGElement::PauseReading now = TGElement::PauseReading::now();
+    if (lent)
+        *lent = now;
+    return now.paused;
+}
+
+} // namespace
+
 bool TGElement::_isGamePaused() {
-    PauseReading* lent = lentPauseReading;
-    if (!lent)
-        return PauseReading::now().paused;
     // The store is the value store's for the life of the process: its count says whether it changed.
-    if (lent->changes != lent->values->changes())
-        *lent = PauseReading::now();
-    return lent->paused;
+    // The common case (a paused frame, nothing changed) stays a few loads in the element's step.
+    const PauseReading* lent = lentPauseReading;
+    if (lent && lent->changes == lent->values->changes())
+        return lent->paused;
+    return readPauseAgain(lentPauseReading);
 }
 
 TGElement::TGElement() : _serialNumber(ConstantsApp::INFINITE_COUNTER()) {}
