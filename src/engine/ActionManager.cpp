@@ -57,6 +57,9 @@ ActionManager::Entry* ActionManager::_newEntry(Node* target) {
     if (_spare.empty()) {
         auto created = std::make_unique<Entry>();
         Entry* entry = created.get();
+        // Room for a few: a call-back that stops the node's actions and starts others during the
+        // update appends behind the emptied slots, which are swept only after it.
+        entry->actions.reserve(kEntryActions);
         entry->target = Ref<Object>(target);
         entry->node = target;
         _entries.emplace(target, std::move(created));
@@ -182,7 +185,9 @@ void ActionManager::update(float dt) {
             Ref<Action> action = entry->actions[j];
             if (!action)
                 continue;
+            _stepping = action.get();
             action->step(dt);
+            _stepping = nullptr;
             if (entry->actions[j] == action && action->isDone()) {
                 entry->actions[j] = nullptr;
                 _dirty = true;

@@ -33,6 +33,9 @@ public:
     bool isTargetPaused(Node* target) const;
 
     void update(float dt);
+    // The action update() is stepping right now (whose call-backs are running), or null: code that
+    // reuses actions must not restart this one under its own step.
+    const Action* steppingAction() const { return _stepping; }
 
 private:
     struct Entry {
@@ -47,6 +50,7 @@ private:
     using Entries = std::unordered_map<Node*, std::unique_ptr<Entry>>;
     // Emptied entries kept for reuse, at most this many.
     static constexpr size_t kSpareEntries = 256;
+    static constexpr size_t kEntryActions = 4;
 
     Entry* _find(Node* target) const;
     // A fresh entry for target, in the map (not yet in the stepping order).
@@ -58,6 +62,7 @@ private:
     Entries _entries;
     std::vector<Entries::node_type> _spare;
     std::vector<Ref<Object>> _releasing;
+    const Action* _stepping = nullptr;
     bool _updating = false;
     bool _dirty = false;
 };
