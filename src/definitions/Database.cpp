@@ -23,8 +23,8 @@ float Database::scaleModForScreenWidth(float width) {
 }
 
 Database::Database() {
-    TGCloud::instance()->setNumber(CloudKey::NUMBER_GAME_SCALE_MOD,
-                                   scaleModForScreenWidth(ConstantsApp::_screenSize.width));
+    _scaleMod = scaleModForScreenWidth(ConstantsApp::_screenSize.width);
+    TGCloud::instance()->setNumber(CloudKey::NUMBER_GAME_SCALE_MOD, _scaleMod);
 
     for (int q = 0; q < QUADRANT_COUNT; ++q)
         _quadrants.push_back(engine::make<QuadrantDef>(q));

@@ -31,8 +31,15 @@ public:
     // The scale modifier the registry uses for a screen this wide.
     static float scaleModForScreenWidth(float width);
 
+    // The scale modifier the quadrants were built with. The value store's copy can be lost or
+    // overwritten after the registry is built (a new store, the start-up defaults of a later
+    // launch in the same process), so a battle puts this one back before it reads it.
+    float scaleMod() const { return _scaleMod; }
+
 private:
     Database();
+
+    float _scaleMod = 1;
 
     std::vector<engine::Ref<QuadrantDef>> _quadrants;
     std::vector<engine::Ref<POIDef>> _pois;

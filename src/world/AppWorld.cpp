@@ -36,7 +36,6 @@
 #include "framework/TGUtilAssetManager.h"
 #include "framework/TGUtilInput.h"
 #include "framework/TGUtilSound.h"
-#include "progress/ManagerUnlocks.h"
 #include "progress/SaveData.h"
 
 #include <algorithm>
@@ -247,6 +246,9 @@ void AppWorld::earlyInit() {
     store->setBoolean(CloudKey::BOOL_PAUSED, false);
     store->setBoolean(CloudKey::BOOL_SUMMONING, false);
     store->setBoolean(CloudKey::BOOL_COOLDOWN_HOLD, false);
+    // Every size of the battle must match the map's geometry, which the registry built once per
+    // process: a later battle must not take a modifier a new store or a later start-up wrote.
+    store->setNumber(CloudKey::NUMBER_GAME_SCALE_MOD, Database::instance()->scaleMod());
 
     _resetQuadrantNotifications();
     _popupTimer = ConstantsApp::POPUP_TIMER_DELAY();
@@ -462,24 +464,8 @@ void AppWorld::_enterFightOver() {
 
     if (_isSuccessConditionMet()) {
         store->soundManager()->playEffect("sounds/hm_complete.mp3");
-        std::string name = ConstantsLevel::levelName(_levelType);
-        engine::log("DO LogAnalyticsEventWithContext in Outro");
-        _sendAnalytics("area", "complete", name);
-        // The last location also reports the whole area, and the whole game once every store item
-        // is owned: neither names a level.
-        if (_levelType == 4) {
-            engine::log("DO LogAnalyticsEventWithContext in Outro, last location");
-            _sendAnalytics("area", "complete", {});
-            if (ManagerUnlocks::instance()->ownsEveryStoreItem()) {
-                engine::log("DO LogAnalyticsEventWithContext");
-                _sendAnalytics("game", "complete", {});
-            }
-        }
+        _countWin();
         _addOutroConversation();
-        static constexpr const char* kNextLocation[] = {"unlock_arcade", "unlock_lateshift",
-                                                        "unlock_harvestide_superstore",
-                                                        "unlock_hall_of_echoes", "unlock_church"};
-        ManagerUnlocks::instance()->modifyLevelForUnlock(kNextLocation[_levelType], 1);
         for (const auto& drop : _drops)
             drop->onPickup();
         _doSaveResults();

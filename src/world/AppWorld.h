@@ -545,4 +545,19 @@ private:
     void _tutorialOnItemBuilt();
     std::vector<engine::Ref<TGLabel>> _dialogLabels;
     std::vector<engine::Ref<TGElement>> _dialogBox;
+
+    // --- A win counted once (AppWorldResults.cpp) ----------------------------------------------
+    // What a won fight gives as it ends: the report of the win and the next location's unlock.
+    // A battle stored after its win resumes with the win already counted (the win saved both at
+    // once), so the outro plays again but the unlock is not raised a second time.
+    void _countWin();
+    bool _winCounted = false;
+
+    // --- Coins stored as soon as they are collected (AppWorldEffects.cpp, AppWorldSnapshot.cpp) -
+    // A coin's money comes with its popup, shown a moment after the pickup; a battle stored in
+    // that moment credits the queued coins at once (their popups credit nothing more), so a game
+    // that is stopped in the background keeps them.
+    void _creditQueuedCoins();
+    void _creditCoins(float amount);
+    size_t _popupsCredited = 0; // the first queued popups whose coins are already credited
 };

@@ -372,6 +372,22 @@ void AppWorld::_stepPopups(float dt) {
     for (int index = last; index >= 0; --index)
         _onCreatePopUp(_popupQueue[static_cast<size_t>(index)].get(), index, last);
     _popupQueue.clear();
+    _popupsCredited = 0;
+}
+
+void AppWorld::_creditQueuedCoins() {
+    for (size_t index = _popupsCredited; index < _popupQueue.size(); ++index)
+        if (const engine::Dictionary* payload = _popupQueue[index].get();
+            payload->get(ConstantsEvent::KEY_TYPE).asInt() == POPUP_COINS)
+            _creditCoins(payload->get(ConstantsEvent::KEY_AMOUNT).asFloat());
+    _popupsCredited = _popupQueue.size();
+}
+
+void AppWorld::_creditCoins(float amount) {
+    TGCloud* store = cloud();
+    store->modifyNumber(CloudKey::NUMBER_GAME_SCORE, amount);
+    store->modifyNumber(CloudKey::NUMBER_SAVE_CURRENT_MONEY, amount);
+    store->modifyNumber(CloudKey::NUMBER_GAME_COINS_COLLECTED, amount);
 }
 
 void AppWorld::_onCreatePopUp(engine::Dictionary* payload, int index, int lastIndex) {
@@ -395,10 +411,6 @@ void AppWorld::_onCreatePopUp(engine::Dictionary* payload, int index, int lastIn
                                            static_cast<POPUP_TYPE>(type));
     addElement(popup, 6);
     _popups.push_back(popup);
-    if (type == POPUP_COINS) {
-        TGCloud* store = cloud();
-        store->modifyNumber(CloudKey::NUMBER_GAME_SCORE, amount);
-        store->modifyNumber(CloudKey::NUMBER_SAVE_CURRENT_MONEY, amount);
-        store->modifyNumber(CloudKey::NUMBER_GAME_COINS_COLLECTED, amount);
-    }
+    if (type == POPUP_COINS && index >= static_cast<int>(_popupsCredited))
+        _creditCoins(amount);
 }

@@ -132,6 +132,8 @@ void AppWorld::initUI() {
         addElement(timer, 0);
         _hudList.push_back(timer);
         _buildTimers.push_back(timer);
+        // The fence is only the picture the icon is made with: a slot starts empty.
+        _setSlot(i, -1);
     }
 
     _summonMeter = engine::make<EntitySummonTimer>(

@@ -5,6 +5,7 @@
 #include "world/AppWorld.h"
 
 #include "bridge/NativeBridge.h"
+#include "definitions/ConstantsLevel.h"
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
 #include "framework/ConstantsApp.h"
@@ -14,6 +15,7 @@
 #include "framework/TGUtilAssetManager.h"
 #include "framework/TGUtilSound.h"
 #include "progress/ManagerStars.h"
+#include "progress/ManagerUnlocks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,6 +51,30 @@ std::string formatted(const char* format, long value, const char* tail = "") {
 }
 
 } // namespace
+
+void AppWorld::_countWin() {
+    if (_winCounted)
+        return;
+    _winCounted = true;
+    std::string name = ConstantsLevel::levelName(_levelType);
+    engine::log("DO LogAnalyticsEventWithContext in Outro");
+    _sendAnalytics("area", "complete", name);
+    // The last location also reports the whole area, and the whole game once every store item
+    // is owned: neither names a level.
+    if (_levelType == 4) {
+        engine::log("DO LogAnalyticsEventWithContext in Outro, last location");
+        _sendAnalytics("area", "complete", {});
+        if (ManagerUnlocks::instance()->ownsEveryStoreItem()) {
+            engine::log("DO LogAnalyticsEventWithContext");
+            _sendAnalytics("game", "complete", {});
+        }
+    }
+    static constexpr const char* kNextLocation[] = {"unlock_arcade", "unlock_lateshift",
+                                                    "unlock_harvestide_superstore", "unlock_hall_of_echoes",
+                                                    "unlock_church"};
+    if (_levelType >= 0 && _levelType < kLocations)
+        ManagerUnlocks::instance()->modifyLevelForUnlock(kNextLocation[_levelType], 1);
+}
 
 void AppWorld::_onShowStarResult() {
     // Entered once per battle: a second entry would pay out and record again.

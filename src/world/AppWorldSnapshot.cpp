@@ -127,13 +127,20 @@ void AppWorld::_storeGameState() {
     engine::log("_storeGameState start?");
     TGCloud* store = cloud();
     ManagerGameStorage* storage = holder();
+    // Coins picked up but not yet shown are the player's from the pickup on; the drops they came
+    // from (and those that expired) are marked for removal and gone from the map.
+    _creditQueuedCoins();
     auto listOf = [](const auto& entities) {
         auto array = engine::Array::create();
         for (const auto& entity : entities)
             array->add(entity);
         return array;
     };
-    storage->setDrops(listOf(_drops));
+    auto drops = engine::Array::create();
+    for (const auto& drop : _drops)
+        if (!drop->removeFlag())
+            drops->add(drop);
+    storage->setDrops(drops);
     storage->setEnemies(listOf(_enemies));
     auto slots = engine::Array::create();
     for (int weapon : _itemSlots)
@@ -426,6 +433,9 @@ void AppWorld::_restoreHud() {
     store->setNumber(CloudKey::NUMBER_GAME_WAVE, static_cast<float>(wave));
 
     engine::log("Loaded State: %i", state);
+    // A fight stored as over was stored by its end, which had counted the win (and saved it) the
+    // moment the fight ended: entering the state again plays the end again but counts nothing.
+    _winCounted = state == STATE_FIGHT_OVER;
     setGameState(state);
     if (state == STATE_FIGHT) {
         int quadrant = storedNumber(CloudKey::NUMBER_SNAP_ACTIVE_QUADRANT, 0);

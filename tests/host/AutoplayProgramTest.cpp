@@ -20,6 +20,7 @@
 namespace {
 
 using testfiles::Json;
+using testfiles::withoutWallTime;
 
 std::vector<int> statesOf(const Json& report) {
     std::vector<int> states;
@@ -29,15 +30,6 @@ std::vector<int> statesOf(const Json& report) {
         states.push_back(static_cast<int>(json_integer_value(json_object_get(entry, "state"))));
     }
     return states;
-}
-
-std::string withoutWallTime(const std::string& report) {
-    std::istringstream lines(report);
-    std::string line, kept;
-    while (std::getline(lines, line))
-        if (line.find("\"wallSeconds\"") == std::string::npos)
-            kept += line + "\n";
-    return kept;
 }
 
 std::vector<std::string> digestLines(const std::string& errors) {

@@ -1,6 +1,7 @@
 // A stored battle resumed by a new fenceline process: the items standing and the coins lying come
 // back with every stored field, the front end's continue question is answered with real taps (yes
-// resumes, no abandons at once), and a battle stored while a summon played keeps its charge.
+// resumes, no abandons at once), a battle stored while a summon played keeps its charge, and one
+// stored after its win counts the win once.
 // Each battle is stored by the real program on its way to the background (touch scripts in
 // tests/scripts) and read back with the settings store itself.
 #include "StoredBattle.h"
@@ -195,4 +196,65 @@ TEST(BattleResume, ABattleStoredWhileASummonPlaysComesBackWithTheSummonStillToBe
     EXPECT_GT(after.summonTimer, 85);
     EXPECT_LT(after.summonTimer, 90);
     EXPECT_LT(count(after, "enemies"), count(inShow, "enemies"));
+}
+
+namespace {
+
+// What a finished first battle leaves in the store: the next location's unlock, the point's
+// stars, the money, and whether a battle is still offered.
+struct Progress {
+    int arcade, stars;
+    float money;
+    bool active;
+};
+
+Progress readProgress(const fs::path& folder) {
+    auto store = engine::SettingsStore::openReadOnly((folder / engine::SettingsStore::kFileName).string());
+    return {store->getInt("unlock_arcade", -1), store->getInt("Stars0", -1),
+            store->getFloat(CloudKey::NUMBER_SAVE_CURRENT_MONEY, -1),
+            store->getBool(CloudKey::BOOL_HAS_ACTIVE_GAME)};
+}
+
+} // namespace
+
+// The first battle won, and stored after the win but before its result screen: the app went to
+// the background while the outro was read, or in the very moment the fight was won (the last
+// coins picked up, their popups not shown yet). The continue question's yes plays the outro and
+// the result screen again, and the win counts once: the world map's next location at level 1,
+// the stars and the money as a run that was never stopped leaves them.
+TEST(BattleResume, ABattleStoredAfterItsWinCountsItOnceWhenContinuedToItsResult) {
+    testfiles::TemporaryFolder whole("resume-won-whole");
+    run("--touches " + kScripts + "poi0-win.txt", whole.path());
+    const Progress unbroken = readProgress(whole.path());
+    ASSERT_EQ(unbroken.arcade, 1);
+    ASSERT_EQ(unbroken.stars, 3);
+    ASSERT_GT(unbroken.money, 200);
+    ASSERT_FALSE(unbroken.active);
+
+    struct Case {
+        const char* name;
+        int frames; // the fight is won in the step after frame 45242
+    };
+    const Case cases[] = {{"in the outro", 45340}, {"as the fight is won", 45243}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testfiles::TemporaryFolder folder("resume-won");
+        run("--touches " + kScripts + "poi0-win.txt --frames " + std::to_string(c.frames), folder.path());
+        const Stored stored = readStore(folder.path());
+        ASSERT_TRUE(stored.active);
+        ASSERT_EQ(stored.state, 5);
+        ASSERT_EQ(readProgress(folder.path()).arcade, 1) << "the win opened the next location as it ended";
+
+        const std::string log = run("--touches " + kScripts + "continue-yes-result.txt", folder.path());
+        const size_t loaded = log.find("Loaded State: 5");
+        ASSERT_NE(loaded, std::string::npos) << log;
+        EXPECT_NE(log.find("New State: 6", loaded), std::string::npos) << "the result screen";
+        EXPECT_NE(log.find("New State: 7", loaded), std::string::npos) << "left for the world map";
+        EXPECT_EQ(log.find("LogAnalyticsEventWithContext in Outro"), std::string::npos) << "reported once";
+        const Progress after = readProgress(folder.path());
+        EXPECT_EQ(after.arcade, unbroken.arcade);
+        EXPECT_EQ(after.stars, unbroken.stars);
+        EXPECT_EQ(after.money, unbroken.money);
+        EXPECT_FALSE(after.active);
+    }
 }

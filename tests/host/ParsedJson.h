@@ -4,6 +4,7 @@
 
 #include <jansson.h>
 
+#include <sstream>
 #include <string>
 
 namespace testfiles {
@@ -30,5 +31,15 @@ struct Json {
     json_t* root = nullptr;
     std::string problem;
 };
+
+// A printed report without its "wallSeconds" line, the one member two runs never share.
+inline std::string withoutWallTime(const std::string& report) {
+    std::istringstream lines(report);
+    std::string line, kept;
+    while (std::getline(lines, line))
+        if (line.find("\"wallSeconds\"") == std::string::npos)
+            kept += line + "\n";
+    return kept;
+}
 
 } // namespace testfiles

@@ -3,7 +3,10 @@
 
 #include "Art.h"
 #include "Canvas.h"
+#include "Manifest.h"
 #include "Painter.h"
+
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -63,6 +66,16 @@ inline Drawing draw(std::string_view group, std::string_view name, int frame, in
     assetpack::Canvas canvas(w * scale, h * scale);
     surface.copyTo(canvas);
     return {w * scale, h * scale, canvas.image().rgba};
+}
+
+// The size of a manifest picture in design units (a strip's by its name without the frame).
+inline assetpack::PixelSize sizeOf(std::string_view id) {
+    for (const assetpack::Group& g : assetpack::groups())
+        for (const assetpack::Picture& p : g.pictures)
+            if (p.id == id)
+                return {p.width, p.height};
+    ADD_FAILURE() << id << " is not in the manifest";
+    return {0, 0};
 }
 
 } // namespace arttest

@@ -31,14 +31,7 @@ struct Vec {
     double x, y;
 };
 
-assetpack::PixelSize sizeOf(std::string_view id) {
-    for (const assetpack::Group& g : assetpack::groups())
-        for (const assetpack::Picture& p : g.pictures)
-            if (p.id == id)
-                return {p.width, p.height};
-    ADD_FAILURE() << id << " is not in the manifest";
-    return {0, 0};
-}
+using arttest::sizeOf;
 
 // A picture as the HUD shows it: drawn for the configuration, its top left corner at a screen
 // point, scaled by the HUD's factor.

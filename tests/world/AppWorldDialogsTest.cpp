@@ -4,8 +4,11 @@
 #include "BattleFixture.h"
 
 #include "definitions/Conversations.h"
+#include "definitions/Database.h"
 #include "definitions/QuadrantDef.h"
+#include "definitions/WeaponDef.h"
 #include "framework/ConstantsApp.h"
+#include "framework/TGUtilAssetManager.h"
 #include "progress/ManagerUnlocks.h"
 
 #include <set>
@@ -150,6 +153,25 @@ protected:
     }
     size_t lines() const { return world->dialogQueueSize(); }
     int step() const { return world->tutorialStep(); }
+
+    // What each slot's icon shows on screen: the item whose icon picture it is, -1 for nothing
+    // (hidden, or fully transparent), -2 for a picture that is no item's icon.
+    std::vector<int> slotsShown() const {
+        std::vector<int> shown;
+        for (const auto& icon : world->slotIcons()) {
+            int seen = icon->sprite()->isVisible() && icon->getOpacity() > 0 ? -2 : -1;
+            engine::Rect picture = icon->sprite()->textureRect();
+            for (int weapon = 0; seen == -2 && weapon < ConstantsApp::WEAPON_ENUM_COUNT(); ++weapon) {
+                engine::Rect rect = TGCloud::instance()->assetManager()->getScaledRectByAssetId(
+                    std::string(Database::instance()->getWeapon(weapon)->icon()));
+                if (rect.origin.x == picture.origin.x && rect.origin.y == picture.origin.y &&
+                    rect.size.width == picture.size.width && rect.size.height == picture.size.height)
+                    seen = weapon;
+            }
+            shown.push_back(seen);
+        }
+        return shown;
+    }
 };
 
 TEST_F(BattleTutorial, EachStepWaitsForWhatItTeaches) {
@@ -160,6 +182,8 @@ TEST_F(BattleTutorial, EachStepWaitsForWhatItTeaches) {
     ASSERT_EQ(world->gameState(), AppWorld::STATE_TUTORIAL);
     EXPECT_EQ(step(), 0);
     EXPECT_EQ(lines(), total);
+    const std::vector<int> empty(5, -1);
+    EXPECT_EQ(slotsShown(), empty) << "no slot holds an item yet";
     EXPECT_TRUE(flag(CloudKey::BOOL_COOLDOWN_HOLD));
 
     // Step 0: a tap pans to the upper right quadrant.
@@ -212,6 +236,7 @@ TEST_F(BattleTutorial, EachStepWaitsForWhatItTeaches) {
 
     // Step 7: pressing the slot is the tap; step 8 waits until the dragged item is built.
     frames(30);
+    EXPECT_EQ(slotsShown(), (std::vector<int>{WEAPON_FENCE, -1, -1, -1, -1})) << "only the slot given";
     QuadrantDef* quadrant = Database::instance()->getQuadrant(world->currentQuadrant());
     TileDef* target = quadrant->getTileWithLaneAndIndex(2, 4);
     TGPoint slot = world->slotButtons()[0]->element()->position();
@@ -247,4 +272,6 @@ TEST_F(BattleTutorial, EachStepWaitsForWhatItTeaches) {
     EXPECT_TRUE(flag(CloudKey::BOOL_TUTORIAL_COMPLETED));
     EXPECT_GE(world->gameState(), AppWorld::STATE_ITEM_CHOICE);
     EXPECT_EQ(world->weapons().size(), 1u);
+    // A fresh game owns three items: they fill the first slots in item order.
+    EXPECT_EQ(slotsShown(), (std::vector<int>{WEAPON_FENCE, WEAPON_ORB, WEAPON_WHOOPIE_CUSHION, -1, -1}));
 }

@@ -401,3 +401,36 @@ TEST_F(BattleSnapshotSummon, LeftThroughThePauseMenuMidShowTheBattleResumesInThe
     world = AppWorld::fromScene(engine::Director::instance().runningScene());
     expectOneSummonToBeHad(before);
 }
+
+// A coin's money comes with its popup a moment after the tap. A battle stored in that moment has
+// the coin in the stored money already (a game stopped in the background keeps it), and the popup
+// shown once the game is back credits nothing more; the coin is no longer on the stored map.
+TEST_F(BattleSnapshot, ACoinTappedJustBeforeTheStoreIsStoredOnceAndPaidOnce) {
+    startFight(4);
+    settleCamera();
+    const float money = number(CloudKey::NUMBER_SAVE_CURRENT_MONEY);
+    world->_addDrop(DROP_COIN, world->building()->position(), 1);
+    frames(15); // past the drop's touch delay
+    ASSERT_EQ(world->drops().size(), 1u);
+    const float amount = world->drops()[0]->amount();
+    ASSERT_GT(amount, 0);
+    engine::Vec2 at = screenOf(world->drops()[0]->position());
+    touchDown(1, at.x, at.y);
+    frames(1);
+    touchUp(1, at.x, at.y);
+    ASSERT_EQ(world->popupQueueSize(), 1u) << "picked up, its popup still to come";
+    ASSERT_EQ(number(CloudKey::NUMBER_SAVE_CURRENT_MONEY), money);
+
+    goToBackground();
+    EXPECT_EQ(store->getFloat(CloudKey::NUMBER_SAVE_CURRENT_MONEY), money + amount);
+    EXPECT_EQ(store->getInt("drops", -1), 0);
+    frames(30); // the popup shows
+    EXPECT_EQ(world->popupQueueSize(), 0u);
+    EXPECT_EQ(number(CloudKey::NUMBER_SAVE_CURRENT_MONEY), money + amount);
+    EXPECT_EQ(number(CloudKey::NUMBER_GAME_COINS_COLLECTED), amount);
+
+    ASSERT_NE(restartAndResume(), nullptr);
+    EXPECT_TRUE(world->drops().empty());
+    EXPECT_EQ(number(CloudKey::NUMBER_SAVE_CURRENT_MONEY), money + amount);
+    EXPECT_EQ(number(CloudKey::NUMBER_GAME_SCORE), amount);
+}

@@ -218,8 +218,12 @@ bool isButton(std::string_view n) {
     return false;
 }
 
-void panel(cairo_t* cr, double w, double h, Colour c, double radius) {
-    const double e = std::max(1.0, std::min(w, h) / 30);
+// The unit of a panel's frame: the outer edge is two of them wide, the trim four of them in.
+double frameUnit(double w, double h) {
+    return std::max(1.0, std::min(w, h) / 30);
+}
+
+void panel(cairo_t* cr, double w, double h, Colour c, double radius, double e) {
     roundRect(cr, e, e, w - 2 * e, h - 2 * e, radius);
     fillAndEdge(cr, c, 2 * e);
     roundRect(cr, 4 * e, 4 * e, w - 8 * e, h - 8 * e, radius * 0.7);
@@ -664,7 +668,17 @@ bool drawInterfaceArt(cairo_t* cr, const ArtRequest& r) {
         strokeOnly(cr, {255, 230, 90}, 3);
         roundRect(cr, 4, 4, w - 8, h - 8, 5);
         strokeOnly(cr, {255, 250, 200}, 1, 0.7);
-    } else if (n == "UIWeaponSelectOverlay1" || n == "ShopItemOverlay1") {
+    } else if (n == "ShopItemOverlay1") {
+        // The store's slot button lies over the item it sells, on a backing of its size that has
+        // the edge and the name: only a glint below the name, clear inside, so the item shows and
+        // an empty slot is the bare backing.
+        cairo_save(cr);
+        cairo_rectangle(cr, 0, 9, w, h - 9);
+        cairo_clip(cr);
+        roundRect(cr, 3.5, 3.5, w - 7, h - 7, 4.5);
+        strokeOnly(cr, {255, 245, 215}, 1, 0.6);
+        cairo_restore(cr);
+    } else if (n == "UIWeaponSelectOverlay1") {
         roundRect(cr, 1.5, 1.5, w - 3, h - 3, 6);
         fillOnly(cr, {0, 0, 0}, 0.5);
         drawGlyph(cr, Glyph::Cross, w / 2, h / 2, h * 0.4, false);
@@ -746,9 +760,16 @@ bool drawInterfaceArt(cairo_t* cr, const ArtRequest& r) {
     } else if (n == "UIPanel1") {
         itemBarPanel(cr, itemBarLayout(r.graphicsType), w, h);
     } else if (contains(n, "Backplate")) {
-        panel(cr, w, h, {130, 90, 55}, 8);
+        panel(cr, w, h, {130, 90, 55}, 8, frameUnit(w, h));
     } else if (contains(n, "Popup") || n == "ShopPerkConfirm1" || n == "Loading1") {
-        panel(cr, w, h, n == "Loading1" ? Colour{60, 90, 60} : Colour{225, 205, 160}, 12);
+        // Text is written close to the top of the questions' panel (its first line 18 units
+        // down) and of the store's description (the item's name): their frames keep to the outer
+        // few units. The description's text is light, so its panel is dark.
+        const bool textPanel = n == "ConfirmPopup1" || n == "ShopPopup1";
+        const Colour colour = n == "Loading1"     ? Colour{60, 90, 60}
+                              : n == "ShopPopup1" ? Colour{52, 40, 58}
+                                                  : Colour{225, 205, 160};
+        panel(cr, w, h, colour, 12, textPanel ? 1 : frameUnit(w, h));
         if (n == "Loading1") {
             for (int i = 0; i < 3; ++i) {
                 ellipse(cr, w / 2 - 30 + i * 30, h / 2, 8, 8);

@@ -65,12 +65,12 @@ std::vector<Placement> expand(const Group& group) {
     for (const Picture& picture : group.pictures) {
         if (!picture.isStrip()) {
             out.push_back({std::string(picture.id), shortName(picture.id), 0, 0, 0, picture.width,
-                           picture.height, group.name});
+                           picture.height, group.name, picture.named});
             continue;
         }
         for (int frame = picture.firstFrame; frame <= picture.lastFrame; ++frame)
             out.push_back({std::string(picture.id) + std::to_string(frame), shortName(picture.id), frame, 0,
-                           0, picture.width, picture.height, group.name});
+                           0, picture.width, picture.height, group.name, picture.named});
     }
     return out;
 }

@@ -18,6 +18,7 @@ struct Placement {
     int frame = 0;          // the frame number of a strip picture, 0 for a single one
     int x = 0, y = 0, width = 0, height = 0;
     std::string_view group; // the manifest group it comes from
+    bool named = true;      // whether its short name is written on it (Picture::named)
 };
 
 struct PackedLayout {

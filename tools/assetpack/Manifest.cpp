@@ -238,7 +238,7 @@ constexpr P kUi[] = {
     {"AssetMapButtonModeEndless1", 100, 30},
     // Item store.
     {"AssetShopJuno", 120, 160, 1, 5},
-    {"AssetShopItemOverlay1", 56, 50},
+    {"AssetShopItemOverlay1", 56, 50, 0, 0, false}, // over the slot's backing
     {"AssetShopButtonPrevious1", 32, 40},
     {"AssetShopButtonNext1", 32, 40},
     {"AssetShopMoney1", 100, 30},

@@ -17,6 +17,9 @@ struct Picture {
     int height;
     int firstFrame = 0;
     int lastFrame = 0;
+    // False for a picture always shown over another of its size at the same place, whose name
+    // marks the place: the two short names would be written over each other.
+    bool named = true;
 
     bool isStrip() const { return firstFrame > 0; }
 };

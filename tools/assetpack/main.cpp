@@ -87,8 +87,9 @@ bool writeAtlas(const fs::path& root, const Sheet& sheet, const PackedLayout& la
         Canvas canvas(width, height);
         surface.copyTo(canvas);
         for (const Placement& p : layout.placements)
-            drawShortName(canvas, font, p.x * c.scale, p.y * c.scale, p.width * c.scale, p.height * c.scale,
-                          p.label, p.frame, c.scale);
+            if (p.named)
+                drawShortName(canvas, font, p.x * c.scale, p.y * c.scale, p.width * c.scale,
+                              p.height * c.scale, p.label, p.frame, c.scale);
         files[i] = imageFile(sheet, c.graphicsType);
         if (!writePng(root / files[i], canvas))
             return false;
