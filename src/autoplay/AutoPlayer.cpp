@@ -3,6 +3,7 @@
 #include "autoplay/AutoPlayer.h"
 
 #include "definitions/Database.h"
+#include "definitions/GameTypes.h"
 #include "definitions/QuadrantDef.h"
 #include "definitions/TileDef.h"
 #include "definitions/WeaponDef.h"
@@ -10,6 +11,7 @@
 #include "entities/EntityBuildTimer.h"
 #include "entities/EntityDropBase.h"
 #include "entities/EntityEnemyBase.h"
+#include "entities/EntityEnemyMoaner.h"
 #include "entities/EntitySummonTimer.h"
 #include "entities/EntityWeapon.h"
 #include "framework/ConstantsApp.h"
@@ -48,12 +50,21 @@ int weaponCost(int weapon) {
 
 // Items that hit every creature around them rather than down one lane.
 bool hitsAround(int weapon) {
-    return weapon == WEAPON_ORB || weapon == WEAPON_FIZZY_SODA || weapon == WEAPON_CHERRY_BOMBS;
+    return weapon == WEAPON_ORB || weapon == WEAPON_FIZZY_SODA;
 }
 
 bool placeable(int weapon) {
     const WeaponDef* definition = Database::instance()->getWeapon(weapon);
     return definition && !definition->isScreenClear();
+}
+
+// The first slot holding the item whose cooldown is over; -1 for none.
+int readySlotOf(const AppWorld& world, int weapon) {
+    for (size_t at = 0; at < world.itemSlots().size(); ++at)
+        if (world.itemSlots()[at] == weapon && at < world.buildTimers().size() &&
+            at < world.slotButtons().size() && world.buildTimers()[at]->ready())
+            return static_cast<int>(at);
+    return -1;
 }
 
 } // namespace
@@ -241,16 +252,13 @@ void AutoPlayer::_playTutorial(int now, AppWorld& world) {
     }
 }
 
-// The cheapest unlocked items (the lower WEAPON number first among equals), one page at a time.
+// The bar the player would take (barFrom), one page at a time.
 void AutoPlayer::_playItemChoice(int now, AppWorld& world) {
     _wait(now, kIdleFrames * 2);
     const std::vector<int>& unlocked = world.unlockedItems();
     if (world.selectToggles().empty() || unlocked.empty())
         return;
-    std::vector<int> wanted(unlocked.begin(), unlocked.end());
-    std::stable_sort(wanted.begin(), wanted.end(),
-                     [](int a, int b) { return weaponCost(a) < weaponCost(b); });
-    wanted.resize(std::min<size_t>(wanted.size(), kSlotCount));
+    const std::vector<int> wanted = barFrom(unlocked);
     int offset = world.selectPageOffset();
     for (int weapon : wanted) {
         if (world.isItemSelected(weapon))
@@ -274,7 +282,15 @@ struct Danger {
     int front = -1;
     int count = 0;
     std::array<int, 5> lanes{-1, -1, -1, -1, -1};
+    // Whether a creature on the lane passes over tiger traps.
+    std::array<bool, 5> passTraps{};
 };
+
+// Creatures a tiger trap takes: the bat flies over it, the cooler monster rolls over it and the
+// boss leaps.
+bool caughtByTraps(int type) {
+    return type != ENEMY_GIANT_VAMPIRE_BAT && type != ENEMY_COOLER_MONSTER && type != ENEMY_PERCIVALS_PAL;
+}
 
 std::array<Danger, 4> dangers(const AppWorld& world) {
     std::array<Danger, 4> out{};
@@ -291,6 +307,8 @@ std::array<Danger, 4> dangers(const AppWorld& world) {
         danger.front = std::max(danger.front, reached);
         int& lane = danger.lanes[static_cast<size_t>(tile->lane())];
         lane = std::max(lane, reached);
+        if (!caughtByTraps(enemy->enemyType()))
+            danger.passTraps[static_cast<size_t>(tile->lane())] = true;
     }
     return out;
 }
@@ -368,6 +386,87 @@ AutoPlayer::Role AutoPlayer::roleOf(int weapon) {
     }
 }
 
+float AutoPlayer::strengthOf(int weapon) {
+    // Health a second to one creature in reach: a shot's damage over the time between shots.
+    switch (weapon) {
+    case WEAPON_ORB:
+        return 0.5f; // 1 every 2 s, all around
+    case WEAPON_WHOOPIE_CUSHION:
+        return 0.25f; // 1 every 4 s
+    case WEAPON_FLASHLIGHT:
+        return 1.0f; // 0.2 every 0.2 s
+    case WEAPON_HORNBEAST_CATAPULTS:
+        return 1.5f; // a boulder every 2 s that splits in three
+    case WEAPON_LEAF_BLOWER:
+        return 0.5f; // three every 6 s
+    case WEAPON_CHERRY_BOMBS:
+        return 0.25f; // 10 all around, once a cooldown
+    case WEAPON_PIXEL_SHOOTER:
+        return 0.8f; // four every 5 s, over three lanes
+    case WEAPON_FIZZY_SODA:
+        return 0.5f; // 1 every 2 s, all around
+    case WEAPON_GNOMES:
+        return 0.75f; // three every 4 s
+    case WEAPON_TOBIN_CLONES:
+        return 0.5f; // a seeking clone every 2 s
+    default:
+        return 0.0f;
+    }
+}
+
+std::vector<int> AutoPlayer::barFrom(const std::vector<int>& owned) {
+    std::vector<int> damage, blockers;
+    for (int weapon : owned)
+        if (placeable(weapon))
+            (roleOf(weapon) == Role::Damage ? damage : blockers).push_back(weapon);
+    auto cheaper = [](int a, int b) {
+        return weaponCost(a) < weaponCost(b) || (weaponCost(a) == weaponCost(b) && a < b);
+    };
+    std::sort(blockers.begin(), blockers.end(), cheaper);
+    std::sort(damage.begin(), damage.end(), [&](int a, int b) {
+        if (strengthOf(a) != strengthOf(b))
+            return strengthOf(a) > strengthOf(b);
+        return cheaper(a, b);
+    });
+    std::vector<int> bar;
+    if (!blockers.empty())
+        bar.push_back(blockers.front());
+    for (int weapon : damage)
+        if (bar.size() < kSlotCount)
+            bar.push_back(weapon);
+    for (size_t i = 1; i < blockers.size() && bar.size() < kSlotCount; ++i)
+        bar.push_back(blockers[i]);
+    return bar;
+}
+
+int AutoPlayer::itemToBuy(const std::vector<int>& owned, float money) {
+    const bool blockerOwned = std::any_of(owned.begin(), owned.end(), [](int weapon) {
+        return placeable(weapon) && roleOf(weapon) == Role::Blocker;
+    });
+    int best = -1;
+    float bestValue = 0;
+    for (int weapon = 0; weapon < ConstantsApp::WEAPON_ENUM_COUNT(); ++weapon) {
+        const WeaponDef* definition = Database::instance()->getWeapon(weapon);
+        if (!definition || !placeable(weapon) || static_cast<float>(definition->cost()) > money ||
+            std::find(owned.begin(), owned.end(), weapon) != owned.end())
+            continue;
+        std::vector<int> with = owned;
+        with.push_back(weapon);
+        const std::vector<int> next = barFrom(with);
+        if (std::find(next.begin(), next.end(), weapon) == next.end())
+            continue;
+        // A blocker is worth having once; a damage item by what it adds for its price.
+        float value = roleOf(weapon) == Role::Blocker
+                          ? (blockerOwned ? 0.0f : 1e6f)
+                          : strengthOf(weapon) / static_cast<float>(definition->cost());
+        if (value > bestValue) {
+            best = weapon;
+            bestValue = value;
+        }
+    }
+    return best;
+}
+
 bool AutoPlayer::_summon(int now, const AppWorld& world) {
     const EntitySummonTimer* meter = world.summonMeter();
     const TGButtonObject* icon = world.summonIcon();
@@ -420,24 +519,44 @@ bool AutoPlayer::_choosePlacement(const AppWorld& world, int& slot, TileDef*& ti
     QuadrantDef* quadrant = Database::instance()->getQuadrant(current);
     if (!quadrant || current < 0 || current > 3)
         return false;
-    // The ready slots holding the dearest item of each role (the dearer, the stronger).
+    // The ready slots holding the dearest item of each role (the dearer, the stronger); a trap
+    // apart, since it does not hold every creature.
     int damageSlot = -1, blockerSlot = -1;
+    const int trapSlot = readySlotOf(world, WEAPON_TIGER_TRAP);
     for (int index = 0; index < static_cast<int>(world.itemSlots().size()); ++index) {
         size_t at = static_cast<size_t>(index);
         int weapon = world.itemSlots()[at];
         if (weapon < 0 || !placeable(weapon) || at >= world.buildTimers().size() ||
             at >= world.slotButtons().size() || !world.buildTimers()[at]->ready())
             continue;
+        // Bombs are spent on a crowd (_chooseBomb), not to serve a lane; a trap serves as a
+        // blocker only where every creature is one it takes.
+        if (weapon == WEAPON_CHERRY_BOMBS || weapon == WEAPON_TIGER_TRAP)
+            continue;
         int& chosen = roleOf(weapon) == Role::Damage ? damageSlot : blockerSlot;
         if (chosen < 0 || weaponCost(weapon) > weaponCost(world.itemSlots()[static_cast<size_t>(chosen)]))
             chosen = index;
     }
-    if (damageSlot < 0 && blockerSlot < 0)
+    if (_chooseBomb(world, slot, tile) || _chooseTrap(world, slot, tile))
+        return true;
+    const bool anyBlocker = blockerSlot >= 0 || trapSlot >= 0;
+    if (damageSlot < 0 && !anyBlocker)
         return false;
+    // Whether the bar holds anything that hurts creatures down a lane: without, blockers are all
+    // there is to hold them with until the bombs or the summon come.
+    const bool holdOnly = std::none_of(world.itemSlots().begin(), world.itemSlots().end(), [](int weapon) {
+        return weapon >= 0 && placeable(weapon) && weapon != WEAPON_CHERRY_BOMBS &&
+               roleOf(weapon) == Role::Damage;
+    });
+    const int holdFrom = holdOnly ? kHoldTile : 0;
     const Danger danger = dangers(world)[static_cast<size_t>(current)];
     // The items on each lane of this quadrant, by tile (a builder on the way counts).
-    enum Held { None, Lane, Blocker, Area };
+    enum Held { None, Lane, Blocker, Area, Trap };
     auto held = [](int weapon) {
+        if (weapon == WEAPON_CHERRY_BOMBS)
+            return None; // gone on its fuse: it serves no lane for long
+        if (weapon == WEAPON_TIGER_TRAP)
+            return Trap;
         return roleOf(weapon) == Role::Blocker ? Blocker : hitsAround(weapon) ? Area : Lane;
     };
     std::array<std::array<int, 9>, 5> items{};
@@ -471,6 +590,21 @@ bool AutoPlayer::_choosePlacement(const AppWorld& world, int& slot, TileDef*& ti
     auto at = [&](int lane, int index) {
         return lane >= 0 && lane < 5 ? items[static_cast<size_t>(lane)][static_cast<size_t>(index)] : None;
     };
+    // A trap stops only the creatures it takes, and is not put where others walk.
+    auto blocks = [&](int lane, int index) {
+        return at(lane, index) == Blocker ||
+               (at(lane, index) == Trap && !danger.passTraps[static_cast<size_t>(lane)]);
+    };
+    auto placeBlocker = [&](int lane, TileDef* found) {
+        int chosen = blockerSlot;
+        if (chosen < 0 && lane >= 0 && lane < 5 && !danger.passTraps[static_cast<size_t>(lane)])
+            chosen = trapSlot;
+        if (chosen < 0 || !found)
+            return false;
+        slot = chosen;
+        tile = found;
+        return true;
+    };
     // The lanes creatures walk, the one whose creature is furthest along first.
     std::array<int, 5> lanes{0, 1, 2, 3, 4};
     std::stable_sort(lanes.begin(), lanes.end(), [&](int a, int b) {
@@ -498,7 +632,7 @@ bool AutoPlayer::_choosePlacement(const AppWorld& world, int& slot, TileDef*& ti
                     damage = index;
             bool blocked = false;
             for (int index = front + 1; index <= (damage < 0 ? last : damage - 1); ++index)
-                blocked = blocked || at(lane, index) == Blocker;
+                blocked = blocked || blocks(lane, index);
             if (pass == 1) {
                 if (damage >= 0 && damageSlot >= 0 && place(damageSlot, freeTile(lane, damage + 1, last)))
                     return true;
@@ -511,11 +645,8 @@ bool AutoPlayer::_choosePlacement(const AppWorld& world, int& slot, TileDef*& ti
                     for (int side : {1, -1})
                         if (onLane == lane && walked(lane + 2 * side) && !walked(lane + side))
                             onLane = lane + side;
-                // Two tiles ahead at least leave the builder time to walk there; a bomb goes off
-                // on its fuse, so it goes where the creature will be by then.
-                int from = world.itemSlots()[static_cast<size_t>(damageSlot)] == WEAPON_CHERRY_BOMBS
-                               ? front + 1
-                               : std::max(front + 2, kDamageTile);
+                // Two tiles ahead at least leave the builder time to walk there.
+                int from = std::max(front + 2, kDamageTile);
                 TileDef* found = freeTile(onLane, from, last);
                 if (!found && onLane != lane)
                     found = freeTile(lane, from, last);
@@ -525,14 +656,223 @@ bool AutoPlayer::_choosePlacement(const AppWorld& world, int& slot, TileDef*& ti
                     return true;
             }
             // Right in front of the damage item, or as near it as the creature allows.
-            if (damage > front + 1 && !blocked && blockerSlot >= 0 &&
-                place(blockerSlot, freeTile(lane, damage - 1, front + 1)))
+            if (damage > front + 1 && !blocked && anyBlocker &&
+                placeBlocker(lane, freeTile(lane, damage - 1, front + 1)))
                 return true;
-            if (damage < 0 && blockerSlot >= 0 && damageSlot < 0 && !blocked &&
-                place(blockerSlot, freeTile(lane, front + 2, last)))
+            // Nothing to hurt it with: a blocker ahead, on the tile it walks to when nothing
+            // further is left.
+            if (damage < 0 && anyBlocker && damageSlot < 0 && !blocked) {
+                TileDef* found = freeTile(lane, std::max(front + 2, holdFrom), last);
+                if (!found)
+                    found = freeTile(lane, front + 1, front + 1);
+                if (placeBlocker(lane, found))
+                    return true;
+            }
+        }
+    }
+    // Nothing in hand to hurt them with: hold them back, with a blocker before every lane of
+    // the quadrant they come into (the walked ones first), then a second row behind the first,
+    // so that a broken one leaves them a tile further on, not at the building.
+    // Traps and sneezing powder wait for whoever comes: they are laid before any creature is.
+    const int blocker = blockerSlot >= 0 ? world.itemSlots()[static_cast<size_t>(blockerSlot)]
+                        : trapSlot >= 0  ? WEAPON_TIGER_TRAP
+                                         : -1;
+    const bool waits = blocker == WEAPON_TIGER_TRAP || blocker == WEAPON_SNEEZING_POWDER;
+    if (!holdOnly || !anyBlocker || (danger.count == 0 && !waits))
+        return false;
+    for (int depth = 0; depth < 2; ++depth) {
+        for (int lane : lanes) {
+            int front = std::max(danger.lanes[static_cast<size_t>(lane)], 0);
+            int wall = -1;
+            for (int index = front + 1; index <= last && wall < 0; ++index)
+                if (blocks(lane, index))
+                    wall = index;
+            if (depth == 0 && wall < 0 &&
+                placeBlocker(lane, freeTile(lane, std::max(front + 2, holdFrom), last)))
+                return true;
+            if (depth == 1 && wall >= 0 && wall < last && !blocks(lane, wall + 1) &&
+                placeBlocker(lane, freeTile(lane, wall + 1, wall + 1)))
                 return true;
         }
     }
+    return false;
+}
+
+namespace {
+
+// Where a creature will stand some seconds from now, as a player judges it from its walk: one
+// at an item stays there; one walking goes on down its lane at the pace it walks until the
+// first tile that holds something (or the tile `also`, where a bomb would stand). False when it
+// will have reached the building by then.
+bool standsLater(const EntityEnemyBase& creature, float seconds, const TileDef* also, TGPoint& at) {
+    at = creature.position();
+    const TileDef* next = creature.destination();
+    if (creature.state() != EntityEnemyMoaner::STATE_MOVE || !next)
+        return true;
+    QuadrantDef* quadrant = Database::instance()->getQuadrant(next->quadrant());
+    if (!quadrant)
+        return true;
+    const TileDef* stop = next;
+    for (int index = next->tileIndex(); index < QuadrantDef::tilesTotal(); ++index) {
+        stop = quadrant->getTileWithLaneAndIndex(next->lane(), index);
+        if (!stop || stop->occupied() || stop->reserved() || stop == also)
+            break;
+    }
+    if (!stop)
+        return true;
+    float speed = std::hypot(creature.velocity().x, creature.velocity().y);
+    float dx = stop->position().x - at.x, dy = stop->position().y - at.y;
+    float distance = std::hypot(dx, dy);
+    float travel = speed * seconds;
+    if (travel >= distance) {
+        if (stop->isLastTile() && !stop->occupied())
+            return false;
+        at = stop->position();
+    } else if (distance > 0) {
+        at.x += dx / distance * travel;
+        at.y += dy / distance * travel;
+    }
+    return true;
+}
+
+} // namespace
+
+bool AutoPlayer::_chooseBomb(const AppWorld& world, int& slot, TileDef*& tile) const {
+    const int current = world.currentQuadrant();
+    QuadrantDef* quadrant = Database::instance()->getQuadrant(current);
+    const int bombSlot = readySlotOf(world, WEAPON_CHERRY_BOMBS);
+    const WeaponDef* bomb = Database::instance()->getWeapon(WEAPON_CHERRY_BOMBS);
+    if (!quadrant || bombSlot < 0 || !bomb)
+        return false;
+    const float s = scale();
+    // A little inside the blast, for the pace judged by eye.
+    const float reach = kBombReach * s;
+    // The builder's walk from the building, the build and the fuse.
+    const TileDef* home = quadrant->getTileWithLaneAndIndex(2, QuadrantDef::tilesTotal() - 1);
+    auto fuseFrom = [&](const TileDef* at) {
+        float walk =
+            home ? std::hypot(at->position().x - home->position().x, at->position().y - home->position().y)
+                 : 0.0f;
+        return walk / (kBuilderPace * s) + bomb->buildTime() + kBombFuse;
+    };
+    // Bombs on their way or on their fuse already account for the creatures around them.
+    std::vector<TGPoint>& pending = _bombsPending;
+    pending.clear();
+    for (const auto& item : world.weapons())
+        if (!item->removeFlag() && item->weaponID() == WEAPON_CHERRY_BOMBS)
+            pending.push_back(item->position());
+    for (const Attempt& attempt : _drags)
+        if (attempt.weapon == WEAPON_CHERRY_BOMBS && attempt.tile->reserved())
+            pending.push_back(attempt.tile->position());
+    auto covered = [&](TGPoint p, TGPoint centre) {
+        return std::hypot(p.x - centre.x, p.y - centre.y) <= reach;
+    };
+    // A bomb that is soon back is spent on anyone; a rare one waits for a crowd, unless a creature
+    // is about to reach the building.
+    int needed = bomb->cooldown() <= kCheapBombCooldown ? 1 : kBombCrowd;
+    for (const auto& enemy : world.enemies()) {
+        const TileDef* next = enemy->destination();
+        if (!enemy->removeFlag() && enemy->currentHP() > 0 && next && next->quadrant() == current &&
+            next->tileIndex() > kThreatTile)
+            needed = 1;
+    }
+    const int last = QuadrantDef::tilesTotal() - 2;
+    int bestHits = 0;
+    TileDef* best = nullptr;
+    for (int index = last; index >= kFirstBuildableTile; --index) {
+        for (int lane = 0; lane < QuadrantDef::lanesTotal(); ++lane) {
+            TileDef* candidate = quadrant->getTileWithLaneAndIndex(lane, index);
+            if (!_usableTile(world, candidate))
+                continue;
+            float seconds = fuseFrom(candidate);
+            int hits = 0;
+            for (const auto& enemy : world.enemies()) {
+                const TileDef* next = enemy->destination();
+                if (enemy->removeFlag() || !(enemy->currentHP() > 0) || !next || next->quadrant() != current)
+                    continue;
+                TGPoint later;
+                if (!standsLater(*enemy, seconds, candidate, later))
+                    continue;
+                if (covered(later, candidate->position()) &&
+                    std::none_of(pending.begin(), pending.end(),
+                                 [&](TGPoint p) { return covered(later, p); }))
+                    ++hits;
+            }
+            if (hits > bestHits) {
+                bestHits = hits;
+                best = candidate;
+            }
+        }
+    }
+    if (!best || bestHits < needed)
+        return false;
+    slot = bombSlot;
+    tile = best;
+    return true;
+}
+
+bool AutoPlayer::_chooseTrap(const AppWorld& world, int& slot, TileDef*& tile) const {
+    const int current = world.currentQuadrant();
+    QuadrantDef* quadrant = Database::instance()->getQuadrant(current);
+    const int trapSlot = readySlotOf(world, WEAPON_TIGER_TRAP);
+    if (!quadrant || trapSlot < 0)
+        return false;
+    // Per lane: the creatures a trap takes, the furthest of them and its pace.
+    struct Lane {
+        int count = 0;
+        int front = -1;
+        float pace = 0;
+    };
+    std::array<Lane, 5> lanes{};
+    for (const auto& enemy : world.enemies()) {
+        const TileDef* next = enemy->destination();
+        if (enemy->removeFlag() || !(enemy->currentHP() > 0) || !next || next->quadrant() != current ||
+            next->lane() < 0 || next->lane() >= 5 || !caughtByTraps(enemy->enemyType()))
+            continue;
+        Lane& lane = lanes[static_cast<size_t>(next->lane())];
+        ++lane.count;
+        int reached = std::max(0, next->tileIndex() - (next == enemy->tile() ? 0 : 1));
+        lane.front = std::max(lane.front, reached);
+        lane.pace = std::max(lane.pace, std::hypot(enemy->velocity().x, enemy->velocity().y));
+    }
+    // The catches left in the traps ahead of each lane's front (one per point of health; a trap
+    // on its way counts whole).
+    std::array<int, 5> catches{};
+    for (const auto& item : world.weapons()) {
+        const TileDef* at = item->tile();
+        if (item->removeFlag() || item->weaponID() != WEAPON_TIGER_TRAP || !at || at->quadrant() != current ||
+            at->lane() < 0 || at->lane() >= 5 ||
+            at->tileIndex() <= lanes[static_cast<size_t>(at->lane())].front)
+            continue;
+        catches[static_cast<size_t>(at->lane())] += static_cast<int>(std::ceil(item->currentHP()));
+    }
+    for (const Attempt& attempt : _drags)
+        if (attempt.weapon == WEAPON_TIGER_TRAP && attempt.tile->reserved() &&
+            attempt.tile->quadrant() == current && attempt.tile->lane() >= 0 && attempt.tile->lane() < 5)
+            catches[static_cast<size_t>(attempt.tile->lane())] += kTrapCatches;
+    // The lane whose front creature is furthest along first.
+    const int last = QuadrantDef::tilesTotal() - 2;
+    const float tileLength = static_cast<float>(QuadrantDef::tileSize());
+    int chosen = -1;
+    for (int lane = 0; lane < 5; ++lane) {
+        const Lane& seen = lanes[static_cast<size_t>(lane)];
+        if (seen.count > catches[static_cast<size_t>(lane)] &&
+            (chosen < 0 || seen.front > lanes[static_cast<size_t>(chosen)].front))
+            chosen = lane;
+    }
+    if (chosen < 0)
+        return false;
+    // Far enough ahead that the creature is not there before the trap is built.
+    const Lane& seen = lanes[static_cast<size_t>(chosen)];
+    const WeaponDef* trap = Database::instance()->getWeapon(WEAPON_TIGER_TRAP);
+    float seconds = (trap ? trap->buildTime() : 2.0f) + 1.5f;
+    int lead = 2 + static_cast<int>(seen.pace * seconds / std::max(tileLength, 1.0f));
+    for (int index = std::max(seen.front + lead, kFirstBuildableTile); index <= last; ++index)
+        if (TileDef* found = quadrant->getTileWithLaneAndIndex(chosen, index); _usableTile(world, found)) {
+            slot = trapSlot;
+            tile = found;
+            return true;
+        }
     return false;
 }
 

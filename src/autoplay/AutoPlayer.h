@@ -14,7 +14,14 @@
 //   along first: a damage item behind (nearer the building, far enough ahead of the creature for
 //   the builder to get there), a blocker right in front of it, more damage behind that once
 //   every such lane has both. An item that hits all around (the orb) stands between two walked
-//   lanes and serves both; a bomb, which goes off on its fuse, goes right ahead of the creature.
+//   lanes and serves both. With nothing in the bar that hurts down a lane (fences and bombs,
+//   traps alone), blockers hold the creatures back: one before every lane of the quadrant,
+//   from the third tile on, then a second row behind the first; traps and sneezing powder,
+//   which wait for whoever walks into them, even before any creature has come.
+// - Spend a bomb on the tile where it catches the most creatures when it goes off (the
+//   builder's walk, the build and the fuse later: one held at an item stays, one walking goes
+//   on at its pace to the next item), not counting those a bomb already waits for; a bomb with
+//   a long cooldown only on a crowd, unless a creature is about to reach the building.
 // - Summon with a full meter only where creatures are, and never where the player's own items
 //   stand (the summon hurts them too) unless a creature there is about to reach the building.
 // - Tap through conversations and the result screen.
@@ -24,6 +31,7 @@
 
 #include "autoplay/AutoplayEvent.h"
 #include "engine/Types.h"
+#include "framework/TGGeometry.h"
 
 #include <string>
 #include <vector>
@@ -73,12 +81,35 @@ public:
     // a creature this far along threatens the building.
     static constexpr int kDamageTile = 5;
     static constexpr int kThreatTile = 6;
+    // Where blockers hold creatures back when there is nothing to hurt them with.
+    static constexpr int kHoldTile = 3;
     // A drag that built nothing (the tile was taken meanwhile) is not tried again this soon.
     static constexpr int kRetryFrames = 180;
+    // Bombs: the blast's reach counted on (design units, a little inside the real one), a
+    // builder's pace and the fuse after the build, the crowd a bomb is kept for, and the slot
+    // cooldown (seconds) under which a bomb is cheap enough for any creature.
+    static constexpr float kBombReach = 85.0f;
+    static constexpr float kBuilderPace = 200.0f;
+    static constexpr float kBombFuse = 4.0f;
+    static constexpr int kBombCrowd = 3;
+    static constexpr float kCheapBombCooldown = 15.0f;
+    // The creatures a tiger trap takes before it breaks.
+    static constexpr int kTrapCatches = 3;
 
     // What an item is for: damage items hurt creatures, blockers stop or hold them.
     enum class Role { Damage, Blocker };
     static Role roleOf(int weapon);
+    // How hard a damage item hits a creature within its reach, in health a second, as a player
+    // rates it from its description and from watching it fight; 0 for a blocker.
+    static float strengthOf(int weapon);
+    // The item bar taken into a battle from the items owned (WEAPON values): the cheapest
+    // blocker, then the strongest damage items (the cheaper first among equals), more blockers
+    // only when damage items run short; at most five.
+    static std::vector<int> barFrom(const std::vector<int>& owned);
+    // The item to buy with the money: of those not owned that it pays for and that would join
+    // the bar, the one with the most strength per coin (a blocker only while none is owned);
+    // -1 when none, and the money is saved.
+    static int itemToBuy(const std::vector<int>& owned, float money);
 
     // --- Front end (AutoPlayerFrontEnd.cpp) ------------------------------------------------------
     // Points of interest in the order the campaign plays them: each story chapter, then its
@@ -119,6 +150,12 @@ private:
     // The ready slot and the tile it goes on by the item's role; false when nothing fits.
     bool _choosePlacement(const AppWorld& world, int& slot, TileDef*& tile) const;
     bool _usableTile(const AppWorld& world, const TileDef* tile) const;
+    // A ready bomb and the tile where it catches the most creatures when it goes off; false
+    // when none is ready or the crowd it would catch is too small to spend it on.
+    bool _chooseBomb(const AppWorld& world, int& slot, TileDef*& tile) const;
+    // A ready tiger trap and the tile ahead of the lane with more creatures it takes than the
+    // traps ahead of them have catches left; false when every lane is served.
+    bool _chooseTrap(const AppWorld& world, int& slot, TileDef*& tile) const;
 
     // The front end (AutoPlayerFrontEnd.cpp).
     void _playFrontEnd(int now, engine::Scene* scene);
@@ -149,6 +186,8 @@ private:
         int frame;
     };
     std::vector<Attempt> _drags;
+    // Scratch: where bombs stand or are being built, reused from one decision to the next.
+    mutable std::vector<TGPoint> _bombsPending;
     const AppWorld* _battle = nullptr; // the battle seen last (compared, never followed)
     int _battlesLeft = 0;
     bool _finished = false;

@@ -1,6 +1,7 @@
 // The autoplay player outside the battle: the menu's play button, the world map's markers, Go and
-// the mode popup, and the two stores, where it spends what it has earned (the cheapest item it can
-// pay for, then every perk its stars cover) before it goes on to the next point in map order.
+// the mode popup, and the two stores, where it spends what it has earned (the item that adds most
+// to its bar for the coins, then every perk its stars cover) before it goes on to the next point
+// in map order.
 #include "autoplay/AutoPlayer.h"
 
 #include "definitions/Database.h"
@@ -59,17 +60,14 @@ bool owned(const WeaponDef& item) {
     return ManagerUnlocks::instance()->getLevelForUnlock(item.unlockID()) >= 1;
 }
 
-// The cheapest item the store sells that is not owned and can be paid for; -1 for none.
+// The item to buy now by the player's rule (AutoPlayer::itemToBuy); -1 for none.
 int affordableItem() {
-    int best = -1;
-    for (int item = 0; item < ConstantsApp::WEAPON_ENUM_COUNT(); ++item) {
-        const WeaponDef* definition = Database::instance()->getWeapon(item);
-        if (!definition || owned(*definition) || static_cast<float>(definition->cost()) > money())
-            continue;
-        if (best < 0 || definition->cost() < Database::instance()->getWeapon(best)->cost())
-            best = item;
-    }
-    return best;
+    std::vector<int> items;
+    for (int item = 0; item < ConstantsApp::WEAPON_ENUM_COUNT(); ++item)
+        if (const WeaponDef* definition = Database::instance()->getWeapon(item);
+            definition && owned(*definition))
+            items.push_back(item);
+    return AutoPlayer::itemToBuy(items, money());
 }
 
 bool usable(const TGButtonObject* button) {

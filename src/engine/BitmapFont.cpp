@@ -5,6 +5,7 @@
 #include "engine/Log.h"
 #include "engine/TextureCache.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 
@@ -132,6 +133,18 @@ void BitmapFont::_parseLine(std::string_view line, int number, std::string_view 
                 return readInt(pair.value, low, high, out);
         return true; // absent keys keep their default
     };
+    // The line's "file", or "" (logged) when it would leave the font's folder.
+    auto fileInFolder = [&](const char* what) {
+        std::string_view file;
+        for (const Pair& pair : pairs)
+            if (pair.key == "file")
+                file = pair.value;
+        if (isSafePageName(file))
+            return file;
+        log("Malformed font file %.*s: line %i: %s \"%.*s\" refused", static_cast<int>(name.size()),
+            name.data(), number, what, static_cast<int>(file.size()), file.data());
+        return std::string_view();
+    };
     if (tag == "info") {
         int size = 0;
         if (!readKey("size", -kMaxCoordinate, kMaxCoordinate, size))
@@ -147,18 +160,11 @@ void BitmapFont::_parseLine(std::string_view line, int number, std::string_view 
         _base = base;
     } else if (tag == "page") {
         int id = -1;
-        std::string_view file;
-        for (const Pair& pair : pairs)
-            if (pair.key == "file")
-                file = pair.value;
         if (!readKey("id", 0, kMaxPages - 1, id) || id < 0)
             return malformed();
-        if (!isSafePageName(file)) {
-            log("Malformed font file %.*s: line %i: page file \"%.*s\" refused",
-                static_cast<int>(name.size()), name.data(), number, static_cast<int>(file.size()),
-                file.data());
+        std::string_view file = fileInFolder("page file");
+        if (file.empty())
             return;
-        }
         if (static_cast<size_t>(id) >= _pageFiles.size())
             _pageFiles.resize(static_cast<size_t>(id) + 1);
         _pageFiles[static_cast<size_t>(id)] = std::string(file);
@@ -177,6 +183,16 @@ void BitmapFont::_parseLine(std::string_view line, int number, std::string_view 
         if (_glyphs.size() >= static_cast<size_t>(kMaxGlyphs))
             return malformed();
         _glyphs[static_cast<char32_t>(id)] = g;
+    } else if (tag == "smaller") {
+        int size = 0;
+        if (!readKey("size", 1, kMaxCoordinate, size) || size < 1)
+            return malformed();
+        std::string_view file = fileInFolder("rendition file");
+        if (file.empty())
+            return;
+        if (_smallerFiles.size() >= static_cast<size_t>(kMaxPages))
+            return malformed();
+        _smallerFiles.emplace_back(size, std::string(file));
     } else if (tag == "kerning") {
         int first = -1;
         int second = -1;
@@ -193,6 +209,10 @@ void BitmapFont::_parseLine(std::string_view line, int number, std::string_view 
 }
 
 Ref<BitmapFont> BitmapFont::load(std::string_view fntPath, TextureCache& textures) {
+    return _load(fntPath, textures, true);
+}
+
+Ref<BitmapFont> BitmapFont::_load(std::string_view fntPath, TextureCache& textures, bool withRenditions) {
     std::string full = textures.fullPath(fntPath);
     std::optional<std::string> text = readOutsideFile(full, FileKind::Font);
     if (!text) {
@@ -207,7 +227,54 @@ Ref<BitmapFont> BitmapFont::load(std::string_view fntPath, TextureCache& texture
     for (size_t id = 0; id < font->_pageFiles.size(); ++id)
         if (!font->_pageFiles[id].empty())
             font->_pages[id] = textures.addImage(std::string(folder) + font->_pageFiles[id]);
+    if (withRenditions)
+        font->_loadRenditions(folder, textures, full);
     return font;
+}
+
+void BitmapFont::_loadRenditions(std::string_view folder, TextureCache& textures, std::string_view name) {
+    auto refuse = [&](const std::string& file, const char* why) {
+        log("Font %.*s: rendition %s left out: %s", static_cast<int>(name.size()), name.data(), file.c_str(),
+            why);
+    };
+    for (const auto& [size, file] : _smallerFiles) {
+        if (_size <= 0 || size >= _size) {
+            refuse(file, "not smaller than the font");
+            continue;
+        }
+        bool taken = false;
+        for (const Rendition& other : _smaller)
+            taken = taken || other.size == size;
+        if (taken) {
+            refuse(file, "a second rendition of its size");
+            continue;
+        }
+        // A rendition's own renditions are not followed: one level, and no file names itself.
+        Ref<BitmapFont> rendition = _load(std::string(folder) + file, textures, false);
+        if (!rendition) {
+            refuse(file, "unreadable");
+            continue;
+        }
+        if (rendition->_size != size) {
+            refuse(file, "made at another size than its line says");
+            continue;
+        }
+        _smaller.push_back({size, std::move(rendition)});
+    }
+    std::sort(_smaller.begin(), _smaller.end(),
+              [](const Rendition& a, const Rendition& b) { return a.size < b.size; });
+}
+
+const BitmapFont& BitmapFont::renditionFor(float pixels) const {
+    // A hair of slack, so that 0.15 × 40 computed in floats still picks the 6-pixel rendition.
+    constexpr float kSlack = 1.001f;
+    if (_smaller.empty() || !(pixels * kSlack < static_cast<float>(_size)))
+        return *this;
+    const Rendition* chosen = &_smaller.front();
+    for (const Rendition& rendition : _smaller)
+        if (static_cast<float>(rendition.size) <= pixels * kSlack)
+            chosen = &rendition;
+    return *chosen->font;
 }
 
 float BitmapFont::advance(char32_t c) const {

@@ -6,7 +6,19 @@
 #include "engine/Renderer.h"
 #include "engine/TextureCache.h"
 
+#include <cmath>
+
 namespace engine {
+namespace {
+
+// Rounds half away from zero without a library call; a value too far out to matter stays as it is.
+float nearestWhole(float value) {
+    if (!(std::fabs(value) < 1e9f))
+        return value;
+    return static_cast<float>(static_cast<int>(value + (value < 0 ? -0.5f : 0.5f)));
+}
+
+} // namespace
 
 Ref<LabelBMFont> LabelBMFont::create(std::string_view text, std::string_view fntFile, float width,
                                      TextAlignment alignment) {
@@ -36,14 +48,24 @@ void LabelBMFont::setWidth(float width) {
 
 void LabelBMFont::_textChanged() {
     _quads.clear();
-    if (!_font)
-        return;
+    if (_font)
+        _placeGlyphs(*drawnFont());
+}
+
+// The pen walks the label's own font; a rendition only supplies the picture at each pen position,
+// scaled up to the font's size, set on the same baseline and centred where the font's glyph is.
+void LabelBMFont::_placeGlyphs(const BitmapFont& pictures) {
+    _quads.clear();
     const TextBox& box = textBox();
     const std::u32string& text = _codePoints();
     const float height = box.size.height;
+    const float base = static_cast<float>(_font->base());
+    const float renditionScale =
+        &pictures == _font.get() ? 1.0f
+                                 : static_cast<float>(_font->size()) / static_cast<float>(pictures.size());
     for (size_t i = 0; i < box.lines.size(); ++i) {
         const TextLine& line = box.lines[i];
-        const float top = height - static_cast<float>(i) * box.lineHeight;
+        const float baseline = height - static_cast<float>(i) * box.lineHeight - base;
         float pen = alignedLineX(horizontalAlignment(), box.size.width, line.width);
         for (uint32_t k = line.begin; k < line.end; ++k) {
             if (k > line.begin)
@@ -51,18 +73,36 @@ void LabelBMFont::_textChanged() {
             const BitmapGlyph* glyph = _font->glyph(text[k]);
             if (!glyph)
                 continue;
-            Texture* page = _font->page(glyph->page);
-            if (glyph->width > 0 && glyph->height > 0 && page && page->width() > 0 && page->height() > 0) {
+            const BitmapFont* from = &pictures;
+            float scale = renditionScale;
+            const BitmapGlyph* picture = pictures.glyph(text[k]);
+            if (!picture) { // a rendition without the character: the font's own picture
+                from = _font.get();
+                scale = 1;
+                picture = glyph;
+            }
+            Texture* page = from->page(picture->page);
+            if (picture->width > 0 && picture->height > 0 && page && page->width() > 0 &&
+                page->height() > 0) {
                 const float pageWidth = static_cast<float>(page->width());
                 const float pageHeight = static_cast<float>(page->height());
+                const float fromBase = static_cast<float>(from->base());
                 GlyphQuad quad;
-                quad.local = makeRect(pen + static_cast<float>(glyph->xOffset),
-                                      top - static_cast<float>(glyph->yOffset + glyph->height),
-                                      static_cast<float>(glyph->width), static_cast<float>(glyph->height));
-                quad.uvMin = {static_cast<float>(glyph->x) / pageWidth,
-                              static_cast<float>(glyph->y) / pageHeight};
-                quad.uvMax = {static_cast<float>(glyph->x + glyph->width) / pageWidth,
-                              static_cast<float>(glyph->y + glyph->height) / pageHeight};
+                // A rendition's hinted glyph is a little wider or narrower than the font's own:
+                // centred on the ink of the font's glyph, letters stay evenly spaced.
+                const float left = picture == glyph ? static_cast<float>(glyph->xOffset)
+                                                    : static_cast<float>(glyph->xOffset) +
+                                                          (static_cast<float>(glyph->width) -
+                                                           static_cast<float>(picture->width) * scale) /
+                                                              2;
+                quad.local = makeRect(
+                    pen + left,
+                    baseline + (fromBase - static_cast<float>(picture->yOffset + picture->height)) * scale,
+                    static_cast<float>(picture->width) * scale, static_cast<float>(picture->height) * scale);
+                quad.uvMin = {static_cast<float>(picture->x) / pageWidth,
+                              static_cast<float>(picture->y) / pageHeight};
+                quad.uvMax = {static_cast<float>(picture->x + picture->width) / pageWidth,
+                              static_cast<float>(picture->y + picture->height) / pageHeight};
                 quad.page = page;
                 _quads.push_back(quad);
             }
@@ -74,6 +114,25 @@ void LabelBMFont::_textChanged() {
 void LabelBMFont::draw(Renderer& renderer, const DrawState& state) {
     if (state.opacity == 0)
         return;
+    const Director& director = Director::instance();
+    const float pixelScale = director.designScale();
+    if (_font && !_font->smaller().empty()) {
+        // The em's height on the screen: the font's size through the vertical axis of the transform.
+        const Transform& w = state.world;
+        const float pixels =
+            static_cast<float>(_font->size()) * std::sqrt(w.c * w.c + w.d * w.d) * pixelScale;
+        const BitmapFont& wanted = _font->renditionFor(pixels);
+        if (&wanted != drawnFont()) {
+            _drawnFrom = &wanted == _font.get() ? nullptr : &wanted;
+            _placeGlyphs(wanted);
+        }
+    }
+    // A rendition's hinting put its strokes on the pixel grid: each glyph goes to whole screen
+    // pixels too (when the label is not turned), so a filtering renderer does not smear them.
+    const bool snap = _drawnFrom && state.world.b == 0 && state.world.c == 0 && pixelScale > 0;
+    const Vec2 offset = director.designOffset();
+    const float designHeight = director.windowSize().height;
+    const float unitsPerPixel = snap ? 1 / pixelScale : 0;
     Quad quad;
     quad.color = {state.color.r, state.color.g, state.color.b, state.opacity};
     for (const GlyphQuad& glyph : _quads) {
@@ -82,6 +141,14 @@ void LabelBMFont::draw(Renderer& renderer, const DrawState& state) {
         quad.corners[1] = state.world.apply({r.maxX(), r.minY()});
         quad.corners[2] = state.world.apply({r.maxX(), r.maxY()});
         quad.corners[3] = state.world.apply({r.minX(), r.maxY()});
+        if (snap) {
+            const Vec2 corner = quad.corners[3];
+            const float x = offset.x + corner.x * pixelScale;
+            const float y = offset.y + (designHeight - corner.y) * pixelScale;
+            const Vec2 shift{(nearestWhole(x) - x) * unitsPerPixel, (y - nearestWhole(y)) * unitsPerPixel};
+            for (Vec2& c : quad.corners)
+                c = {c.x + shift.x, c.y + shift.y};
+        }
         quad.texCoords[0] = {glyph.uvMin.x, glyph.uvMax.y};
         quad.texCoords[1] = {glyph.uvMax.x, glyph.uvMax.y};
         quad.texCoords[2] = {glyph.uvMax.x, glyph.uvMin.y};

@@ -1,6 +1,8 @@
 // LabelBMFont: text in a bitmap font read from a .fnt file ("fonts/hmITC.fnt"), measured with
 // the file's advances, kerning and line height. Glyph quads are laid out once per text
-// change; drawing is one quad per visible glyph from the font's page texture.
+// change; drawing is one quad per visible glyph from the font's page texture. A label shown
+// small draws the glyph pictures of the font's nearest smaller rendition at the same places
+// (laid out again only when the size it shows at crosses to another rendition).
 #pragma once
 
 #include "engine/BitmapFont.h"
@@ -37,6 +39,8 @@ public:
         Texture* page;
     };
     const std::vector<GlyphQuad>& glyphQuads() const { return _quads; }
+    // The font the quads take their pictures from: the label's own until a draw picks a rendition.
+    const BitmapFont* drawnFont() const { return _drawnFrom ? _drawnFrom : _font.get(); }
 
     void draw(Renderer& renderer, const DrawState& state) override;
 
@@ -46,9 +50,11 @@ protected:
 
 private:
     void _textChanged() override;
+    void _placeGlyphs(const BitmapFont& pictures);
     Size _dimensions() const override { return {_width, 0}; }
 
     Ref<BitmapFont> _font;
+    const BitmapFont* _drawnFrom = nullptr; // a rendition held by _font, or null for _font itself
     std::vector<GlyphQuad> _quads;
     std::string _fntFile;
     float _width;

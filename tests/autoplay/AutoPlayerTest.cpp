@@ -11,11 +11,16 @@
 #include "engine/DeviceInput.h"
 #include "entities/EntityDropBase.h"
 #include "entities/EntityEnemyBase.h"
+#include "framework/ConstantsApp.h"
 #include "progress/ManagerUnlocks.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -52,6 +57,21 @@ protected:
     int play(int count) {
         return play(count, [] { return false; });
     }
+    // The items of a kind built in a quadrant so far, in the order they were built.
+    std::vector<AppWorld::ItemBuilt> builtOf(int weapon, int quadrant) const {
+        std::vector<AppWorld::ItemBuilt> found;
+        for (const AppWorld::ItemBuilt& item : world->itemsBuilt())
+            if (item.weapon == weapon && item.quadrant == quadrant)
+                found.push_back(item);
+        return found;
+    }
+    // The battle of the point played by the player up to its fight, the camera settled.
+    bool playToFight(int poi) {
+        start(poi);
+        play(600, [&] { return world->gameState() == AppWorld::STATE_FIGHT; });
+        settleCamera();
+        return world->gameState() == AppWorld::STATE_FIGHT;
+    }
 
     static int cost(int weapon) { return Database::instance()->getWeapon(weapon)->cost(); }
     static TileDef* tileAt(int quadrant, int lane, int index) {
@@ -64,10 +84,8 @@ protected:
 };
 
 TEST_F(AutoPlayerTest, PutsDamageItemsBehindAndBlockersInFrontOnTheLanesCreaturesWalk) {
-    start(9); // challenge 9's item bar: orbs, fences and a flashlight
-    play(600, [&] { return world->gameState() == AppWorld::STATE_FIGHT; });
-    ASSERT_EQ(world->gameState(), AppWorld::STATE_FIGHT) << "the intro was tapped through";
-    settleCamera();
+    // Challenge 9's item bar: orbs, fences and a flashlight.
+    ASSERT_TRUE(playToFight(9)) << "the intro was tapped through";
     // A creature well along lane 3 of the quadrant in view: its lane is served first.
     const int quadrant = world->currentQuadrant();
     const int front = 3;
@@ -114,27 +132,123 @@ TEST_F(AutoPlayerTest, PutsDamageItemsBehindAndBlockersInFrontOnTheLanesCreature
     }
 }
 
-TEST_F(AutoPlayerTest, PutsABombWhereTheCreatureWillBeWhenItsFuseRunsOut) {
-    start(3); // challenge 3's item bar: cherry bombs and fences
-    play(600, [&] { return world->gameState() == AppWorld::STATE_FIGHT; });
-    ASSERT_EQ(world->gameState(), AppWorld::STATE_FIGHT);
-    settleCamera();
+// Challenge 3's item bar (cherry bombs with a long cooldown, fences): a bomb is kept for a crowd
+// or for a creature about to reach the building, and goes where its blast takes them all.
+struct BombCase {
+    const char* scene;
+    std::vector<std::pair<int, int>> creatures; // lane, tile
+    bool spent;
+};
+
+void PrintTo(const BombCase& c, std::ostream* out) {
+    *out << c.scene;
+}
+
+class AutoPlayerBombTest : public AutoPlayerTest, public ::testing::WithParamInterface<BombCase> {};
+
+TEST_P(AutoPlayerBombTest, SpendsABombOnACrowdOrAThreatWhereTheBlastTakesThemAll) {
+    const BombCase& c = GetParam();
+    ASSERT_TRUE(playToFight(3));
+    const int quadrant = world->currentQuadrant();
+    for (auto [lane, tile] : c.creatures)
+        world->_addEnemyOfType(ENEMY_GIANT_VAMPIRE_BAT, tileAt(quadrant, lane, tile));
+    auto bombBuilt = [&] {
+        return std::find_if(world->itemsBuilt().begin(), world->itemsBuilt().end(),
+                            [](const auto& item) { return item.weapon == WEAPON_CHERRY_BOMBS; });
+    };
+    play(900, [&] { return bombBuilt() != world->itemsBuilt().end(); });
+    if (!c.spent) {
+        EXPECT_EQ(bombBuilt(), world->itemsBuilt().end()) << "kept for a crowd";
+        return;
+    }
+    ASSERT_NE(bombBuilt(), world->itemsBuilt().end());
+    EXPECT_EQ(bombBuilt()->quadrant, quadrant);
+    // The blast reaches 100 units (times the screen scale) from the bombs' tile.
+    const TGPoint at = tileAt(quadrant, bombBuilt()->lane, bombBuilt()->tile)->position();
+    for (const auto& creature : world->enemies())
+        EXPECT_LE(std::hypot(creature->position().x - at.x, creature->position().y - at.y),
+                  100 * ConstantsApp::scaleConstant())
+            << "bombs on lane " << bombBuilt()->lane << " tile " << bombBuilt()->tile;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, AutoPlayerBombTest,
+    ::testing::Values(BombCase{"a crowd of three on two lanes", {{2, 4}, {2, 4}, {3, 4}}, true},
+                      BombCase{"one creature far from the building", {{2, 3}}, false},
+                      BombCase{"one creature about to reach the building", {{1, 7}}, true}),
+    [](const ::testing::TestParamInfo<BombCase>& info) {
+        std::string name;
+        for (const char* p = info.param.scene; *p; ++p)
+            if (std::isalnum(static_cast<unsigned char>(*p)))
+                name += *p;
+        return name;
+    });
+
+// With nothing that hurts down a lane (fences and bombs), the fences hold the creatures back: one
+// before every lane of the quadrant, the walked one first and from the third tile on, before any
+// lane gets a second.
+TEST_F(AutoPlayerTest, HoldsEveryLaneWithAFenceWhenNothingInTheBarHurtsDownALane) {
+    ASSERT_TRUE(playToFight(3));
+    const int quadrant = world->currentQuadrant();
+    world->_addEnemyOfType(ENEMY_GIANT_VAMPIRE_BAT, tileAt(quadrant, 4, 0));
+    play(60 * 60, [&] { return builtOf(WEAPON_FENCE, quadrant).size() >= 6; });
+    const std::vector<AppWorld::ItemBuilt> fences = builtOf(WEAPON_FENCE, quadrant);
+    ASSERT_GE(fences.size(), 6u);
+    EXPECT_EQ(fences[0].lane, 4) << "the walked lane first";
+    std::vector<int> lanes;
+    for (size_t i = 0; i < 5; ++i) {
+        lanes.push_back(fences[i].lane);
+        EXPECT_GE(fences[i].tile, AutoPlayer::kHoldTile) << "lane " << fences[i].lane;
+    }
+    std::sort(lanes.begin(), lanes.end());
+    EXPECT_EQ(lanes, (std::vector<int>{0, 1, 2, 3, 4})) << "one before every lane first";
+    // The sixth stands right behind the first of its lane.
+    auto first = std::find_if(fences.begin(), fences.begin() + 5,
+                              [&](const auto& fence) { return fence.lane == fences[5].lane; });
+    EXPECT_EQ(fences[5].tile, first->tile + 1);
+}
+
+// Challenge 6's item bar (tiger traps only): a trap takes three creatures, but no bat (it flies
+// over), so a lane of four walkers gets two traps ahead of them before anything else, and the
+// bats' lane none.
+TEST_F(AutoPlayerTest, PutsEnoughTrapsAheadOfTheCreaturesTheyTake) {
+    ASSERT_TRUE(playToFight(6));
     const int quadrant = world->currentQuadrant();
     const int front = 2;
-    world->_addEnemyOfType(ENEMY_MOANER, tileAt(quadrant, 2, front));
-    const AppWorld::ItemBuilt* bomb = nullptr;
-    play(1200, [&] {
-        for (const AppWorld::ItemBuilt& item : world->itemsBuilt())
-            if (item.weapon == WEAPON_CHERRY_BOMBS && item.quadrant == quadrant &&
-                std::abs(item.lane - 2) <= 1)
-                bomb = &item;
-        return bomb != nullptr;
-    });
-    ASSERT_NE(bomb, nullptr);
-    // Right ahead of it (on its lane or beside it, the blast is wide), not down by the building
-    // where a lasting damage item would go.
-    EXPECT_GT(bomb->tile, front) << "lane " << bomb->lane;
-    EXPECT_LT(bomb->tile, AutoPlayer::kDamageTile) << "lane " << bomb->lane;
+    for (int i = 0; i < 4; ++i)
+        world->_addEnemyOfType(ENEMY_MOANER, tileAt(quadrant, 1, front));
+    // Bats further along, on another lane: the nearer danger, but one a trap does not stop.
+    world->_addEnemyOfType(ENEMY_GIANT_VAMPIRE_BAT, tileAt(quadrant, 3, 4));
+    world->_addEnemyOfType(ENEMY_GIANT_VAMPIRE_BAT, tileAt(quadrant, 3, 4));
+    play(1800, [&] { return builtOf(WEAPON_TIGER_TRAP, quadrant).size() >= 2; });
+    const std::vector<AppWorld::ItemBuilt> traps = builtOf(WEAPON_TIGER_TRAP, quadrant);
+    ASSERT_GE(traps.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(traps[i].lane, 1) << "trap " << i;
+        EXPECT_GE(traps[i].tile, front + 2) << "trap " << i;
+    }
+    // The other slots fill the other lanes, never the one the bats fly down.
+    play(1800, [&] { return builtOf(WEAPON_TIGER_TRAP, quadrant).size() >= 5; });
+    ASSERT_GE(builtOf(WEAPON_TIGER_TRAP, quadrant).size(), 5u);
+    for (const AppWorld::ItemBuilt& trap : builtOf(WEAPON_TIGER_TRAP, quadrant))
+        EXPECT_NE(trap.lane, 3) << "tile " << trap.tile;
+}
+
+// Traps wait for whoever walks into them: the lanes in view get theirs before any creature comes.
+TEST_F(AutoPlayerTest, LaysTrapsBeforeAnyCreatureComes) {
+    ASSERT_TRUE(playToFight(6));
+    const int quadrant = world->currentQuadrant();
+    ASSERT_TRUE(world->enemies().empty());
+    play(900, [&] { return builtOf(WEAPON_TIGER_TRAP, quadrant).size() >= 2 || !world->enemies().empty(); });
+    const std::vector<AppWorld::ItemBuilt> traps = builtOf(WEAPON_TIGER_TRAP, quadrant);
+    ASSERT_GE(traps.size(), 2u) << "before the first creature (both builders at work)";
+    std::vector<int> lanes;
+    for (const AppWorld::ItemBuilt& trap : traps) {
+        lanes.push_back(trap.lane);
+        EXPECT_GE(trap.tile, AutoPlayer::kHoldTile);
+    }
+    std::sort(lanes.begin(), lanes.end());
+    EXPECT_EQ(std::adjacent_find(lanes.begin(), lanes.end()), lanes.end()) << "each on a lane of its own";
 }
 
 TEST_F(AutoPlayerTest, WatchesTheQuadrantWhoseCreatureIsNearestTheBuilding) {
@@ -192,9 +306,9 @@ INSTANTIATE_TEST_SUITE_P(
                       SummonCase{"FullOverOwnItemsWithTheBuildingThreatened", true, true, 6, true}),
     [](const ::testing::TestParamInfo<SummonCase>& info) { return std::string(info.param.name); });
 
-TEST_F(AutoPlayerTest, ChoosesTheFiveCheapestUnlockedItemsOnTheChoiceScreen) {
-    // More than five items owned: the choice screen opens. Two cheap ones among dear ones, so
-    // that taking the first five in order would be wrong.
+TEST_F(AutoPlayerTest, TakesTheCheapestBlockerAndTheStrongestDamageItemsOnTheChoiceScreen) {
+    // More than five items owned: the choice screen opens. Taking the first five in order, or the
+    // five cheapest, would be wrong.
     for (int weapon : {9, 1, 10, 11, 3, 12, 13, 14})
         ManagerUnlocks::instance()->setLevelForUnlock(Database::instance()->getWeapon(weapon)->unlockID(), 1);
     start(4);
@@ -203,16 +317,35 @@ TEST_F(AutoPlayerTest, ChoosesTheFiveCheapestUnlockedItemsOnTheChoiceScreen) {
     ASSERT_GT(world->unlockedItems().size(), 5u);
     play(600, [&] { return world->gameState() != AppWorld::STATE_ITEM_CHOICE; });
     ASSERT_EQ(world->gameState(), AppWorld::STATE_INTRO) << "the done button was tapped";
-    std::vector<int> costs;
-    for (int weapon : world->itemSlots())
-        costs.push_back(cost(weapon));
-    std::vector<int> cheapest;
-    for (int weapon : world->unlockedItems())
-        cheapest.push_back(cost(weapon));
-    std::sort(cheapest.begin(), cheapest.end());
-    cheapest.resize(5);
-    std::sort(costs.begin(), costs.end());
-    EXPECT_EQ(costs, cheapest);
+    std::vector<int> slots = world->itemSlots();
+    std::sort(slots.begin(), slots.end());
+    // The fence (the cheapest blocker), the pixel shooter and the gnomes (the strongest), then
+    // the orb before the dearer fizzy soda of the same strength.
+    EXPECT_EQ(slots, (std::vector<int>{WEAPON_FENCE, WEAPON_ORB, WEAPON_PIXEL_SHOOTER, WEAPON_FIZZY_SODA,
+                                       WEAPON_GNOMES}));
+}
+
+// What the player buys: a blocker while it owns none, else the damage item that joins its bar with
+// the most strength per coin; nothing (the money saved) when nothing it can pay for would join.
+TEST(AutoPlayerPurchase, BuysWhatJoinsTheBarWithTheMostStrengthPerCoin) {
+    const std::vector<int> newGame{WEAPON_FENCE, WEAPON_ORB, WEAPON_WHOOPIE_CUSHION};
+    const std::vector<int> fullBar{WEAPON_FENCE,        WEAPON_ORB,    WEAPON_WHOOPIE_CUSHION,
+                                   WEAPON_FLASHLIGHT,   WEAPON_GNOMES, WEAPON_HORNBEAST_CATAPULTS,
+                                   WEAPON_PIXEL_SHOOTER};
+    struct Case {
+        const char* owner;
+        std::vector<int> owned;
+        float money;
+        int bought;
+    } cases[] = {
+        {"a new game with too little for any damage item", newGame, 500, -1},
+        {"a new game that pays for the flashlight only", newGame, 700, WEAPON_FLASHLIGHT},
+        {"a new game that pays for the catapult too", newGame, 900, WEAPON_HORNBEAST_CATAPULTS},
+        {"no blocker yet", {WEAPON_ORB, WEAPON_WHOOPIE_CUSHION}, 5000, WEAPON_FENCE},
+        {"a full bar that the leaf blower would not join", fullBar, 1000, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AutoPlayer::itemToBuy(c.owned, c.money), c.bought) << c.owner;
 }
 
 TEST_F(AutoPlayerTest, TapsTheDropsOnScreenAndLeavesThoseOutOfSight) {

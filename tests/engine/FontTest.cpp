@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace engine;
 using testing_graphics::kTestFnt;
 using testing_graphics::TempFolder;
@@ -109,6 +111,74 @@ TEST(BitmapFont, AMissingPageStillMeasures) {
     EXPECT_TRUE(log.contains("Failed to load texture"));
     EXPECT_EQ(font->lineWidth(U"AB"), 22);
     EXPECT_FALSE(BitmapFont::load("fonts/none.fnt", *cache));
+}
+
+TEST(BitmapFont, LoadsItsSmallerRenditionsAndDrawsTheLargestNotAboveTheShownSize) {
+    TempFolder folder;
+    testing_graphics::writeFontWithRenditions(folder);
+    auto cache = make<TextureCache>();
+    cache->setAssetRoot(folder.path());
+    auto font = BitmapFont::load("fonts/test.fnt", *cache);
+    ASSERT_TRUE(font);
+    ASSERT_EQ(font->smaller().size(), 2u);
+    EXPECT_EQ(font->smaller()[0].size, 6); // sorted, whatever the file's order
+    EXPECT_EQ(font->smaller()[1].size, 9);
+    ASSERT_NE(font->smaller()[1].font->page(0), nullptr);
+    EXPECT_EQ(font->smaller()[1].font->page(0)->width(), 32);
+    // A rendition only draws: the font measures with its own metrics.
+    EXPECT_EQ(font->lineWidth(U"AB"), 22);
+
+    const struct {
+        float pixels;
+        int drawnSize;
+    } cases[] = {
+        {2, 6},    {6, 6}, {5.999f, 6}, // float noise at the boundary still takes 6
+        {8.9f, 6}, {9, 9}, {17.9f, 9},  {18, 18}, {40, 18}, {0, 6}, {-3, 6},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(font->renditionFor(c.pixels).size(), c.drawnSize) << c.pixels;
+    EXPECT_EQ(&font->renditionFor(std::nanf("")), font.get());
+    // A parsed font names its renditions but loads none.
+    auto parsed =
+        BitmapFont::parse(std::string(kTestFnt) + testing_graphics::kTestRenditionLines, "test.fnt");
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->smallerFiles().size(), 2u);
+    EXPECT_TRUE(parsed->smaller().empty());
+    EXPECT_EQ(&parsed->renditionFor(6), parsed.get());
+}
+
+TEST(BitmapFont, UnusableRenditionsAreLeftOutWithALogLine) {
+    TempFolder folder;
+    testing_graphics::writeFontWithRenditions(folder);
+    // The 9-pixel file names a rendition of its own, which is not followed.
+    folder.write("fonts/test_9.fnt",
+                 std::string(testing_graphics::kTestFnt9) + "smaller size=6 file=\"test_6.fnt\"\n");
+    const struct {
+        const char* line;
+        const char* why;
+    } cases[] = {
+        {"smaller size=18 file=\"test_9.fnt\"", "not smaller than the font"},
+        {"smaller size=30 file=\"test_9.fnt\"", "not smaller than the font"},
+        {"smaller size=7 file=\"test_9.fnt\"", "made at another size"},
+        {"smaller size=9 file=\"test_9.fnt\"", "a second rendition of its size"},
+        {"smaller size=8 file=\"none.fnt\"", "unreadable"},
+        {"smaller size=8 file=\"../test.fnt\"", "refused"},
+        {"smaller size=0 file=\"test_6.fnt\"", "Malformed font file"},
+        {"smaller size=8 file=\"test_0.png\"", "unreadable"},
+    };
+    for (const auto& c : cases) {
+        folder.write("fonts/test.fnt",
+                     std::string(kTestFnt) + testing_graphics::kTestRenditionLines + c.line + "\n");
+        auto cache = make<TextureCache>();
+        cache->setAssetRoot(folder.path());
+        CapturedLog log;
+        auto font = BitmapFont::load("fonts/test.fnt", *cache);
+        ASSERT_TRUE(font) << c.line;
+        EXPECT_TRUE(log.contains(c.why)) << c.line;
+        ASSERT_EQ(font->smaller().size(), 2u) << c.line; // the two good ones stay
+        EXPECT_TRUE(font->smaller()[1].font->smaller().empty()) << c.line;
+        EXPECT_EQ(font->renditionFor(9).size(), 9) << c.line;
+    }
 }
 
 TEST(FontRegistry, MapsNamesToDejaVuFilesAndTtfNamesToPaths) {

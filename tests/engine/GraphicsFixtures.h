@@ -82,4 +82,28 @@ inline const char* kTestFnt =
     "kernings count=1\n"
     "kerning first=65 second=86 amount=-2\n";
 
+// Two smaller renditions of the test font: at 9 pixels ('A' and 'B' on a 32 × 32 page) and at 6
+// ('A' only, on a 16 × 16 page), named by the 18-pixel font's "smaller" lines.
+inline const char* kTestFnt9 = "info face=\"Test Sans\" size=9\n"
+                               "common lineHeight=10 base=8 scaleW=32 scaleH=32 pages=1\n"
+                               "page id=0 file=\"test_9.png\"\n"
+                               "char id=65 x=0 y=0 width=5 height=7 xoffset=0 yoffset=1 xadvance=5 page=0\n"
+                               "char id=66 x=6 y=0 width=6 height=7 xoffset=0 yoffset=1 xadvance=6 page=0\n";
+inline const char* kTestFnt6 = "info face=\"Test Sans\" size=6\n"
+                               "common lineHeight=7 base=5 scaleW=16 scaleH=16 pages=1\n"
+                               "page id=0 file=\"test_6.png\"\n"
+                               "char id=65 x=0 y=0 width=4 height=5 xoffset=0 yoffset=0 xadvance=4 page=0\n";
+inline const char* kTestRenditionLines =
+    "smaller size=9 file=\"test_9.fnt\"\nsmaller size=6 file=\"test_6.fnt\"\n";
+
+// Writes the test font with its two renditions and their pages into folder/fonts.
+inline void writeFontWithRenditions(const TempFolder& folder) {
+    folder.write("fonts/test.fnt", std::string(kTestFnt) + kTestRenditionLines);
+    folder.writePng("fonts/test_0.png", 64, 64, 255, 255, 255);
+    folder.write("fonts/test_9.fnt", kTestFnt9);
+    folder.writePng("fonts/test_9.png", 32, 32, 255, 255, 255);
+    folder.write("fonts/test_6.fnt", kTestFnt6);
+    folder.writePng("fonts/test_6.png", 16, 16, 255, 255, 255);
+}
+
 } // namespace testing_graphics

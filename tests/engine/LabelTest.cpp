@@ -4,6 +4,7 @@
 #include "CapturedLog.h"
 #include "GraphicsFixtures.h"
 
+#include "engine/Director.h"
 #include "engine/LabelBMFont.h"
 #include "engine/LabelTTF.h"
 #include "engine/TextureCache.h"
@@ -207,6 +208,76 @@ TEST_F(BitmapLabelFixture, AMissingPageStillMeasuresButDrawsNothing) {
     EXPECT_EQ(text->contentSize(), (Size{22, 20}));
     RecordingRenderer renderer;
     EXPECT_TRUE(drawFrame(renderer, *text).empty());
+}
+
+// A label shown small keeps the font's layout and only takes its glyph pictures from the rendition
+// made for that size: the same pens and baseline, each picture centred on the font's glyph, set on
+// whole screen pixels.
+TEST(BitmapLabelRenditions, ALabelShownSmallDrawsTheRenditionsPicturesAtTheFontsPlaces) {
+    TempFolder folder;
+    testing_graphics::writeFontWithRenditions(folder);
+    auto textures = make<TextureCache>();
+    textures->setAssetRoot(folder.path());
+    Director& director = Director::instance();
+    director.setFrameSize({480, 320});
+    director.setDesignResolution(480, 320);
+    auto text = LabelBMFont::create("AB", "fonts/test.fnt", 0, TextAlignment::Left, *textures);
+    ASSERT_NE(text->bitmapFont(), nullptr);
+    const BitmapFont& font = *text->bitmapFont();
+    ASSERT_EQ(font.smaller().size(), 2u);
+    text->setAnchorPoint({0, 0});
+    text->setPosition(100.3f, 50);
+    RecordingRenderer renderer;
+
+    // Shown at 9 pixels (18 × 0.5): both glyphs from the 9-pixel page, drawn twice its size.
+    text->setScale(0.5f);
+    auto draws = drawFrame(renderer, *text);
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(text->contentSize(), (Size{22, 20})); // measured as before
+    EXPECT_EQ(text->drawnFont(), font.smaller()[1].font.get());
+    EXPECT_EQ(draws[0].texture, font.smaller()[1].font->page(0));
+    EXPECT_EQ(draws[1].texture, font.smaller()[1].font->page(0));
+    // 'A': 5 × 7 pictured at 10 × 14 units, centred on the font's 9-wide 'A' at pen 0; its baseline
+    // is the font's (16 below the line's top), so its top stays 2 below it: y 4 to 18 in the label.
+    EXPECT_NEAR(text->glyphQuads()[0].local.origin.x, -0.5f, 1e-4);
+    EXPECT_NEAR(text->glyphQuads()[0].local.origin.y, 4, 1e-4);
+    EXPECT_NEAR(text->glyphQuads()[0].local.size.width, 10, 1e-4);
+    EXPECT_NEAR(text->glyphQuads()[0].local.size.height, 14, 1e-4);
+    // 'B' at the font's pen 10, centred on its 11-wide glyph (xoffset 1): 10.5.
+    EXPECT_NEAR(text->glyphQuads()[1].local.origin.x, 10.5f, 1e-4);
+    // On screen: 100.3 − 0.25 snaps to 100, the picture one to one (5 × 7 pixels); 'B' from 105.55 to 106.
+    const Quad& a = draws[0].quad;
+    EXPECT_FLOAT_EQ(a.corners[3].x, 100);
+    EXPECT_FLOAT_EQ(a.corners[1].x - a.corners[0].x, 5);
+    EXPECT_FLOAT_EQ(a.corners[3].y, 59);
+    EXPECT_FLOAT_EQ(a.corners[3].y - a.corners[0].y, 7);
+    EXPECT_FLOAT_EQ(draws[1].quad.corners[3].x, 106);
+    EXPECT_NEAR(draws[1].quad.texCoords[3].x, 6.0f / 32, 1e-6);
+    EXPECT_NEAR(draws[1].quad.texCoords[1].x, 12.0f / 32, 1e-6);
+
+    // At its own size the font's page and placement come back, unsnapped.
+    text->setScale(1);
+    draws = drawFrame(renderer, *text);
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(text->drawnFont(), &font);
+    EXPECT_EQ(draws[0].texture, font.page(0));
+    EXPECT_NEAR(draws[1].quad.corners[0].x, 100.3f + 11, 1e-4);
+
+    // Below the smallest rendition, the smallest: it has no 'B', which keeps the font's own picture.
+    text->setScale(0.25f);
+    draws = drawFrame(renderer, *text);
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].texture, font.smaller()[0].font->page(0));
+    EXPECT_EQ(draws[1].texture, font.page(0));
+    EXPECT_NEAR(text->glyphQuads()[1].local.origin.x, 11, 1e-4);
+
+    // The screen's own scale counts: on a 960 × 640 screen the label at 0.25 shows at 9 pixels.
+    director.setFrameSize({960, 640});
+    director.setDesignResolution(480, 320);
+    draws = drawFrame(renderer, *text);
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].texture, font.smaller()[1].font->page(0));
+    director.purge();
 }
 
 namespace {

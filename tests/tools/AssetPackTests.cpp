@@ -469,6 +469,49 @@ TEST(AssetPack, TheFontSetsEveryDialogLineInsideItsBoxAtAReadableHeight) {
             }
 }
 
+// The font names smaller renditions of itself for every pixel size the 480 x 320 layout shows it
+// at (font scales 0.15 to 0.5 of 40 pixels). Each is the same face at its own size: every printable
+// character, each picture about as wide as the 40-pixel glyph scaled down (a label centres it on
+// that glyph's place), its ink inside the 40-pixel line scaled down (the label's box, give or take
+// the pixel or two hinting rounds up), on a square page any device takes.
+TEST(AssetPack, TheFontsSmallerRenditionsCoverTheSmallSizesWithTheSameFace) {
+    auto font = engine::BitmapFont::parse(readFile(kPackRoot / "fonts/hmITC.fnt"), "hmITC");
+    ASSERT_TRUE(font);
+    std::set<int> sizes;
+    for (const auto& [size, file] : font->smallerFiles()) {
+        SCOPED_TRACE(file);
+        EXPECT_TRUE(sizes.insert(size).second);
+        EXPECT_LT(size, font->size());
+        auto rendition = engine::BitmapFont::parse(readFile(kPackRoot / "fonts" / file), file);
+        ASSERT_TRUE(rendition);
+        EXPECT_EQ(rendition->size(), size);
+        ASSERT_EQ(rendition->pageFiles().size(), 1u);
+        const auto [w, h] = pngSize(kPackRoot / "fonts" / rendition->pageFiles()[0]);
+        EXPECT_EQ(w, h);
+        EXPECT_LE(w, 1024);
+        EXPECT_EQ(w & (w - 1), 0) << w;
+        const float k = static_cast<float>(size) / static_cast<float>(font->size());
+        const float ascent = static_cast<float>(font->base()) * k;
+        const float descent = (font->lineHeight() - static_cast<float>(font->base())) * k;
+        for (char32_t c = 32; c <= 126; ++c) {
+            const engine::BitmapGlyph* g = rendition->glyph(c);
+            const engine::BitmapGlyph* big = font->glyph(c);
+            ASSERT_NE(g, nullptr) << static_cast<int>(c);
+            EXPECT_LE(g->x + g->width, w) << static_cast<int>(c);
+            EXPECT_LE(g->y + g->height, h) << static_cast<int>(c);
+            EXPECT_NEAR(g->width, static_cast<float>(big->width) * k, 2.5f) << static_cast<int>(c);
+            EXPECT_NEAR(g->xAdvance, static_cast<float>(big->xAdvance) * k, 2.5f) << static_cast<int>(c);
+            if (c == U' ')
+                continue;
+            EXPECT_GT(g->width * g->height, 0) << static_cast<int>(c);
+            EXPECT_LE(rendition->base() - g->yOffset, ascent + 2) << static_cast<int>(c);
+            EXPECT_LE(g->yOffset + g->height - rendition->base(), descent + 2) << static_cast<int>(c);
+        }
+    }
+    for (int size = 6; size <= 20; ++size)
+        EXPECT_TRUE(sizes.count(size)) << size;
+}
+
 // Running the generator again gives the same bytes, so builds and screenshots are repeatable.
 TEST(AssetPack, GeneratingAgainWritesTheSameBytes) {
     const fs::path again = fs::temp_directory_path() / ("fenceline-pack-" + std::to_string(::getpid()));
