@@ -6,7 +6,10 @@
 #include "definitions/QuadrantDef.h"
 #include "engine/NotificationCenter.h"
 #include "framework/TGEvents.h"
+#include "framework/TGUtilAssetManager.h"
 #include "progress/ManagerUnlocks.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -145,6 +148,48 @@ TEST_F(BattleItems, TheChoiceFillsSlotsInOrderAndASixthReplacesTheLastFilled) {
     for (const auto& button : world->uiElements())
         EXPECT_FALSE(button->doDelete());
     EXPECT_EQ(logCount("remove _wsElements"), 12u * 3 + 9) << "every piece of the screen left";
+}
+
+// What the choice screen shows while the player picks, from the bar as well: each unlocked item's
+// own picture, fully opaque, on its cell and nothing on an empty one; the highlight on the toggle
+// of a chosen item and the overlay on every other, an item unchosen again included.
+TEST_F(BattleItems, TheChoiceShowsEveryItemAndHighlightsOnlyTheChosenOnes) {
+    unlockUpTo(6);
+    start(4);
+    frames(31);
+    ASSERT_EQ(world->gameState(), AppWorld::STATE_ITEM_CHOICE);
+    TGUtilAssetManager* assets = TGCloud::instance()->assetManager();
+    auto shows = [&](const TGElement* element, const std::string& asset) {
+        const engine::Rect a = element->sprite()->textureRect(), b = assets->getScaledRectByAssetId(asset);
+        return a.origin == b.origin && a.size.width == b.size.width && a.size.height == b.size.height;
+    };
+    auto expectCells = [&](const std::vector<int>& chosen) {
+        SCOPED_TRACE("chosen cells " + ::testing::PrintToString(chosen));
+        for (size_t cell = 0; cell < 12; ++cell) {
+            const bool isChosen = std::find(chosen.begin(), chosen.end(), int(cell)) != chosen.end();
+            EXPECT_TRUE(shows(world->selectToggles()[cell]->element(),
+                              isChosen ? "AssetUIWeaponSelectHighlight1" : "AssetUIWeaponSelectOverlay1"))
+                << "toggle " << cell;
+            const TGElement* icon = world->selectIcons()[cell].get();
+            if (cell >= world->unlockedItems().size()) {
+                EXPECT_EQ(icon->sprite()->opacity(), 0) << "empty cell " << cell;
+                continue;
+            }
+            const WeaponDef* item = Database::instance()->getWeapon(world->unlockedItems()[cell]);
+            EXPECT_TRUE(shows(icon, std::string(item->asset()) + std::to_string(item->frame()))) << cell;
+            EXPECT_EQ(icon->sprite()->opacity(), 255) << cell;
+        }
+    };
+    expectCells({});
+    tapButton(world->selectToggles()[1].get());
+    tapButton(world->selectToggles()[4].get());
+    expectCells({1, 4});
+    tapButton(world->selectToggles()[1].get());
+    expectCells({4});
+    // Item 4 went into the second slot: a press on it there unchooses it.
+    ASSERT_EQ(world->itemSlots()[1], 4);
+    tapButton(world->slotButtons()[1].get());
+    expectCells({});
 }
 
 TEST_F(BattleItems, ADropReservesTheTileSendsABuilderAndTheItemStandsAfterItsBuildTime) {

@@ -668,20 +668,17 @@ bool drawInterfaceArt(cairo_t* cr, const ArtRequest& r) {
         strokeOnly(cr, {255, 230, 90}, 3);
         roundRect(cr, 4, 4, w - 8, h - 8, 5);
         strokeOnly(cr, {255, 250, 200}, 1, 0.7);
-    } else if (n == "ShopItemOverlay1") {
-        // The store's slot button lies over the item it sells, on a backing of its size that has
-        // the edge and the name: only a glint below the name, clear inside, so the item shows and
-        // an empty slot is the bare backing.
+    } else if (n == "ShopItemOverlay1" || n == "UIWeaponSelectOverlay1") {
+        // The store's slot button and the item choice's unchosen cell lie over an item, on a
+        // backing of their size that has the edge and the name: only a glint below the name,
+        // clear inside, so the item shows (as one to be had) and an empty cell is the bare
+        // backing. The choice marks a chosen item with its highlight instead.
         cairo_save(cr);
         cairo_rectangle(cr, 0, 9, w, h - 9);
         cairo_clip(cr);
         roundRect(cr, 3.5, 3.5, w - 7, h - 7, 4.5);
         strokeOnly(cr, {255, 245, 215}, 1, 0.6);
         cairo_restore(cr);
-    } else if (n == "UIWeaponSelectOverlay1") {
-        roundRect(cr, 1.5, 1.5, w - 3, h - 3, 6);
-        fillOnly(cr, {0, 0, 0}, 0.5);
-        drawGlyph(cr, Glyph::Cross, w / 2, h / 2, h * 0.4, false);
     } else if (n == "UIWeaponSelectBacking1") {
         roundRect(cr, 1.5, 1.5, w - 3, h - 3, 6);
         fillAndEdge(cr, {200, 175, 130}, 1.5);

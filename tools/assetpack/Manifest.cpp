@@ -179,8 +179,8 @@ constexpr P kHud[] = {
     {"AssetUIHighScore1", 64, 40},
     // Item choice.
     {"AssetUIWeaponSelectDone1", 100, 32},
-    {"AssetUIWeaponSelectHighlight1", 56, 50},
-    {"AssetUIWeaponSelectOverlay1", 56, 50},
+    {"AssetUIWeaponSelectHighlight1", 56, 50, 0, 0, false}, // over the cell's backing
+    {"AssetUIWeaponSelectOverlay1", 56, 50, 0, 0, false},   // over the cell's backing
     {"AssetUIWeaponSelectPagePrevious1", 32, 40},
     {"AssetUIWeaponSelectPageNext1", 32, 40},
     // Dialog box and portraits.
