@@ -2,8 +2,8 @@
 // played by the autoplay player, headless, from the set-up to the result screen's done button:
 // the player's decisions and its input through the device's entry points, the director's frames.
 // Reports per battle its frames, the time per frame, the heap allocations per frame (all, and in
-// the fight's steady state: frames in which no creature, shot, drop, puff or popup started and no
-// input was played; and the player's own share), and the
+// the fight's steady state: the game's own in frames in which no creature, shot, drop, puff or
+// popup started and no input was played; and the player's own share), and the
 // speed as a multiple of real time (game seconds over wall seconds).
 #include "autoplay/AutoPlayer.h"
 #include "engine/DeviceInput.h"
@@ -50,14 +50,16 @@ void BM_AutoplayedStoryBattle(benchmark::State& state) {
             bool fight = world->gameState() == AppWorld::STATE_FIGHT;
             events.clear();
             player.decide(run, events);
-            playerAllocations += bench::allocationCount() - before;
+            const uint64_t decided = bench::allocationCount();
+            playerAllocations += decided - before;
             for (const AutoplayEvent& event : events)
                 event.playInto(input);
             size_t popups = world->popups().size();
             bench::openAllocationTrace();
             director.mainLoop();
-            const uint64_t made = bench::allocationCount() - before;
-            allocations += made;
+            allocations += bench::allocationCount() - before;
+            // The game's own: the input it was handed and the frame (the player's are apart).
+            const uint64_t made = bench::allocationCount() - decided;
             bool steady = false;
             if (fight) {
                 ++fightFrames;

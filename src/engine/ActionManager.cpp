@@ -48,8 +48,8 @@ void ActionManager::addAction(Ref<Action> action, Node* target, bool paused) {
     }
     Action* raw = action.get();
     entry->actions.push_back(std::move(action));
-    if (_updating)
-        ++entry->late;
+    if (_updating && entry->late++ == 0)
+        _lateEntries.push_back(entry);
     raw->start(target);
 }
 
@@ -57,6 +57,9 @@ ActionManager::Entry* ActionManager::_newEntry(Node* target) {
     if (_spare.empty()) {
         auto created = std::make_unique<Entry>();
         Entry* entry = created.get();
+        // Room for a few: a call-back that stops the node's actions and starts others during the
+        // update appends behind the emptied slots, which are swept only after it.
+        entry->actions.reserve(kEntryActions);
         entry->target = Ref<Object>(target);
         entry->node = target;
         _entries.emplace(target, std::move(created));
@@ -71,6 +74,7 @@ ActionManager::Entry* ActionManager::_newEntry(Node* target) {
     entry->late = 0;
     entry->paused = false;
     entry->removed = false;
+    entry->dirty = false;
     handle.key() = target;
     _entries.insert(std::move(handle));
     return entry;
@@ -86,7 +90,7 @@ void ActionManager::removeAction(Action* action) {
         if (slot.get() == action) {
             Ref<Action> keep = std::move(slot);
             slot = nullptr;
-            _dirty = true;
+            _markDirty(*entry);
             keep->stop();
             break;
         }
@@ -115,7 +119,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (!entry)
         return;
     entry->removed = true;
-    _dirty = true;
+    _markDirty(*entry);
     _stopActions(*entry);
     if (!_updating)
         _compact();
@@ -125,10 +129,10 @@ void ActionManager::removeAllActions() {
     for (Entry* entry : _order) {
         if (!entry->removed) {
             entry->removed = true;
+            _markDirty(*entry);
             _stopActions(*entry);
         }
     }
-    _dirty = true;
     if (!_updating)
         _compact();
 }
@@ -182,28 +186,46 @@ void ActionManager::update(float dt) {
             Ref<Action> action = entry->actions[j];
             if (!action)
                 continue;
+            _stepping = action.get();
             action->step(dt);
+            _stepping = nullptr;
             if (entry->actions[j] == action && action->isDone()) {
                 entry->actions[j] = nullptr;
-                _dirty = true;
+                _markDirty(*entry);
                 action->stop();
             }
             if (entry->removed || entry->paused)
                 break;
         }
     }
-    for (Entry* entry : _order)
+    for (Entry* entry : _lateEntries)
         entry->late = 0;
+    _lateEntries.clear();
     _updating = false;
     _compact();
 }
 
-void ActionManager::_compact() {
-    if (!_dirty)
+void ActionManager::_markDirty(Entry& entry) {
+    if (entry.dirty)
         return;
-    _dirty = false;
-    for (Entry* entry : _order)
+    entry.dirty = true;
+    _dirtyEntries.push_back(&entry);
+}
+
+// Only the entries that lost actions are swept, and the stepping order is rewritten only when
+// one of them has none left: most frames end an animation or two among hundreds of nodes.
+void ActionManager::_compact() {
+    if (_dirtyEntries.empty())
+        return;
+    bool emptied = false;
+    for (Entry* entry : _dirtyEntries) {
+        entry->dirty = false;
         std::erase_if(entry->actions, [](const auto& slot) { return !slot; });
+        emptied = emptied || entry->removed || entry->actions.empty();
+    }
+    _dirtyEntries.clear();
+    if (!emptied)
+        return;
     // Drop entries without actions; their targets go to _releasing first.
     size_t kept = 0;
     for (Entry* entry : _order) {

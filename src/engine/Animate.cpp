@@ -23,6 +23,7 @@ Animate::Animate(Ref<Animation> animation, bool restoreOriginalFrame)
 void Animate::start(Node* target) {
     ActionInterval::start(target);
     _shownIndex = SIZE_MAX;
+    _shownUnit = SIZE_MAX;
     _hasOriginal = false;
     // Looked up once a run rather than on every step.
     _sprite = dynamic_cast<Sprite*>(target);
@@ -61,6 +62,10 @@ void Animate::update(float t) {
         const double time = static_cast<double>(std::max(t, 0.0f)) * duration() + kTimeTolerance;
         unit = std::min(units - 1, static_cast<size_t>(time / _frameDelay));
     }
+    // The same unit shows the same frame: no division by the frame count.
+    if (unit == _shownUnit)
+        return;
+    _shownUnit = unit;
     const size_t index = unit % count;
     if (index == _shownIndex)
         return;

@@ -42,6 +42,8 @@ private:
     Sprite* _sprite = nullptr; // the target while running, when it is a sprite
     float _frameDelay;
     size_t _shownIndex = SIZE_MAX;
+    // The time unit (frame of the run, repeats counted) last shown: most steps stay in it.
+    size_t _shownUnit = SIZE_MAX;
     bool _restoreOriginalFrame;
     bool _hasOriginal = false;
 };

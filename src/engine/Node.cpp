@@ -36,6 +36,44 @@ uint64_t nextDrawVersion() {
     return counter;
 }
 
+// The lifecycle walks step over a copy of the children (a handler may change the list). The
+// copies are lent from a pool, one per level of the walk, so that elements leaving and entering
+// the scene in the middle of play allocate nothing once the pool has grown.
+class ChildrenSnapshot {
+public:
+    explicit ChildrenSnapshot(const std::vector<Ref<Node>>& children) {
+        if (children.empty())
+            return;
+        auto& pool = spares();
+        if (!pool.empty()) {
+            _list = std::move(pool.back());
+            pool.pop_back();
+        }
+        _list.assign(children.begin(), children.end());
+    }
+    ChildrenSnapshot(const ChildrenSnapshot&) = delete;
+    ChildrenSnapshot& operator=(const ChildrenSnapshot&) = delete;
+    ~ChildrenSnapshot() {
+        if (_list.capacity() == 0)
+            return;
+        // Releasing may destroy nodes, whose own walks borrow from the pool meanwhile.
+        _list.clear();
+        spares().push_back(std::move(_list));
+    }
+
+    std::vector<Ref<Node>>::iterator begin() { return _list.begin(); }
+    std::vector<Ref<Node>>::iterator end() { return _list.end(); }
+
+private:
+    static std::vector<std::vector<Ref<Node>>>& spares() {
+        // Never destroyed: nodes may leave their parents during static destruction.
+        static auto* pool = new std::vector<std::vector<Ref<Node>>>();
+        return *pool;
+    }
+
+    std::vector<Ref<Node>> _list;
+};
+
 uint8_t multiply(uint8_t a, uint8_t b) {
     return static_cast<uint8_t>((a * b + 127) / 255);
 }
@@ -525,7 +563,7 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     // A copy: a child's cleanup may run code that changes this list.
-    std::vector<Ref<Node>> children = this->children();
+    ChildrenSnapshot children(this->children());
     for (auto& child : children)
         child->cleanup();
 }
@@ -534,7 +572,7 @@ void Node::cleanup() {
 
 void Node::onEnter() {
     _transitionFinished = false;
-    std::vector<Ref<Node>> children = this->children();
+    ChildrenSnapshot children(this->children());
     for (auto& child : children)
         if (child->_parent == this)
             child->onEnter();
@@ -548,14 +586,14 @@ void Node::onEnter() {
 
 void Node::onEnterTransitionDidFinish() {
     _transitionFinished = true;
-    std::vector<Ref<Node>> children = this->children();
+    ChildrenSnapshot children(this->children());
     for (auto& child : children)
         if (child->_parent == this)
             child->onEnterTransitionDidFinish();
 }
 
 void Node::onExitTransitionDidStart() {
-    std::vector<Ref<Node>> children = this->children();
+    ChildrenSnapshot children(this->children());
     for (auto& child : children)
         if (child->_parent == this)
             child->onExitTransitionDidStart();
@@ -567,7 +605,7 @@ void Node::onExit() {
     director.actionManager().pauseTarget(this);
     _running = false;
     _transitionFinished = false;
-    std::vector<Ref<Node>> children = this->children();
+    ChildrenSnapshot children(this->children());
     for (auto& child : children)
         if (child->_parent == this)
             child->onExit();

@@ -28,8 +28,35 @@ void NotificationCenter::observe(std::string_view name, void* observer, Handler 
     for (const auto& observation : observations)
         if (observation->observer == observer)
             return;
-    observations.push_back(std::make_unique<Observation>(Observation{observer, std::move(handler)}));
-    _byObserver[observer].push_back({&it->second, observations.back().get()});
+    if (_spareObservations.empty()) {
+        observations.push_back(std::make_unique<Observation>(Observation{observer, std::move(handler)}));
+    } else {
+        observations.push_back(std::move(_spareObservations.back()));
+        _spareObservations.pop_back();
+        *observations.back() = Observation{observer, std::move(handler)};
+    }
+    auto found = _byObserver.find(observer);
+    if (found == _byObserver.end()) {
+        if (_spareObservers.empty()) {
+            found = _byObserver.emplace(observer, std::vector<Placement>{}).first;
+        } else {
+            auto record = std::move(_spareObservers.back());
+            _spareObservers.pop_back();
+            record.key() = observer;
+            found = _byObserver.insert(std::move(record)).position;
+        }
+    }
+    found->second.push_back({&it->second, observations.back().get()});
+}
+
+void NotificationCenter::_forget(ByObserver::iterator found) {
+    if (_spareObservers.size() >= kSpare) {
+        _byObserver.erase(found);
+        return;
+    }
+    auto record = _byObserver.extract(found);
+    record.mapped().clear();
+    _spareObservers.push_back(std::move(record));
 }
 
 void NotificationCenter::_tombstone(const Placement& placement) {
@@ -46,7 +73,7 @@ void NotificationCenter::remove(void* observer) {
         return;
     for (const Placement& placement : found->second)
         _tombstone(placement);
-    _byObserver.erase(found);
+    _forget(found);
     if (_postDepth == 0)
         _compact();
 }
@@ -65,7 +92,7 @@ void NotificationCenter::remove(void* observer, std::string_view name) {
         }
     }
     if (placements.empty())
-        _byObserver.erase(found);
+        _forget(found);
     if (_postDepth == 0)
         _compact();
 }
@@ -123,7 +150,20 @@ void NotificationCenter::removeAll() {
 void NotificationCenter::_compact() {
     // Empty channels are kept: a name observed once is usually observed again.
     for (Channel* channel : _dirty) {
-        std::erase_if(channel->observations, [](const auto& observation) { return !observation->observer; });
+        auto& observations = channel->observations;
+        size_t kept = 0;
+        for (size_t i = 0; i < observations.size(); ++i) {
+            if (observations[i]->observer) {
+                if (kept != i)
+                    observations[kept] = std::move(observations[i]);
+                ++kept;
+            } else if (_spareObservations.size() < kSpare) {
+                // The handler goes now (with whatever it captured); the record is kept.
+                observations[i]->handler = nullptr;
+                _spareObservations.push_back(std::move(observations[i]));
+            }
+        }
+        observations.resize(kept);
         channel->hasTombstones = false;
     }
     _dirty.clear();

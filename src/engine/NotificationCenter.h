@@ -55,12 +55,20 @@ private:
         Observation* observation;
     };
 
+    using ByObserver = std::unordered_map<void*, std::vector<Placement>>;
+
     void _tombstone(const Placement& placement);
+    void _forget(ByObserver::iterator found);
     void _compact();
 
     std::unordered_map<std::string, Channel, Hash, std::equal_to<>> _channels;
-    std::unordered_map<void*, std::vector<Placement>> _byObserver;
+    ByObserver _byObserver;
     std::vector<Channel*> _dirty;
+    // Swept observations and observer records kept for the next observe, at most kSpare each:
+    // elements that observe come and go all through a battle (a wave's banner, summoned props).
+    static constexpr size_t kSpare = 256;
+    std::vector<std::unique_ptr<Observation>> _spareObservations;
+    std::vector<ByObserver::node_type> _spareObservers;
     int _postDepth = 0;
 };
 

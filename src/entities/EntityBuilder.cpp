@@ -46,6 +46,11 @@ void EntityBuilder::construct(TGSpriteBatch* batch, GAME_MODE mode, TileDef* til
     _buildDuration = 0;
     _returning = false;
     _fadeIn = false;
+    // Every run the builder plays, built now rather than on its first walk or build in the fight.
+    for (const std::string* name : {&_moveDownName, &_moveUpName, &_buildUpName})
+        prepareAnimate(*name, kFrameDelay, -1);
+    for (const std::string* name : {&_buildDownName, &_buildUpName})
+        prepareAnimate(*name, kFrameDelay, 1);
 }
 
 void EntityBuilder::initAnimations(TGSpriteBatch* batch) {

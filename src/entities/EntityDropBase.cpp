@@ -124,7 +124,8 @@ void EntityDropBase::update(float dt) {
     TileElement::update(dt);
     _touchDelay -= dt;
     TGCloud* cloud = TGCloud::instance();
-    if (cloud->getBoolean(CloudKey::BOOL_PAUSED) || cloud->getBoolean(CloudKey::BOOL_SUMMONING))
+    // The pause through the stepping scene's reading: every drop asks every frame.
+    if (_isGamePaused() || cloud->getBoolean(CloudKey::BOOL_SUMMONING))
         return;
     for (const TGUtilInput::Entry& entry : cloud->inputManager()->trackers()) {
         const TGInputTracker* tracker = entry.second.get();

@@ -42,6 +42,15 @@ void EntityEnemyPercivalsPal::construct(TGSpriteBatch* batch, GAME_MODE mode, Ti
     _dropType = DROP_COIN_BONUS;
     _moveDelay = 0.1f;
     setOpacity(0);
+    // The leaps and landings fall in the middle of the fight: their runs are built with the boss.
+    for (const std::string* name : {&kPrepDown, &kPrepUp})
+        prepareAnimate(*name, kCrouchDelay, -1);
+    for (const std::string* name : {&kLeapDown, &kLeapUp})
+        prepareAnimate(*name, kTakeOffDelay, 1);
+    for (const std::string* name : {&kLeapingDown, &kLeapingUp})
+        prepareAnimate(*name, kFlightDelay, -1);
+    for (const std::string* name : {&kLandDown, &kLandUp})
+        prepareAnimate(*name, kLandingDelay, 1);
     _seekNewTarget();
 }
 

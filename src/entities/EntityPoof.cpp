@@ -120,6 +120,11 @@ void EntityPoof::_reInitAnim(TGSpriteBatch* batch, bool start) {
     setVisible(true);
 }
 
+void EntityPoof::prepareKind(int type) {
+    if (const PoofRow* row = rowFor(type))
+        prepareAnimation(row->animation, row->duration, row->loops);
+}
+
 void EntityPoof::setTint(engine::Color3 color) {
     setColorToR(color.r, color.g, color.b);
     if (_type == POOF_BUILD_PINK && _active)

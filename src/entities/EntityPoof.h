@@ -21,6 +21,10 @@ public:
     // unknown kind is logged and leaves the puff hidden.
     void _reInitAnim(TGSpriteBatch* batch, bool start);
 
+    // Builds the run of the kind (its animation already cut) without playing it, so that this puff
+    // starts it later without allocating.
+    void prepareKind(int type);
+
     // Tints the puff at once; the pink soda hit then still eases on to pink.
     void setTint(engine::Color3 color);
 

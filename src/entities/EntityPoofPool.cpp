@@ -12,6 +12,7 @@ void EntityPoofPool::create(TGSpriteBatch* batch, float scale, size_t count) {
         _puffs.push_back(std::move(puff));
     }
     _cursor = 0;
+    _preparedKinds = 0;
 }
 
 EntityPoof* EntityPoofPool::addPoof(int type, const TGPoint& position, engine::Color3 color) {
@@ -21,5 +22,10 @@ EntityPoof* EntityPoofPool::addPoof(int type, const TGPoint& position, engine::C
     _cursor = (_cursor + 1) % _puffs.size();
     puff->resetData(_batch, position, static_cast<POOF_TYPE>(type));
     puff->setTint(color);
+    if (type >= 0 && type < 64 && !(_preparedKinds >> type & 1u)) {
+        _preparedKinds |= uint64_t{1} << type;
+        for (const auto& other : _puffs)
+            other->prepareKind(type);
+    }
     return puff;
 }

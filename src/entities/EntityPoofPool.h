@@ -5,6 +5,7 @@
 
 #include "entities/EntityPoof.h"
 
+#include <cstdint>
 #include <vector>
 
 class EntityPoofPool {
@@ -24,4 +25,7 @@ private:
     TGSpriteBatch* _batch = nullptr;
     std::vector<engine::Ref<EntityPoof>> _puffs;
     size_t _cursor = 0;
+    // Kinds (bit per kind) whose run every puff has built: the first puff of a kind builds it for
+    // the whole pool, so that the pool handing the kind to each puff in turn later allocates nothing.
+    uint64_t _preparedKinds = 0;
 };

@@ -138,6 +138,8 @@ EntitySummonGnomeTitan::EntitySummonGnomeTitan(TGSpriteBatch* batch) {
     // Three and a half default frame heights above the bottom edge.
     _position = TGPointMath::makeX(centreX(), screenH() - 112 * scale(), 0);
     setPosAsInitial();
+    // What the show starts after its first frame is built now: the show runs in the fight.
+    prepareAnimate("gnome_titan_intro2", kFrameDelay, 10);
     _setState(4);
 }
 
@@ -205,6 +207,11 @@ EntitySummonBrockFistwell::EntitySummonBrockFistwell(TGSpriteBatch* batch) {
     construct(batch);
     _position = TGPointMath::makeX(centreX(), centreY(), 0);
     setPosAsInitial();
+    prepareAnimate("brock_Fistwell_intro1", kFrameDelay, -1);
+    prepareAnimate("brock_Fistwell_intro2", kFrameDelay, 6);
+    prepareAnimate("brock_Fistwell_kick", kFrameDelay, 4);
+    _fallBack = moveBy<engine::EaseSineOut>(1, 0, screenH());
+    prepareTween(_fallBack);
     _setState(4);
 }
 
@@ -231,7 +238,7 @@ void EntitySummonBrockFistwell::_setState(int state) {
         break;
     case 3:
         animateWithDelay("brock_Fistwell_intro1", kFrameDelay, -1);
-        tween(moveBy<engine::EaseSineOut>(1, 0, screenH()));
+        tween(_fallBack);
         break;
     case 5:
         animateWithDelay("brock_Fistwell_intro2", kFrameDelay, 6);
@@ -282,6 +289,9 @@ EntitySummonMomAndPop::EntitySummonMomAndPop(TGSpriteBatch* batch) {
     construct(batch);
     _position = TGPointMath::makeX(centreX(), centreY(), 0);
     setPosAsInitial();
+    prepareAnimate("pa_intro1", kFrameDelay, -1);
+    for (int loops : {-1, 6, 2})
+        prepareAnimate("ma_pa_intro1", kFrameDelay, loops);
     _setState(2);
 }
 
@@ -387,6 +397,12 @@ EntitySummonTheUrsagon::EntitySummonTheUrsagon(TGSpriteBatch* batch) {
     construct(batch);
     _position = TGPointMath::makeX(centreX(), centreY(), 0);
     setPosAsInitial();
+    prepareAnimate("the_Ursagon_intro1", kFrameDelay, 2);
+    prepareAnimate("the_Ursagon_intro2", kFrameDelay, 3);
+    for (int i = 0; i < 2; ++i) {
+        _swells[i] = engine::EaseBounceInOut::create(engine::ScaleTo::create(0.5f, i == 0 ? 1.1f : 1.2f));
+        prepareTween(_swells[i]);
+    }
     _setState(0);
 }
 
@@ -415,7 +431,7 @@ void EntitySummonTheUrsagon::_setState(int state) {
     case 7:
         animateWithDelay("the_Ursagon_intro1", kFrameDelay, -1);
         _shakeTimer = 3;
-        tween(engine::EaseBounceInOut::create(engine::ScaleTo::create(0.5f, state == 6 ? 1.1f : 1.2f)));
+        tween(_swells[state == 6 ? 0 : 1]);
         break;
     case 8:
         sound("sounds/hm_ursagon.mp3");
@@ -470,6 +486,12 @@ EntitySummonAeonTot::EntitySummonAeonTot(TGSpriteBatch* batch) {
     construct(batch);
     _position = TGPointMath::makeX(centreX(), centreY(), 0);
     setPosAsInitial();
+    prepareAnimate("aeon_Tot_intro1", kFrameDelay, 6);
+    prepareAnimate("aeon_Tot_intro2", kFrameDelay, -1);
+    _sweepLeft = moveBy<engine::EaseSineInOut>(2, -3 * screenW(), 0);
+    _sweepRight = moveBy<engine::EaseSineInOut>(2, 4 * screenW(), 0);
+    prepareTween(_sweepLeft);
+    prepareTween(_sweepRight);
     _setState(0);
 }
 
@@ -496,12 +518,12 @@ void EntitySummonAeonTot::_setState(int state) {
         sound("sounds/hm_baby_attack.mp3");
         sound("sounds/hm_zap.mp3");
         animateWithDelay("aeon_Tot_intro2", kFrameDelay, -1);
-        tween(moveBy<engine::EaseSineInOut>(2, -3 * screenW(), 0));
+        tween(_sweepLeft);
         break;
     case 9:
         sound("sounds/hm_baby_attack.mp3");
         animateWithDelay("aeon_Tot_intro2", kFrameDelay, -1);
-        tween(moveBy<engine::EaseSineInOut>(2, 4 * screenW(), 0));
+        tween(_sweepRight);
         setScaleX(-1);
         break;
     case STATE_END:

@@ -87,6 +87,10 @@ public:
     void onTweenComplete() override;
     void _setState(int state) override;
     float _velocityMod() const override;
+
+private:
+    // The fall back to home after the leap, built with the character.
+    engine::Ref<engine::FiniteTimeAction> _fallBack;
 };
 
 // Location 2: one walks left, the other right, then both rise together and fade.
@@ -114,6 +118,8 @@ public:
     int puffCount() const { return _puffCount; }
 
 private:
+    // The two swells (states 6 and 7), built with the character.
+    engine::Ref<engine::FiniteTimeAction> _swells[2];
     int _puffCount = 8;
     float _grow = 1;
     float _fade = 255;
@@ -130,6 +136,9 @@ public:
     void _setState(int state) override;
 
 private:
+    // The sweeps left and right (states 8 and 9), built with the character.
+    engine::Ref<engine::FiniteTimeAction> _sweepLeft;
+    engine::Ref<engine::FiniteTimeAction> _sweepRight;
     float _zapTimer = 0.5f;
 };
 

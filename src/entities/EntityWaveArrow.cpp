@@ -35,12 +35,11 @@ void EntityWaveArrow::doDeath() {
 
 DisplayWaveIndicator::DisplayWaveIndicator(TGSpriteBatch* batch, engine::Rect sheetRect, int wave,
                                            float scale)
-    : TGElement(batch, sheetRect, true) {
+    : TGElement(batch, sheetRect, true), _bannerScale(scale) {
     float s = ConstantsApp::scaleConstant();
     setAnchorPoint({0.5f, 0.5f});
     setScale(scale);
-    setPosition(
-        TGPointMath::makeX(ConstantsApp::_screenCenter.x, 0.2f * ConstantsApp::_screenSize.height, 0));
+    _placeAtStart();
 
     engine::Size bounds = currentBounds().size;
     auto options = engine::Dictionary::create();
@@ -53,6 +52,33 @@ DisplayWaveIndicator::DisplayWaveIndicator(TGSpriteBatch* batch, engine::Rect sh
     _label->setLabelAnchor({0.6f, 0.5f});
     _secondaryNode = engine::make<engine::Node>();
     _secondaryNode->addChild(engine::Ref<engine::Node>(_label->secondaryNode()));
+    setLifeTimer(3);
+}
+
+void DisplayWaveIndicator::_placeAtStart() {
+    setPosition(
+        TGPointMath::makeX(ConstantsApp::_screenCenter.x, 0.2f * ConstantsApp::_screenSize.height, 0));
+}
+
+bool DisplayWaveIndicator::canShowAgain(float scale) const {
+    return removeFlag() && scale == _bannerScale && _label && !(_sprite && _sprite->parent()) &&
+           !(_secondaryNode && _secondaryNode->parent());
+}
+
+void DisplayWaveIndicator::showAgain(int wave) {
+    // The numbers a new banner and its label would have taken, so later elements keep theirs.
+    _serialNumber = ConstantsApp::INFINITE_COUNTER();
+    ConstantsApp::INFINITE_COUNTER();
+    _placeAtStart();
+    _sliding = false;
+    _slidingIn = false;
+    _leaving = false;
+    setRemoveFlag(false);
+    char text[16];
+    std::snprintf(text, sizeof text, "%i", wave);
+    _label->setLabelText(text);
+    if (_secondaryNode && !_label->secondaryNode()->parent())
+        _secondaryNode->addChild(engine::Ref<engine::Node>(_label->secondaryNode()));
     setLifeTimer(3);
 }
 

@@ -35,7 +35,16 @@ public:
 
     TGLabel* label() const { return _label.get(); }
 
+    // Once it has left the scene, the banner can show another wave as a new one would, so that
+    // each wave does not build one in the middle of the fight: false while it is still showing
+    // or when it was made for another scale.
+    bool canShowAgain(float scale) const;
+    void showAgain(int wave);
+
 private:
+    void _placeAtStart();
+
     engine::Ref<TGLabel> _label;
+    float _bannerScale = 0;
     bool _leaving = false;
 };

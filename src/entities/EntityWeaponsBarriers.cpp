@@ -292,6 +292,8 @@ void EntityWeaponFizzySoda::construct(TGSpriteBatch* batch, GAME_MODE mode, Tile
     EntityWeapon::construct(batch, mode, tile);
     setAnchorPoint({0.5f, 0.2f});
     setCooldown(1.0f);
+    // The first fizz falls in the middle of the fight: its run is built with the item.
+    prepareAnimate(kFizzy[1].name, 0.05f, 5);
 }
 
 void EntityWeaponFizzySoda::updateHealthState() {

@@ -69,6 +69,8 @@ void EntityWeaponHornbeastTripleCatapults::construct(TGSpriteBatch* batch, GAME_
     EntityWeapon::construct(batch, mode, tile);
     setAnchorPoint({0.5f, 0.25f});
     _fireTimer = 2;
+    // The first shot falls in the middle of the fight: its run is built with the item.
+    prepareAnimate(kCatapult[_looksUp() ? 2 : 3].name, 0.05f, 1);
 }
 
 void EntityWeaponHornbeastTripleCatapults::updateHealthState() {
@@ -153,6 +155,7 @@ void EntityWeaponPixelShooter::construct(TGSpriteBatch* batch, GAME_MODE mode, T
     setAnchorPoint({0.5f, 0.25f});
     _fireTimer = 5;
     _fired[0] = _fired[1] = _fired[2] = false;
+    prepareAnimate(kPixelShooter[_looksUp() ? 2 : 3].name, 0.05f, 1);
 }
 
 void EntityWeaponPixelShooter::updateHealthState() {
@@ -260,6 +263,7 @@ void EntityWeaponSCMessedUpTobinClones::construct(TGSpriteBatch* batch, GAME_MOD
     _fireTimer = 2;
     // Nothing in the game switches the cloner on, and it is only made to send clones.
     _doAttack = true;
+    prepareAnimate(kCloner[_looksUp() ? 2 : 3].name, 0.1f, 2);
 }
 
 void EntityWeaponSCMessedUpTobinClones::updateHealthState() {

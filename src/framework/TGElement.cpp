@@ -1,9 +1,11 @@
 // TGElement: world position, slides, easing and frame animations over one engine sprite.
 #include "framework/TGElement.h"
 
+#include "engine/ActionManager.h"
 #include "engine/Actions.h"
 #include "engine/Animate.h"
 #include "engine/AnimationCache.h"
+#include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
 #include "framework/ConstantsApp.h"
@@ -313,8 +315,8 @@ void TGElement::setInitialPos(TGPoint point) {
     _initialPosition = point;
 }
 
-void TGElement::setSlideOffset(TGPoint offset, bool startOut, const std::string& inEvent,
-                               const std::string& outEvent) {
+void TGElement::setSlideOffset(TGPoint offset, bool startOut, std::string_view inEvent,
+                               std::string_view outEvent) {
     setPosAsInitial();
     auto& centre = engine::NotificationCenter::instance();
     // A second call replaces the first slide rather than observing both pairs.
@@ -322,8 +324,9 @@ void TGElement::setSlideOffset(TGPoint offset, bool startOut, const std::string&
         centre.remove(this, _slideInEvent);
         centre.remove(this, _slideOutEvent);
     }
-    _slideInEvent = inEvent.empty() ? ConstantsEvent::EVENT_SLIDE_IN : inEvent;
-    _slideOutEvent = outEvent.empty() ? ConstantsEvent::EVENT_SLIDE_OUT : outEvent;
+    // Assigned from views: a banner shown again keeps its names' storage.
+    _slideInEvent.assign(inEvent.empty() ? std::string_view(ConstantsEvent::EVENT_SLIDE_IN) : inEvent);
+    _slideOutEvent.assign(outEvent.empty() ? std::string_view(ConstantsEvent::EVENT_SLIDE_OUT) : outEvent);
     _slidePosition = TGPointMath::makeX(_position.x + offset.x, _position.y + offset.y, _position.z);
     if (startOut)
         _position = TGPointMath::makeX(_slidePosition.x, _slidePosition.y, _position.z);
@@ -341,7 +344,7 @@ void TGElement::updatePosFromVelocity(float dt) {
                                    _position.z + _velocity.z * dt);
 }
 
-engine::Animation* TGElement::_animationNamed(const std::string& name) const {
+engine::Animation* TGElement::_animationNamed(std::string_view name) const {
     if (!_sprite) {
         engine::log("Sprite is nil, nothing to animate!");
         return nullptr;
@@ -352,7 +355,7 @@ engine::Animation* TGElement::_animationNamed(const std::string& name) const {
     }
     engine::Animation* animation = _animationCache->animationByName(name);
     if (!animation || animation->frames().empty()) {
-        engine::log("Animation %s is not in the cache", name.c_str());
+        engine::log("Animation %.*s is not in the cache", static_cast<int>(name.size()), name.data());
         return nullptr;
     }
     return animation;
@@ -369,10 +372,11 @@ engine::Ref<engine::Action> TGElement::_buildRun(engine::Animation* animation, f
         run = engine::Sequence::create({engine::Repeat::create(animate, loops),
                                         engine::CallFunc::create([this] { onAnimationComplete(); })});
     }
-    if (kept != _animationRuns.end())
+    if (kept != _animationRuns.end()) {
+        kept->spare = std::move(kept->action);
         kept->action = run;
-    else if (_animationRuns.size() < kKeptAnimationRuns)
-        _animationRuns.push_back({animation, duration, loops, run});
+    } else if (_animationRuns.size() < kKeptAnimationRuns)
+        _animationRuns.push_back({animation, duration, loops, run, nullptr});
     return run;
 }
 
@@ -383,27 +387,35 @@ std::vector<TGElement::AnimationRun>::iterator TGElement::_keptRun(engine::Anima
     });
 }
 
-void TGElement::runAnimation(const std::string& name, float duration, int loops) {
+void TGElement::runAnimation(std::string_view name, float duration, int loops) {
     engine::Animation* animation = _animationNamed(name);
     if (!animation)
         return;
     // A run made before with the same animation, length and repeats is started again rather than
     // built anew, so that an element playing its animations over and over (an effect puff, a
-    // meter's pictures) allocates nothing. Only one that is not running can be: a running one
-    // may be the caller (onAnimationComplete starting the same animation again).
+    // meter's pictures) allocates nothing. Stopping the sprite's actions ends it if it was still
+    // running; the one being stepped is the caller (onAnimationComplete starting the same
+    // animation again) and cannot be restarted under itself: its spare takes the turn.
     auto kept = _keptRun(animation, duration, loops);
-    engine::Ref<engine::Action> run;
-    if (kept != _animationRuns.end() && !kept->action->target())
-        run = kept->action;
     _sprite->stopAllActions();
     animation->setDelayPerUnit(duration / static_cast<float>(animation->frames().size()));
+    engine::Ref<engine::Action> run;
+    if (kept != _animationRuns.end()) {
+        const engine::Action* stepping = engine::Director::instance().actionManager().steppingAction();
+        for (const auto* candidate : {&kept->action, &kept->spare}) {
+            if (*candidate && candidate->get() != stepping && !(*candidate)->target()) {
+                run = *candidate;
+                break;
+            }
+        }
+    }
     if (!run)
         run = _buildRun(animation, duration, loops, kept);
     _currentAction = run;
     _sprite->runAction(run);
 }
 
-void TGElement::prepareAnimation(const std::string& name, float duration, int loops) {
+void TGElement::prepareAnimation(std::string_view name, float duration, int loops) {
     engine::Animation* animation = _animationNamed(name);
     if (!animation || _keptRun(animation, duration, loops) != _animationRuns.end())
         return;
@@ -414,32 +426,56 @@ void TGElement::prepareAnimation(const std::string& name, float duration, int lo
     animation->setDelayPerUnit(delay);
 }
 
-void TGElement::animateWithDuration(const std::string& name, float duration, int loops) {
+void TGElement::animateWithDuration(std::string_view name, float duration, int loops) {
     runAnimation(name, duration, loops);
 }
 
-void TGElement::animateWithDelay(const std::string& name, float delayPerFrame, int loops) {
+void TGElement::animateWithDelay(std::string_view name, float delayPerFrame, int loops) {
     engine::Animation* animation = _animationCache ? _animationCache->animationByName(name) : nullptr;
     float frames = animation ? static_cast<float>(animation->frames().size()) : 0.0f;
     runAnimation(name, delayPerFrame * frames, loops);
 }
 
-void TGElement::animate(const std::string& name, float delayPerFrame, int loops) {
+void TGElement::animate(std::string_view name, float delayPerFrame, int loops) {
     animateWithDelay(name, delayPerFrame == 0 ? 0.5f : delayPerFrame, loops);
 }
 
-void TGElement::prepareAnimate(const std::string& name, float delayPerFrame, int loops) {
+void TGElement::prepareAnimate(std::string_view name, float delayPerFrame, int loops) {
     engine::Animation* animation = _animationCache ? _animationCache->animationByName(name) : nullptr;
     float frames = animation ? static_cast<float>(animation->frames().size()) : 0.0f;
     prepareAnimation(name, (delayPerFrame == 0 ? 0.5f : delayPerFrame) * frames, loops);
+}
+
+engine::Ref<engine::Action> TGElement::_buildTween(engine::Ref<engine::FiniteTimeAction> action) {
+    return engine::Sequence::create(
+        {std::move(action), engine::CallFunc::create([this] { onTweenComplete(); })});
 }
 
 void TGElement::tween(engine::Ref<engine::FiniteTimeAction> action) {
     if (!_sprite)
         return;
     _tweening = true;
-    _sprite->runAction(
-        engine::Sequence::create({action, engine::CallFunc::create([this] { onTweenComplete(); })}));
+    engine::Ref<engine::Action> run;
+    const engine::Action* stepping = engine::Director::instance().actionManager().steppingAction();
+    for (const TweenRun& kept : _tweenRuns) {
+        if (kept.part == action.get() && !kept.action->target() && kept.action.get() != stepping) {
+            run = kept.action;
+            break;
+        }
+    }
+    if (!run)
+        run = _buildTween(std::move(action));
+    _sprite->runAction(run);
+}
+
+void TGElement::prepareTween(engine::Ref<engine::FiniteTimeAction> action) {
+    if (!action || _tweenRuns.size() >= kKeptTweens)
+        return;
+    for (const TweenRun& kept : _tweenRuns)
+        if (kept.part == action.get())
+            return;
+    engine::FiniteTimeAction* part = action.get();
+    _tweenRuns.push_back({part, _buildTween(std::move(action))});
 }
 
 void TGElement::addNotifications() {

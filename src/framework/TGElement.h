@@ -13,6 +13,7 @@
 #include "framework/TGGeometry.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -125,23 +126,26 @@ public:
     TGPoint getInitialPos() const { return _initialPosition; }
     TGPoint getSlidePos() const { return _slidePosition; }
     // Home := position, out-of-view := position + offset; the named events start each slide.
-    void setSlideOffset(TGPoint offset, bool startOut, const std::string& inEvent = "",
-                        const std::string& outEvent = "");
+    void setSlideOffset(TGPoint offset, bool startOut, std::string_view inEvent = {},
+                        std::string_view outEvent = {});
     void updatePosFromVelocity(float dt);
 
     // Frame animations from the batch's cache; loops < 0 repeats forever.
-    void runAnimation(const std::string& name, float duration, int loops);
+    void runAnimation(std::string_view name, float duration, int loops);
     // Builds what runAnimation with these arguments starts, without starting it, so that its first
     // start allocates nothing (an element whose first run would fall in the middle of play).
-    void prepareAnimation(const std::string& name, float duration, int loops);
-    void animateWithDuration(const std::string& name, float duration, int loops);
-    void animateWithDelay(const std::string& name, float delayPerFrame, int loops);
+    void prepareAnimation(std::string_view name, float duration, int loops);
+    void animateWithDuration(std::string_view name, float duration, int loops);
+    void animateWithDelay(std::string_view name, float delayPerFrame, int loops);
     // As animateWithDelay; a delay of 0 means 0.5 s per frame.
-    void animate(const std::string& name, float delayPerFrame, int loops);
+    void animate(std::string_view name, float delayPerFrame, int loops);
     // prepareAnimation for what animate with these arguments starts.
-    void prepareAnimate(const std::string& name, float delayPerFrame, int loops);
+    void prepareAnimate(std::string_view name, float delayPerFrame, int loops);
     // Runs an engine action on the sprite; render leaves the sprite alone until it ends.
     void tween(engine::Ref<engine::FiniteTimeAction> action);
+    // Builds what tween(action) starts and keeps it for that action, so that starting it later
+    // (a summoned character's next move, in the middle of its show) allocates nothing.
+    void prepareTween(engine::Ref<engine::FiniteTimeAction> action);
 
     // Pause and resume subscriptions of elements built from their own frame.
     void addNotifications();
@@ -219,12 +223,23 @@ private:
         float duration;
         int loops;
         engine::Ref<engine::Action> action;
+        // A second run of the same, made when the first was the caller (a completion starting its
+        // own animation again): the two take turns from then on.
+        engine::Ref<engine::Action> spare;
     };
     static constexpr size_t kKeptAnimationRuns = 16;
     std::vector<AnimationRun> _animationRuns;
+    // Tweens built ahead by prepareTween: the action and what tween starts for it.
+    struct TweenRun {
+        engine::FiniteTimeAction* part; // held by the run
+        engine::Ref<engine::Action> action;
+    };
+    static constexpr size_t kKeptTweens = 8;
+    std::vector<TweenRun> _tweenRuns;
 
-    engine::Animation* _animationNamed(const std::string& name) const;
+    engine::Animation* _animationNamed(std::string_view name) const;
     std::vector<AnimationRun>::iterator _keptRun(engine::Animation* animation, float duration, int loops);
+    engine::Ref<engine::Action> _buildTween(engine::Ref<engine::FiniteTimeAction> action);
     engine::Ref<engine::Action> _buildRun(engine::Animation* animation, float duration, int loops,
                                           std::vector<AnimationRun>::iterator kept);
 };

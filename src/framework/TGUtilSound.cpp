@@ -20,6 +20,13 @@ engine::AudioPlayer& audio() {
 
 } // namespace
 
+TGUtilSound::TGUtilSound() {
+    _effects.reserve(kSpareNames);
+    _spareNames.resize(kSpareNames);
+    for (std::string& name : _spareNames)
+        name.reserve(kSpareNameLength);
+}
+
 TGUtilSound::~TGUtilSound() {
     engine::Director::instance().scheduler().unscheduleAll(this);
 }
@@ -40,11 +47,17 @@ float TGUtilSound::coolDown(std::string_view file) const {
     return effect ? effect->coolDown : 0.0f;
 }
 
-void TGUtilSound::registerEffect(const std::string& file) {
-    if (Effect* effect = _findEffect(file))
+void TGUtilSound::registerEffect(std::string_view file) {
+    if (Effect* effect = _findEffect(file)) {
         effect->coolDown = 0;
-    else
-        _effects.push_back({file, 0, 0});
+    } else if (!_spareNames.empty() && file.size() <= _spareNames.back().capacity()) {
+        std::string name = std::move(_spareNames.back());
+        _spareNames.pop_back();
+        name.assign(file);
+        _effects.push_back({std::move(name), 0, 0});
+    } else {
+        _effects.push_back({std::string(file), 0, 0});
+    }
     audio().preloadEffect(file);
 }
 
@@ -65,7 +78,7 @@ void TGUtilSound::playEffect(std::string_view file, bool stopFirst) {
     if (!effect) {
         // An unregistered effect would never cool down again; register it so it behaves.
         engine::log("Sound %.*s was not registered", length, file.data());
-        registerEffect(std::string(file));
+        registerEffect(file);
         effect = _findEffect(file);
     }
     if (effect->coolDown > 0) {

@@ -18,10 +18,11 @@ public:
     // Seconds from a delayed restore request to the restore.
     static constexpr float kRestoreDelay = 1.0f;
 
+    TGUtilSound();
     ~TGUtilSound() override;
 
     // Every effect is registered (and preloaded) before it is played.
-    void registerEffect(const std::string& file);
+    void registerEffect(std::string_view file);
     void registerBGM(const std::string& file);
     // Plays the effect once unless it played less than 0.2 s ago; stopFirst stops its earlier play.
     // By view, so that a name from a table plays without being copied into a string.
@@ -71,6 +72,11 @@ private:
     std::string _music;
     // Registered effects with their cool-downs and play ids: a plain array, stepped every frame.
     std::vector<Effect> _effects;
+    // Room for the first effects registered, made with the manager: an effect registered when it
+    // first plays (in the middle of a fight) then takes a name that is already allocated.
+    static constexpr size_t kSpareNames = 48;
+    static constexpr size_t kSpareNameLength = 64;
+    std::vector<std::string> _spareNames;
     bool _temporarilyMuted = false;
     bool _otherAudio = false;
     float _pollTimer = 0.5f;

@@ -470,7 +470,7 @@ private:
     engine::Ref<TGButtonObject> _soundButton;
     engine::Ref<TGElement> _slotHighlight;
     engine::Ref<TGDisplayValue> _score;
-    engine::Ref<TGElement> _waveIndicator;
+    engine::Ref<DisplayWaveIndicator> _waveIndicator;
 
     // Camera and zoom.
     TGPoint _cameraTarget{};

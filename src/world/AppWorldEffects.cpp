@@ -16,6 +16,7 @@
 #include "framework/TGCloud.h"
 #include "framework/TGCloudKeys.h"
 #include "framework/TGEvents.h"
+#include "framework/TGFormat.h"
 #include "framework/TGFormulas.h"
 #include "framework/TGUtilSound.h"
 
@@ -225,7 +226,10 @@ void AppWorld::_onSpawnShock(engine::Dictionary* payload) {
         if (!takesDamage(*creature))
             continue;
         float d = distance2D(ProjectileBase::hitPoint(*creature), p);
-        engine::log("tDistance %f", static_cast<double>(d));
+        // "%f" without printf: this line is written for every creature at every shock.
+        char distance[TGFormat::kFixedSize];
+        TGFormat::fixed6(d, distance);
+        engine::log("tDistance %s", distance);
         if (d > 100 * s)
             continue;
         hit = true;

@@ -252,7 +252,12 @@ void AppWorld::_showWaveIndicator() {
     _waveIndicatorScale = ConstantsApp::androidScaleConstant(false, false, false);
     engine::Rect rect = cloud()->assetManager()->getScaledRectByAssetId("AssetWaveIndicator1");
     int wave = storedInt(cloud()->getNumber(CloudKey::NUMBER_GAME_WAVE)) + 1;
-    auto banner = engine::make<DisplayWaveIndicator>(spriteBatch(5), rect, wave, _waveIndicatorScale);
+    // The last wave's banner, once gone, shows this one rather than a new one built mid-fight.
+    engine::Ref<DisplayWaveIndicator> banner = _waveIndicator;
+    if (banner && banner->canShowAgain(_waveIndicatorScale))
+        banner->showAgain(wave);
+    else
+        banner = engine::make<DisplayWaveIndicator>(spriteBatch(5), rect, wave, _waveIndicatorScale);
     banner->setMovesWithCamera(true);
     banner->setSlideOffset(TGPointMath::makeX(0, -200 * s, 0), true, ConstantsEvent::EVENT_SLIDE_IN_WAVE,
                            ConstantsEvent::EVENT_SLIDE_OUT_WAVE);

@@ -317,6 +317,33 @@ TEST_F(TGElementTest, TweenMovesTheSpriteFreelyAndCopiesItsPositionBack) {
     EXPECT_FLOAT_EQ(element->position().y, 40);
 }
 
+// A tween built ahead moves as a new one would, ends with its completion, and runs again from
+// where the sprite stands then (a relative move goes on from there).
+TEST_F(TGElementTest, ATweenBuiltAheadMovesAsANewOneAndRunsAgain) {
+    auto scene = runScene<TGScene>();
+    auto batch = sheet();
+    scene->addChild(batch);
+    auto fresh = engine::make<TGElement>(batch.get(), engine::makeRect(0, 0, 8, 8));
+    auto prepared = engine::make<TGElement>(batch.get(), engine::makeRect(0, 0, 8, 8));
+    scene->addElement(fresh, 0);
+    scene->addElement(prepared, 0);
+    Ref<engine::FiniteTimeAction> move = engine::MoveBy::create(0.5f, {30, 0});
+    prepared->prepareTween(move);
+    EXPECT_EQ(prepared->sprite()->numberOfRunningActions(), 0u) << "built, not started";
+    const float start = prepared->sprite()->position().x;
+    fresh->tween(engine::MoveBy::create(0.5f, {30, 0}));
+    prepared->tween(move);
+    for (int i = 0; i < 40; ++i) {
+        frames(1);
+        EXPECT_FLOAT_EQ(prepared->sprite()->position().x - start, fresh->sprite()->position().x - start);
+    }
+    EXPECT_FALSE(prepared->isTweening());
+    prepared->tween(move);
+    frames(40);
+    EXPECT_FALSE(prepared->isTweening());
+    EXPECT_FLOAT_EQ(prepared->sprite()->position().x, start + 60);
+}
+
 // A run started again (after its end, built ahead, or from its own completion) plays exactly as
 // the first one did: its frames on the same steps, its completion once per run, the original
 // picture at its end.
@@ -344,6 +371,12 @@ TEST_F(TGElementTest, AnAnimationStartedAgainPlaysAsItsFirstRunDid) {
     element->animateWithDelay("walk", 0.1f, 1);
     EXPECT_EQ(trace(*element, 14), first);
     EXPECT_EQ(element->completions, 2);
+    // Started again in the middle of its run: from its first frame, and one completion only.
+    element->animateWithDelay("walk", 0.1f, 1);
+    frames(8);
+    element->animateWithDelay("walk", 0.1f, 1);
+    EXPECT_EQ(trace(*element, 14), first);
+    EXPECT_EQ(element->completions, 3);
     // Another length is another run.
     element->animateWithDelay("walk", 0.2f, 1);
     EXPECT_EQ(trace(*element, 14)[6], 16);
