@@ -244,16 +244,29 @@ TEST(Program, AFailingRunShowsItsLastLogLinesAndExitCodesTellMistakesApart) {
 
 // The sanitizer build run by hand on a display, with the sound probed as a player's machine does:
 // the drivers' allocations kept until exit are not reported, so the run ends cleanly.
+// This toolchain's leak checker takes a dynamic thread-local block that starts 16 bytes into a page
+// for one with a header in front, reads a size from before it and crashes ("Tracer caught signal
+// 11"); where a driver library's block lands depends on every allocation before it. Wider redzones
+// keep heap blocks off that offset; a run where the checker crashed anyway checked nothing, so it
+// is run again, and the check stands on the first run that completed.
 TEST(Program, AWindowRunEndsWithoutLeakReportsFromTheDrivers) {
     if (!testfiles::hasVirtualDisplay())
         GTEST_SKIP() << "xvfb-run is not installed";
-    testfiles::TemporaryFolder folder("program-leaks");
-    std::string output, errors;
-    EXPECT_EQ(testfiles::runFenceline("--frames 10 --data " + folder.path().string(), &output, &errors, true,
-                                      "-u SDL_AUDIODRIVER ASAN_OPTIONS=detect_leaks=1"),
-              0)
-        << errors;
-    EXPECT_EQ(errors.find("LeakSanitizer"), std::string::npos) << errors;
+    constexpr int kRuns = 8;
+    for (int run = 0; run < kRuns; ++run) {
+        testfiles::TemporaryFolder folder("program-leaks");
+        std::string output, errors;
+        int status =
+            testfiles::runFenceline("--frames 10 --data " + folder.path().string(), &output, &errors, true,
+                                    "-u SDL_AUDIODRIVER ASAN_OPTIONS=detect_leaks=1:redzone=64");
+        if (errors.find("Tracer caught signal") != std::string::npos &&
+            errors.find("detected memory leaks") == std::string::npos)
+            continue;
+        EXPECT_EQ(status, 0) << errors;
+        EXPECT_EQ(errors.find("LeakSanitizer"), std::string::npos) << errors;
+        return;
+    }
+    GTEST_SKIP() << "the leak checker crashed in each of " << kRuns << " runs; nothing was checked";
 }
 
 // The window as a player handles it, on a virtual display driven by xdotool: F12 writes a
