@@ -16,6 +16,7 @@
 #include "engine/headless/HeadlessRenderer.h"
 
 #include "AllocationCounter.h"
+#include "CountingRenderer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,17 +28,7 @@ using namespace engine;
 
 namespace {
 
-// The renderer of the benchmarks: takes quads and keeps nothing but a count.
-class CountingRenderer : public Renderer {
-public:
-    void begin(const FrameInfo&) override {}
-    void drawQuad(const Texture*, const Quad&) override { ++quads; }
-    void drawQuads(const Texture*, std::span<const Quad> run) override {
-        quads += static_cast<long>(run.size());
-    }
-    void end() override {}
-    long quads = 0;
-};
+using bench::CountingRenderer;
 
 Ref<SpriteBatch> makeBatch(int sprites) {
     auto batch = SpriteBatch::createWithTexture(

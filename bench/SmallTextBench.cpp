@@ -2,6 +2,7 @@
 // label whose scale crosses between two of the font's renditions every frame places its glyphs
 // again (the worst a popup's scale tween does), without allocating either way.
 #include "AllocationCounter.h"
+#include "CountingRenderer.h"
 
 #include "engine/Director.h"
 #include "engine/FontRegistry.h"
@@ -15,13 +16,7 @@ using namespace engine;
 
 namespace {
 
-class CountingRenderer : public Renderer {
-public:
-    void begin(const FrameInfo&) override {}
-    void drawQuad(const Texture*, const Quad&) override { ++quads; }
-    void end() override {}
-    long quads = 0;
-};
+using bench::CountingRenderer;
 
 Ref<LabelBMFont> packLabel(TextureCache& cache) {
     Director::instance().setFrameSize({480, 320});

@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #if defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(undefined_behavior_sanitizer)
+#if __has_feature(address_sanitizer)
 #define FENCELINE_SANITIZED 1
 #endif
 #endif
@@ -25,6 +25,19 @@ namespace {
 LogDestination* crashing = nullptr;
 constexpr int kFatalSignals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 struct sigaction previousActions[sizeof kFatalSignals / sizeof kFatalSignals[0]];
+
+// write(2) until all is out or the file refuses: safe in a signal handler.
+void writeAll(int descriptor, const char* bytes, size_t size) {
+    size_t written = 0;
+    while (written < size) {
+        ssize_t n = ::write(descriptor, bytes + written, size - written);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        written += static_cast<size_t>(n);
+    }
+}
 
 } // namespace
 
@@ -73,17 +86,8 @@ LogDestination::~LogDestination() {
 }
 
 void LogDestination::flush() {
-    if (_descriptor < 0)
-        return;
-    size_t written = 0;
-    while (written < _pendingSize) {
-        ssize_t n = ::write(_descriptor, _pending.data() + written, _pendingSize - written);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        written += static_cast<size_t>(n);
-    }
+    if (_descriptor >= 0)
+        writeAll(_descriptor, _pending.data(), _pendingSize);
     _pendingSize = 0;
 }
 
@@ -92,18 +96,8 @@ void LogDestination::flush() {
 // would have.
 void LogDestination::_writePendingOnCrash(int signal) {
     LogDestination* destination = crashing;
-    if (destination && destination->_descriptor >= 0) {
-        size_t size = destination->_pendingSize;
-        destination->_pendingSize = 0;
-        size_t written = 0;
-        while (written < size) {
-            ssize_t n =
-                ::write(destination->_descriptor, destination->_pending.data() + written, size - written);
-            if (n <= 0)
-                break;
-            written += static_cast<size_t>(n);
-        }
-    }
+    if (destination)
+        destination->flush();
     for (size_t i = 0; i < std::size(kFatalSignals); ++i) {
         if (kFatalSignals[i] == signal) {
             sigaction(signal, &previousActions[i], nullptr);
@@ -119,8 +113,8 @@ void LogDestination::_write(const std::string& line) {
             flush();
         if (needed > _pending.size()) {
             // A line longer than the block goes out on its own.
-            std::fprintf(_file, "%s\n", line.c_str());
-            std::fflush(_file);
+            writeAll(_descriptor, line.data(), line.size());
+            writeAll(_descriptor, "\n", 1);
         } else {
             std::memcpy(_pending.data() + _pendingSize, line.data(), line.size());
             _pending[_pendingSize + line.size()] = '\n';
