@@ -1,7 +1,8 @@
 // The scene graph node. Children keep an arrival number so that a lazy sort by (z, arrival)
 // is stable for equal z. The sort runs only when an add or a reorder made it stale and moves only
-// the children listed as moved: each is found by the key it sits under and rotated to its new
-// place, so a frame where a few of many children change depth costs a few binary searches.
+// the children listed as moved: each is found at its index and rotated to the place a binary
+// search over the keys beside the list gives, so a frame where a few of many children change depth
+// costs a few binary searches.
 // Drawing keeps each node's state (world transform, displayed colour) from frame to frame under a
 // version number, so nothing is recomputed below a parent whose state did not change.
 #include "engine/Node.h"

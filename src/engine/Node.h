@@ -216,12 +216,16 @@ protected:
     // children): whatever changes what it draws tells the batch, once until the batch has looked.
     bool _reportsToBatch = false;
     bool _reportedToBatch = false;
+    // Geometry or colour changed since a batch last built this node's quad (a change of picture
+    // alone leaves the quad's corners and colour as they are).
+    bool _batchQuadStale = true;
     void _reportChange() {
         if (_reportsToBatch && !_reportedToBatch)
             _reportToBatch();
     }
     void _markDrawDirty() {
         _drawDirty = true;
+        _batchQuadStale = true;
         _reportChange();
     }
 

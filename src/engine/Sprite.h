@@ -68,11 +68,14 @@ private:
         out.corners[1] = world.apply({size.width, 0});
         out.corners[2] = world.apply({size.width, size.height});
         out.corners[3] = world.apply({0, size.height});
+        _fillTexCoords(out);
+        out.color = color;
+    }
+    void _fillTexCoords(Quad& out) const {
         out.texCoords[0] = {_u0, _v1};
         out.texCoords[1] = {_u1, _v1};
         out.texCoords[2] = {_u1, _v0};
         out.texCoords[3] = {_u0, _v0};
-        out.color = color;
     }
 
     // Builds the quad again if what it was made under changed.

@@ -96,9 +96,11 @@ void SpriteBatch::_layOut(const DrawState& inherited) {
             continue;
         }
         auto* sprite = static_cast<Sprite*>(child);
-        // Unchanged since it was given its slot here: its quad there is still right.
-        const bool unchanged = reuse && sprite->_reportsToBatch && !sprite->_reportedToBatch &&
-                               sprite->_batchSlot != Sprite::kNoSlot;
+        // Given its slot here and unchanged since, or changed in picture only: its quad there
+        // still has the right corners and colour.
+        const bool kept = reuse && sprite->_reportsToBatch && sprite->_batchSlot != Sprite::kNoSlot &&
+                          sprite->_texture && (!sprite->_reportedToBatch || !sprite->_batchQuadStale);
+        const bool pictureOnly = kept && sprite->_reportedToBatch;
         const uint32_t oldSlot = sprite->_batchSlot;
         sprite->_reportsToBatch = true;
         sprite->_reportedToBatch = false;
@@ -114,8 +116,10 @@ void SpriteBatch::_layOut(const DrawState& inherited) {
             close(nullptr);
             open.texture = texture;
         }
-        if (unchanged) {
+        if (kept) {
             quads.push_back(old[oldSlot]);
+            if (pictureOnly)
+                sprite->_fillTexCoords(quads.back());
         } else {
             quads.emplace_back();
             if (!sprite->_quadUnder(inherited, quads.back())) {
@@ -123,6 +127,7 @@ void SpriteBatch::_layOut(const DrawState& inherited) {
                 _dense = false;
                 continue;
             }
+            sprite->_batchQuadStale = false;
         }
         sprite->_batchSlot = static_cast<uint32_t>(quads.size() - 1);
         sprite->_slotTexture = texture;
@@ -204,9 +209,18 @@ bool SpriteBatch::_refreshOne(Sprite& sprite, const DrawState& inherited) {
         return false;
     if (sprite._batchSlot == Sprite::kNoSlot)
         return !sprite._visible || sprite._opacityUnder(inherited) == 0; // still shows nothing
+    if (!sprite._visible || sprite._texture.get() != sprite._slotTexture)
+        return false;
+    Quad& quad = _quads[sprite._batchSlot];
+    if (!sprite._batchQuadStale) {
+        sprite._fillTexCoords(quad); // another picture of the same texture
+        return true;
+    }
     // Left in place when it no longer shows: the layout that follows builds it.
-    return sprite._visible && sprite._texture.get() == sprite._slotTexture &&
-           sprite._quadUnder(inherited, _quads[sprite._batchSlot]);
+    if (!sprite._quadUnder(inherited, quad))
+        return false;
+    sprite._batchQuadStale = false;
+    return true;
 }
 
 bool SpriteBatch::_refreshChanged(const DrawState& inherited) {

@@ -420,6 +420,20 @@ TEST_F(DrawCacheTest, ReordersOfABatchOfPlainSpritesReachTheRendererAsTheNodesVa
              each(3, 1, [](Sprite& sprite) { sprite.setPosition(sprite.position() + Vec2{-1, 2}); });
              static_cast<Sprite*>(batch->children()[10].get())->setTextureRect(makeRect(0, 0, 0, 8));
          }},
+        {"a sprite loses its texture while many move",
+         [&] {
+             each(2, 0, [](Sprite& sprite) { sprite.setPosition(sprite.position() + Vec2{0, -1}); });
+             static_cast<Sprite*>(batch->children()[7].get())->setTexture(nullptr);
+         }},
+        {"many show another picture, one of them its texture again",
+         [&] {
+             each(3, 2, [](Sprite& sprite) { sprite.setTextureRect(makeRect(8, 8, 8, 8)); });
+             auto* bare = static_cast<Sprite*>(batch->children()[7].get());
+             bare->setTexture(texture);
+             bare->setTextureRect(makeRect(16, 16, 8, 8));
+         }},
+        {"one sprite shows another picture",
+         [&] { static_cast<Sprite*>(batch->children()[12].get())->setTextureRect(makeRect(40, 48, 8, 8)); }},
         {"the batch is scaled while every sprite moves",
          [&] {
              batch->setScale(0.75f);
@@ -463,12 +477,14 @@ TEST_F(DrawCacheTest, QuadsAreBitForBitWhatTheTransformsGiveOverManyValues) {
         return random() % 2 == 0 ? sizes[random() % std::size(sizes)]
                                  : std::uniform_real_distribution<float>(0, 64)(random);
     };
+    const float scales[] = {1.0f, 1.0f, 1.2f, 0.75f, 2.5f, 1e-20f};
     for (int round = 0; round < 120; ++round) {
         layer->setPosition(pick(1000), pick(1000));
         batch->setPosition(pick(1000), pick(1000));
-        // Mostly a parent that only translates; now and then one that scales or turns.
-        layer->setScaleX(round % 7 == 3 ? 0.5f : 1.0f);
-        layer->setScaleY(round % 5 == 2 ? 1.5f : 1.0f);
+        // A parent that translates and scales, now and then flips, blows sizes up or turns.
+        const float layerScales[] = {1.0f, 1.0f, 1.2f, 0.5f, -1.0f, 3e38f};
+        layer->setScaleX(layerScales[random() % std::size(layerScales)]);
+        layer->setScaleY(layerScales[random() % std::size(layerScales)]);
         layer->setRotation(round % 11 == 5 ? -30.0f : 0.0f);
         for (Sprite* sprite : sprites) {
             if (sprite->parent() != batch.get())
@@ -477,7 +493,8 @@ TEST_F(DrawCacheTest, QuadsAreBitForBitWhatTheTransformsGiveOverManyValues) {
             sprite->setAnchorPoint(random() % 2 == 0 ? Vec2{0.5f, 0.5f} : Vec2{pick(2), pick(2)});
             sprite->setTextureRect(makeRect(pick(64), pick(64), size(), size()));
             sprite->setRotation(random() % 8 == 0 ? pick(360) : 0.0f);
-            sprite->setScale(random() % 8 == 0 ? pick(3) : 1.0f);
+            sprite->setScaleX(random() % 8 == 0 ? pick(3) : scales[random() % std::size(scales)]);
+            sprite->setScaleY(random() % 8 == 0 ? pick(3) : scales[random() % std::size(scales)]);
         }
         expectFrameMatchesFresh("round " + std::to_string(round));
         if (HasFailure())
