@@ -1,7 +1,7 @@
 // Benchmarks of the engine's pictures and text: a frame of a large sprite batch with and
-// without depth changes, label drawing, .fnt parsing, and a director frame with actions,
-// timers and a notification. Each frame benchmark also reports
-// the heap allocations per frame, which must be 0 in the steady state.
+// without depth changes, one in which every sprite moves and changes depth, label drawing, .fnt parsing, and
+// a director frame with actions, timers and a notification. Each frame benchmark also reports the heap
+// allocations per frame, which must be 0 in the steady state.
 #include "engine/Actions.h"
 #include "engine/Animate.h"
 #include "engine/BitmapFont.h"
@@ -20,9 +20,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <string>
+#include <vector>
 
 using namespace engine;
 
@@ -74,6 +77,70 @@ void BM_BatchFrameReorder(benchmark::State& state) {
     allocations.report();
 }
 BENCHMARK(BM_BatchFrameReorder)->Arg(300)->Arg(1000);
+
+// Takes each run of quads into a list kept from frame to frame, as a backend filling its vertex
+// buffer does, so that what a batch hands over is read.
+class CopyingRenderer : public Renderer {
+public:
+    void begin(const FrameInfo&) override { _used = 0; }
+    void drawQuad(const Texture* texture, const Quad& quad) override { drawQuads(texture, {&quad, 1}); }
+    void drawQuads(const Texture*, std::span<const Quad> quads) override {
+        if (_used + quads.size() > _quads.size())
+            _quads.resize(_used + quads.size());
+        std::copy(quads.begin(), quads.end(), _quads.begin() + static_cast<std::ptrdiff_t>(_used));
+        _used += quads.size();
+    }
+    void end() override { benchmark::DoNotOptimize(_quads.data()); }
+
+private:
+    std::vector<Quad> _quads;
+    size_t _used = 0;
+};
+
+// The engine's share of a frame in which every sprite of a 2,000-sprite batch moves down the
+// screen at its own speed (wrapping round) and so changes depth: the setters, the sort, the quads
+// and the copy into the renderer, without any game code. Reports the time per sprite.
+void BM_BatchFrameAllMoving(benchmark::State& state) {
+    constexpr int kSprites = 2000;
+    auto scene = make<Scene>();
+    auto batch = SpriteBatch::createWithTexture(
+        Texture::create(256, 256, std::vector<uint8_t>(256 * 256 * 4, 255)), kSprites);
+    scene->addChild(batch);
+    std::vector<Sprite*> sprites;
+    std::vector<float> speeds;
+    for (int i = 0; i < kSprites; ++i) {
+        auto sprite = batch->createSprite(makeRect(static_cast<float>(i % 8) * 16, 0, 16, 16));
+        sprite->setPosition(static_cast<float>(i % 480), static_cast<float>((i * 7) % 320));
+        batch->addChild(sprite);
+        sprites.push_back(sprite.get());
+        speeds.push_back(0.5f + 0.05f * static_cast<float>(i % 21));
+    }
+    CopyingRenderer renderer;
+    auto frame = [&] {
+        for (size_t i = 0; i < sprites.size(); ++i) {
+            Vec2 at = sprites[i]->position();
+            at.y += speeds[i];
+            if (at.y > 320)
+                at.y -= 320;
+            sprites[i]->setPosition(at);
+            // Lower on the screen is drawn later, as the depth sort orders a battle.
+            batch->reorderChild(sprites[i], 1000 - static_cast<int>(at.y / 320 * 1000));
+        }
+        renderer.begin({});
+        scene->visit(renderer, DrawState::root());
+        renderer.end();
+    };
+    for (int i = 0; i < 10; ++i)
+        frame();
+    bench::AllocationCounter allocations(state, "allocs/frame");
+    for (auto _ : state)
+        frame();
+    allocations.report();
+    state.counters["time_per_sprite"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * kSprites,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BatchFrameAllMoving)->Unit(benchmark::kMicrosecond);
 
 // A label drawn frame after frame without changes: no rasterising, no allocation.
 void BM_LabelTTFFrameUnchanged(benchmark::State& state) {

@@ -290,7 +290,7 @@ void Node::_sortChildren() const {
         _settleMoved();
     } else {
         // Many moved: one insertion pass over the keys, linear when the children moved a little
-        // (each passes a few neighbours). A key that belongs further back than a few places (a
+        // (each passes a few neighbours). A key that belongs further than a few places away (a
         // walker wrapping round the screen) is put aside; the few put aside are sorted and merged
         // in. The handles are then moved once into their new order.
         std::vector<SortKey>& keys = _keys;
@@ -303,15 +303,20 @@ void Node::_sortChildren() const {
         for (size_t i = 0; i < keys.size(); ++i) {
             SortKey key = keys[i];
             key.index = static_cast<uint32_t>(i);
+            // Belongs after a key further on than a few places (a walker wrapping round to the
+            // back), or before a kept one further back: put aside. (Keys after i are unread yet.)
+            const bool far = (i + kNearPlaces < keys.size() && keys[i + kNearPlaces].before(key)) ||
+                             (kept >= kNearPlaces && key.before(keys[kept - kNearPlaces]));
+            if (far) {
+                moved = true;
+                aside.push_back(key);
+                continue;
+            }
             if (kept == 0 || !key.before(keys[kept - 1])) {
                 keys[kept++] = key;
                 continue;
             }
             moved = true;
-            if (kept >= kNearPlaces && key.before(keys[kept - kNearPlaces])) {
-                aside.push_back(key);
-                continue;
-            }
             size_t at = kept;
             for (; at > 0 && key.before(keys[at - 1]); --at)
                 keys[at] = keys[at - 1];
