@@ -156,6 +156,7 @@ void AutoPlayer::_plan(int now) {
         _battle = world;
         _lastEndedBattle = nullptr;
         _lastPan = now - kPanFrames;
+        _seenQuadrants = 0;
     }
     if (world)
         _playBattle(now, *world);
@@ -341,6 +342,9 @@ void AutoPlayer::_playFight(int now, AppWorld& world) {
         _wait(now, kReadingFrames);
         return;
     }
+    for (const auto& enemy : world.enemies())
+        if (const TileDef* tile = enemy->tile(); tile && tile->quadrant() >= 0 && tile->quadrant() < 4)
+            _seenQuadrants |= 1u << tile->quadrant();
     if (_collectDrop(now, world) || _summon(now, world) || _placeItem(now, world, false) ||
         _watchDanger(now, world))
         return;
@@ -617,8 +621,37 @@ bool AutoPlayer::_choosePlacement(const AppWorld& world, int& slot, TileDef*& ti
         tile = found;
         return true;
     };
+    // Once every walked lane is served, the other lanes of the quadrant creatures come into get a
+    // damage item each before anyone walks them, so that the next creatures meet one wherever
+    // they enter (one that hits around it covers its neighbours too); more damage behind after.
+    auto cover = [&]() {
+        if (damageSlot < 0 || (danger.count == 0 && (_seenQuadrants & (1u << current)) == 0))
+            return false;
+        auto covered = [&](int lane) {
+            for (int index = kFirstBuildableTile; index <= last; ++index)
+                if (at(lane, index) == Lane || at(lane, index) == Area || at(lane - 1, index) == Area ||
+                    at(lane + 1, index) == Area)
+                    return true;
+            return false;
+        };
+        const bool around = hitsAround(world.itemSlots()[static_cast<size_t>(damageSlot)]);
+        // Around: the lanes whose reach takes the most lanes still open (1 and 3 cover all five).
+        int bestLane = -1, bestOpen = 0;
+        for (int lane : around ? std::array<int, 5>{1, 3, 2, 0, 4} : std::array<int, 5>{2, 1, 3, 0, 4}) {
+            int open = 0;
+            for (int side = around ? -1 : 0; side <= (around ? 1 : 0); ++side)
+                open += lane + side >= 0 && lane + side < 5 && !covered(lane + side) ? 1 : 0;
+            if (open > bestOpen && freeTile(lane, kDamageTile, last)) {
+                bestLane = lane;
+                bestOpen = open;
+            }
+        }
+        return bestLane >= 0 && place(damageSlot, freeTile(bestLane, kDamageTile, last));
+    };
     // First every lane gets damage and a blocker in front of it; then more damage behind.
     for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1 && cover())
+            return true;
         for (int lane : lanes) {
             int front = danger.lanes[static_cast<size_t>(lane)];
             if (front < 0)

@@ -72,8 +72,9 @@ public:
     static constexpr int kReadingFrames = 30;
     // The frames a pan waits after the last one, so that the camera settles on its crowd.
     static constexpr int kPanFrames = 60;
-    // A lost point is played this often before the campaign gives up; a front-end screen that
-    // keeps the player this long without a way on stops it.
+    // A lost point is played this often before the campaign gives up on it (a chapter stops the
+    // campaign, a challenge is passed over); a front-end screen that keeps the player this long
+    // without a way on stops it.
     static constexpr int kAttempts = 3;
     static constexpr int kStuckFrames = 60 * 60;
     static constexpr int kPurchasesPerVisit = 21;
@@ -189,6 +190,7 @@ private:
     // Scratch: where bombs stand or are being built, reused from one decision to the next.
     mutable std::vector<TGPoint> _bombsPending;
     const AppWorld* _battle = nullptr; // the battle seen last (compared, never followed)
+    unsigned _seenQuadrants = 0;       // the quadrants creatures have come into in this battle
     int _battlesLeft = 0;
     bool _finished = false;
     std::string _stopReason;
@@ -209,6 +211,8 @@ private:
     const AppWorld* _lastEndedBattle = nullptr; // compared, never followed
     size_t _target = 0;
     int _attempts = 0;
+    // The challenges lost kAttempts times and left for the next point, as the summary names them.
+    std::vector<std::string> _passedOver;
     int _sceneSince = 0;
     // A visit to the stores after each battle: what was bought, whether the perks were looked at.
     bool _shopped = false;

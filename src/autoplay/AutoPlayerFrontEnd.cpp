@@ -139,15 +139,32 @@ void AutoPlayer::_playWorldMap(int now, SceneWorldMap& map) {
             ++_target;
             _attempts = 0;
         } else if (++_attempts >= kAttempts) {
-            _stop("point " + std::to_string(ended.poi) + " was lost " + std::to_string(_attempts) +
-                  " times (the last in wave " + std::to_string(ended.wave + 1) + " of " +
-                  std::to_string(ended.waves) + ")");
-            return;
+            const std::string lost = "point " + std::to_string(ended.poi) + " was lost " +
+                                     std::to_string(_attempts) + " times (the last in wave " +
+                                     std::to_string(ended.wave + 1) + " of " + std::to_string(ended.waves) +
+                                     ")";
+            // A chapter opens the next location, so the campaign cannot go on without it; a
+            // challenge opens nothing and is left for the next point, as a player leaves it.
+            if (Database::instance()->getPOI(ended.poi) &&
+                Database::instance()->getPOI(ended.poi)->isStoryHub()) {
+                _stop(lost);
+                return;
+            }
+            _passedOver.push_back(lost);
+            ++_target;
+            _attempts = 0;
         }
         _shopped = false;
     }
     if (_target >= order.size()) {
-        _finished = true;
+        // The last point played; the challenges never won are named.
+        std::string why;
+        for (const std::string& lost : _passedOver)
+            why += (why.empty() ? "" : "; ") + lost;
+        if (!why.empty())
+            _stop(why + (_passedOver.size() == 1 ? "; it was" : "; they were") + " passed over");
+        else
+            _finished = true;
         return;
     }
     if (!_shopped && (affordableItem() >= 0 || ManagerStars::instance()->starsEarned() > _starsSeen)) {

@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 #include <jansson.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -221,6 +223,7 @@ TEST(AutoplayProgram, TheCampaignGoesFromTheMenuThroughTheMapInOrderAndSaysWhere
     // The first battle is the one a new game starts with, after the menu and the intro; then the
     // points come in map order, a lost one played again before the next.
     std::vector<int> won;
+    std::map<long long, int> lost;
     long long previous = 0;
     for (size_t i = 0; i + 1 < documents.size(); ++i) {
         Json battle(documents[i]);
@@ -235,7 +238,29 @@ TEST(AutoplayProgram, TheCampaignGoesFromTheMenuThroughTheMapInOrderAndSaysWhere
         EXPECT_TRUE(json_is_integer(battle["grade"]));
         if (battle.text("result") == "won")
             won.push_back(static_cast<int>(battle.integer("poi")));
+        else
+            ++lost[battle.integer("poi")];
         previous = battle.integer("poi");
+    }
+    // A challenge lost three times is passed over, not the end: the run goes on to the map's last
+    // point (19), and the summary names each one passed over, none of them ever won.
+    const std::string why = summary.text("stoppedBecause");
+    if (why.ends_with("passed over")) {
+        EXPECT_EQ(previous, 19) << why;
+        std::istringstream reasons(why);
+        std::string word;
+        int named = 0;
+        while (reasons >> word)
+            if (word == "point" && reasons >> word) {
+                int poi = std::stoi(word);
+                ++named;
+                EXPECT_EQ(lost[poi], 3) << "point " << poi;
+                EXPECT_EQ(std::count(won.begin(), won.end(), poi), 0) << "point " << poi;
+                EXPECT_NE(poi % 4, 0) << "a chapter opens the next location: it is never passed over";
+            }
+        EXPECT_GT(named, 0) << why;
+    } else if (why.find(" was lost ") != std::string::npos) {
+        EXPECT_EQ(previous % 4, 0) << "only a lost chapter ends the campaign: " << why;
     }
     // What the result screens recorded is in the store: stars for every point won.
     std::string inspect;
