@@ -283,6 +283,8 @@ struct Danger {
     int front = -1;
     int count = 0;
     std::array<int, 5> lanes{-1, -1, -1, -1, -1};
+    // The creatures that have reached the threat tile.
+    int threats = 0;
     // Whether a creature on the lane passes over tiger traps.
     std::array<bool, 5> passTraps{};
 };
@@ -306,12 +308,22 @@ std::array<Danger, 4> dangers(const AppWorld& world) {
         Danger& danger = out[static_cast<size_t>(tile->quadrant())];
         ++danger.count;
         danger.front = std::max(danger.front, reached);
+        danger.threats += reached >= AutoPlayer::kThreatTile ? 1 : 0;
         int& lane = danger.lanes[static_cast<size_t>(tile->lane())];
         lane = std::max(lane, reached);
         if (!caughtByTraps(enemy->enemyType()))
             danger.passTraps[static_cast<size_t>(tile->lane())] = true;
     }
     return out;
+}
+
+// Whether the bar holds nothing that hurts creatures down a lane: without, blockers are all there
+// is to hold them with until the bombs or the summon come.
+bool holdsOnly(const AppWorld& world) {
+    return std::none_of(world.itemSlots().begin(), world.itemSlots().end(), [](int weapon) {
+        return weapon >= 0 && placeable(weapon) && weapon != WEAPON_CHERRY_BOMBS &&
+               AutoPlayer::roleOf(weapon) == AutoPlayer::Role::Damage;
+    });
 }
 
 bool ownItemsIn(const AppWorld& world, int quadrant) {
@@ -479,8 +491,13 @@ bool AutoPlayer::_summon(int now, const AppWorld& world) {
     int quadrant = world.currentQuadrant();
     if (quadrant < 0 || quadrant > 3)
         return false;
+    // The summon hurts the player's own items too: over them it is spent only when the items are
+    // not holding, a creature next to the building or two on the tile before it; with nothing
+    // in the bar that hurts, when one reaches the threat tile.
     const Danger danger = dangers(world)[static_cast<size_t>(quadrant)];
-    if (danger.count == 0 || (ownItemsIn(world, quadrant) && danger.front < kThreatTile))
+    const bool threatened =
+        holdsOnly(world) ? danger.front >= kThreatTile : danger.front > kThreatTile || danger.threats >= 2;
+    if (danger.count == 0 || (ownItemsIn(world, quadrant) && !threatened))
         return false;
     _tapButton(now, icon);
     _wait(now, kReadingFrames);
@@ -546,12 +563,7 @@ bool AutoPlayer::_choosePlacement(const AppWorld& world, int& slot, TileDef*& ti
     const bool anyBlocker = blockerSlot >= 0 || trapSlot >= 0;
     if (damageSlot < 0 && !anyBlocker)
         return false;
-    // Whether the bar holds anything that hurts creatures down a lane: without, blockers are all
-    // there is to hold them with until the bombs or the summon come.
-    const bool holdOnly = std::none_of(world.itemSlots().begin(), world.itemSlots().end(), [](int weapon) {
-        return weapon >= 0 && placeable(weapon) && weapon != WEAPON_CHERRY_BOMBS &&
-               roleOf(weapon) == Role::Damage;
-    });
+    const bool holdOnly = holdsOnly(world);
     const int holdFrom = holdOnly ? kHoldTile : 0;
     const Danger danger = dangers(world)[static_cast<size_t>(current)];
     // The items on each lane of this quadrant, by tile (a builder on the way counts).

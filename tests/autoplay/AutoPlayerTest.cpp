@@ -319,22 +319,27 @@ TEST_F(AutoPlayerTest, WatchesTheQuadrantWhoseCreatureIsNearestTheBuilding) {
 struct SummonCase {
     const char* name;
     bool meterFull;
-    bool ownItem;     // an item of the player's stands in the quadrant in view
-    int creatureTile; // where a creature stands in view; -1 for none
+    bool ownItem;                   // an item of the player's stands in the quadrant in view
+    std::vector<int> creatureTiles; // where creatures stand in view, on lanes of their own
     bool summons;
+    int poi = 4; // story 4's bar has items that hurt; challenge 5's only sneezing powder
 };
 
 class AutoPlayerSummonTest : public AutoPlayerTest, public ::testing::WithParamInterface<SummonCase> {};
 
+// The summon hurts the player's own items too: over them it waits until they no longer hold, a
+// creature next to the building or two at the tile before; with nothing in the bar that hurts,
+// it is the only damage there is and goes as soon as one reaches that tile.
 TEST_P(AutoPlayerSummonTest, SummonsOnlyWhereItHelps) {
     const SummonCase& c = GetParam();
-    startFight(4);
+    startFight(c.poi);
     settleCamera();
     const int quadrant = world->currentQuadrant();
     if (c.ownItem)
         ASSERT_NE(world->_addWeaponOfType(WEAPON_FENCE, tileAt(quadrant, 4, 7)), nullptr);
-    if (c.creatureTile >= 0)
-        world->_addEnemyOfType(ENEMY_MOANER, tileAt(quadrant, 0, c.creatureTile));
+    int lane = 0;
+    for (int tile : c.creatureTiles)
+        world->_addEnemyOfType(ENEMY_MOANER, tileAt(quadrant, lane++, tile));
     setNumber(CloudKey::NUMBER_GAME_TIME_SUMMON, c.meterFull ? 0 : 30);
     play(240, [&] { return world->summonCharacter() != nullptr; });
     EXPECT_EQ(world->summonCharacter() != nullptr, c.summons);
@@ -342,11 +347,15 @@ TEST_P(AutoPlayerSummonTest, SummonsOnlyWhereItHelps) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AutoPlayerSummonTest,
-    ::testing::Values(SummonCase{"MeterCharging", false, false, 3, false},
-                      SummonCase{"FullWithCreatures", true, false, 3, true},
-                      SummonCase{"FullWithNoCreatureInView", true, false, -1, false},
-                      SummonCase{"FullOverOwnItems", true, true, 3, false},
-                      SummonCase{"FullOverOwnItemsWithTheBuildingThreatened", true, true, 6, true}),
+    ::testing::Values(SummonCase{"MeterCharging", false, false, {3}, false},
+                      SummonCase{"FullWithCreatures", true, false, {3}, true},
+                      SummonCase{"FullWithNoCreatureInView", true, false, {}, false},
+                      SummonCase{"FullOverOwnItems", true, true, {3}, false},
+                      SummonCase{"FullOverOwnItemsOneAtTheThreatTile", true, true, {6}, false},
+                      SummonCase{"FullOverOwnItemsTwoAtTheThreatTile", true, true, {6, 6}, true},
+                      SummonCase{"FullOverOwnItemsOneNextToTheBuilding", true, true, {7}, true},
+                      SummonCase{"NothingThatHurtsOneAtTheThreatTile", true, true, {6}, true, 5},
+                      SummonCase{"NothingThatHurtsOverOwnItems", true, true, {3}, false, 5}),
     [](const ::testing::TestParamInfo<SummonCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AutoPlayerTest, TakesTheCheapestBlockerAndTheStrongestDamageItemsOnTheChoiceScreen) {
