@@ -73,8 +73,9 @@ public:
     // The frames a pan waits after the last one, so that the camera settles on its crowd.
     static constexpr int kPanFrames = 60;
     // A lost point is played this often before the campaign gives up on it (a chapter stops the
-    // campaign, a challenge is passed over); a front-end screen that keeps the player this long
-    // without a way on stops it.
+    // campaign; a challenge is passed over, played again after the last point, and then passed
+    // over for good); a front-end screen that keeps the player this long without a way on stops
+    // it.
     static constexpr int kAttempts = 3;
     static constexpr int kStuckFrames = 60 * 60;
     static constexpr int kPurchasesPerVisit = 21;
@@ -199,7 +200,7 @@ private:
     int _whereState = -1;
     std::string _whereScreen;
 
-    // The campaign: the point played next (an index into campaignOrder()), the defeats there,
+    // The campaign: the point played next (an index into _order), the defeats there,
     // the battles that reached their result screen.
     struct Ended {
         int poi;
@@ -211,7 +212,10 @@ private:
     const AppWorld* _lastEndedBattle = nullptr; // compared, never followed
     size_t _target = 0;
     int _attempts = 0;
-    // The challenges lost kAttempts times and left for the next point, as the summary names them.
+    // The points in the order they are played: the map's, then the challenges passed over once,
+    // played again; those lost again too, as the summary names them.
+    std::vector<int> _order;
+    std::vector<int> _returnedTo;
     std::vector<std::string> _passedOver;
     int _sceneSince = 0;
     // A visit to the stores after each battle: what was bought, whether the perks were looked at.
