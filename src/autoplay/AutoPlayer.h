@@ -14,16 +14,19 @@
 //   along first: a damage item behind (nearer the building, far enough ahead of the creature for
 //   the builder to get there), a blocker right in front of it, more damage behind that once
 //   every such lane has both. An item that hits all around (the orb) stands between two walked
-//   lanes and serves both. With nothing in the bar that hurts down a lane (fences and bombs,
-//   traps alone), blockers hold the creatures back: one before every lane of the quadrant,
-//   from the third tile on, then a second row behind the first; traps and sneezing powder,
-//   which wait for whoever walks into them, even before any creature has come.
+//   lanes and serves both. Before more damage goes behind, every other lane of a quadrant
+//   creatures have come into gets a damage item, so that the next ones meet it wherever they
+//   enter. With nothing in the bar that hurts down a lane (fences and bombs, traps alone),
+//   blockers hold the creatures back: one before every lane of the quadrant, from the third
+//   tile on, then a second row behind the first; traps and sneezing powder, which wait for
+//   whoever walks into them, even before any creature has come.
 // - Spend a bomb on the tile where it catches the most creatures when it goes off (the
 //   builder's walk, the build and the fuse later: one held at an item stays, one walking goes
 //   on at its pace to the next item), not counting those a bomb already waits for; a bomb with
 //   a long cooldown only on a crowd, unless a creature is about to reach the building.
 // - Summon with a full meter only where creatures are, and never where the player's own items
-//   stand (the summon hurts them too) unless a creature there is about to reach the building.
+//   stand (the summon hurts them too) unless they no longer hold: a creature next to the
+//   building, or two on the tile before it (one there when nothing in the bar hurts).
 // - Tap through conversations and the result screen.
 // Every choice is a function of the state seen (no clock, no unordered containers), so a run
 // repeats exactly with the game's seed.

@@ -1,7 +1,7 @@
 // The autoplay player outside the battle: the menu's play button, the world map's markers, Go and
 // the mode popup, and the two stores, where it spends what it has earned (the item that adds most
 // to its bar for the coins, then every perk its stars cover) before it goes on to the next point
-// in map order.
+// in map order; the challenges it passed over come again after the last one.
 #include "autoplay/AutoPlayer.h"
 
 #include "definitions/Database.h"
