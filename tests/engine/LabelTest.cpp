@@ -48,6 +48,20 @@ struct BitmapLabelFixture : ::testing::Test {
     Ref<TextureCache> textures;
 };
 
+// A font with two smaller renditions in a temporary asset folder, on a 480 × 320 screen.
+struct BitmapLabelRenditions : ::testing::Test {
+    BitmapLabelRenditions() {
+        testing_graphics::writeFontWithRenditions(folder);
+        textures = make<TextureCache>();
+        textures->setAssetRoot(folder.path());
+        Director::instance().setFrameSize({480, 320});
+        Director::instance().setDesignResolution(480, 320);
+    }
+
+    TempFolder folder;
+    Ref<TextureCache> textures;
+};
+
 } // namespace
 
 TEST(LabelTTF, MeasuresFromTheFontAndReMeasuresOnChange) {
@@ -217,14 +231,8 @@ TEST_F(BitmapLabelFixture, AMissingPageStillMeasuresButDrawsNothing) {
 // A label shown small keeps the font's layout and only takes its glyph pictures from the rendition
 // made for that size: the same pens and baseline, each picture centred on the font's glyph, set on
 // whole screen pixels.
-TEST(BitmapLabelRenditions, ALabelShownSmallDrawsTheRenditionsPicturesAtTheFontsPlaces) {
-    TempFolder folder;
-    testing_graphics::writeFontWithRenditions(folder);
-    auto textures = make<TextureCache>();
-    textures->setAssetRoot(folder.path());
+TEST_F(BitmapLabelRenditions, ALabelShownSmallDrawsTheRenditionsPicturesAtTheFontsPlaces) {
     Director& director = Director::instance();
-    director.setFrameSize({480, 320});
-    director.setDesignResolution(480, 320);
     auto text = LabelBMFont::create("AB", "fonts/test.fnt", 0, TextAlignment::Left, *textures);
     ASSERT_NE(text->bitmapFont(), nullptr);
     const BitmapFont& font = *text->bitmapFont();
@@ -287,14 +295,8 @@ TEST(BitmapLabelRenditions, ALabelShownSmallDrawsTheRenditionsPicturesAtTheFonts
 // A label drawn again as it was hands the renderer the quads it made last time; every change
 // that moves, tints or re-letters it, or shows it at another size or on another screen, must
 // draw it anew. Checked against a label made afresh in the same state at each step.
-TEST(BitmapLabelRenditions, ALabelDrawnAgainDrawsWhatAFreshLabelInItsStateDraws) {
-    TempFolder folder;
-    testing_graphics::writeFontWithRenditions(folder);
-    auto textures = make<TextureCache>();
-    textures->setAssetRoot(folder.path());
+TEST_F(BitmapLabelRenditions, ALabelDrawnAgainDrawsWhatAFreshLabelInItsStateDraws) {
     Director& director = Director::instance();
-    director.setFrameSize({480, 320});
-    director.setDesignResolution(480, 320);
     struct State {
         std::string text = "AB";
         Vec2 position{100.3f, 50};
