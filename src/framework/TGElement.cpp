@@ -248,6 +248,9 @@ bool samePlace(engine::Vec2 at, engine::Vec2 placed) {
     return bitsOf(at) == bitsOf(placed) || at == placed;
 }
 
+// The generation a stepping scene checked for its frame; null outside a scene's step.
+const uint32_t* lentView = nullptr;
+
 } // namespace
 
 uint32_t TGElement::viewGeneration() {
@@ -261,17 +264,22 @@ void TGElement::sortSettingsChanged() {
 void TGElement::render(TGPoint camera) {
     if (_tweening)
         return;
-    const uint32_t current = viewGeneration();
+    // Inside a scene's step the screen was checked once for the frame.
+    const uint32_t current = lentView ? *lentView : viewGeneration();
     const uint64_t cameraBits = bitsOf({camera.x, camera.y});
-    if (!(_stale & kStalePlacement) && current == _placedView &&
-        (_movesWithCamera || cameraBits == _placedCamera)) {
-        // The screen position is the one placed last; a node moved by someone else goes back.
-        if (_secondaryNode && !samePlace(_secondaryNode->position(), _placedScreen))
-            _secondaryNode->setPosition(_placedScreen);
-        if (_sprite && !samePlace(_sprite->position(), _placedScreen))
-            _sprite->setPosition(_placedScreen);
+    if ((_stale & kStalePlacement) || current != _placedView ||
+        (!_movesWithCamera && cameraBits != _placedCamera)) {
+        _place(camera, cameraBits, current);
         return;
     }
+    // The screen position is the one placed last; a node moved by someone else goes back.
+    if (_secondaryNode && !samePlace(_secondaryNode->position(), _placedScreen))
+        _secondaryNode->setPosition(_placedScreen);
+    if (_sprite && !samePlace(_sprite->position(), _placedScreen))
+        _sprite->setPosition(_placedScreen);
+}
+
+void TGElement::_place(TGPoint camera, uint64_t cameraBits, uint32_t view) {
     float height = ConstantsApp::_screenSize.height;
     engine::Vec2 screen;
     if (_movesWithCamera) {
@@ -288,8 +296,16 @@ void TGElement::render(TGPoint camera) {
         _sprite->setPosition(screen);
     _placedScreen = screen;
     _placedCamera = cameraBits;
-    _placedView = current;
+    _placedView = view;
     _stale &= static_cast<uint8_t>(~kStalePlacement);
+}
+
+TGElement::ViewScope::ViewScope() : _previous(lentView), _view(viewGeneration()) {
+    lentView = &_view;
+}
+
+TGElement::ViewScope::~ViewScope() {
+    lentView = _previous;
 }
 
 void TGElement::onAnimationComplete() {}

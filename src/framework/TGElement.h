@@ -209,6 +209,19 @@ public:
     // whenever one of them does: placements and depth keys made under another are made again.
     static uint32_t viewGeneration();
     static void sortSettingsChanged();
+    // While a scene steps its elements it checks the screen once and lends the result to their
+    // placements (the screen does not change in the middle of a frame). Restores the one before.
+    class ViewScope {
+    public:
+        ViewScope();
+        ~ViewScope();
+        ViewScope(const ViewScope&) = delete;
+        ViewScope& operator=(const ViewScope&) = delete;
+
+    private:
+        const uint32_t* _previous;
+        uint32_t _view;
+    };
 
 protected:
     void _stepSlide(float dt);
@@ -230,6 +243,7 @@ protected:
 
 private:
     friend class TGScene;
+    void _place(TGPoint camera, uint64_t cameraBits, uint32_t view);
     static constexpr uint8_t kStalePlacement = 1;
     static constexpr uint8_t kStaleDepth = 2;
 

@@ -300,6 +300,7 @@ void TGScene::_update(float dt) {
         return;
     // The elements read the pause flag through this frame's reading rather than each by key.
     TGElement::PauseScope lent(pause);
+    TGElement::ViewScope view;
 
     // Last to first, so that an element removed at its own index leaves the ones still to be
     // stepped where they are. Elements added meanwhile (by events) are stepped from the next frame.
