@@ -279,7 +279,7 @@ void TGElement::render(TGPoint camera) {
         _sprite->setPosition(_placedScreen);
 }
 
-void TGElement::_place(TGPoint camera, uint64_t cameraBits, uint32_t view) {
+[[gnu::noinline]] void TGElement::_place(TGPoint camera, uint64_t cameraBits, uint32_t view) {
     float height = ConstantsApp::_screenSize.height;
     engine::Vec2 screen;
     if (_movesWithCamera) {
@@ -289,15 +289,15 @@ void TGElement::_place(TGPoint camera, uint64_t cameraBits, uint32_t view) {
         screen = {_position.x - camera.x + centre.x,
                   height - (_position.y + _position.z - camera.y + centre.y)};
     }
-    // Most elements stand still: leaving an unchanged position alone keeps its transform cached.
-    if (_secondaryNode && _secondaryNode->position() != screen)
-        _secondaryNode->setPosition(screen);
-    if (_sprite && _sprite->position() != screen)
-        _sprite->setPosition(screen);
     _placedScreen = screen;
     _placedCamera = cameraBits;
     _placedView = view;
     _stale &= static_cast<uint8_t>(~kStalePlacement);
+    // Most elements stand still: leaving an unchanged position alone keeps its transform cached.
+    if (_secondaryNode && _secondaryNode->position() != _placedScreen)
+        _secondaryNode->setPosition(_placedScreen);
+    if (_sprite && _sprite->position() != _placedScreen)
+        _sprite->setPosition(_placedScreen);
 }
 
 TGElement::ViewScope::ViewScope() : _previous(lentView), _view(viewGeneration()) {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -253,10 +254,10 @@ private:
     engine::Vec2 _placedScreen{};
     uint64_t _placedCamera = 0; // its bits
     uint32_t _placedView = 0;
-    // The depth pass's key as of _keyedView, and whether the element is depth-sorted at all.
+    // The depth pass's key as of _keyedView, or kNotDepthSorted (a value no key takes).
+    static constexpr int kNotDepthSorted = std::numeric_limits<int>::min();
     uint32_t _keyedView = 0;
-    int _depthKey = 0;
-    bool _depthSorted = false;
+    int _depthKey = kNotDepthSorted;
     uint8_t _stale = kStalePlacement | kStaleDepth;
 
 protected:

@@ -156,17 +156,18 @@ void TGScene::render() {
         if (!sprite || !batch)
             continue;
         if ((element->_stale & TGElement::kStaleDepth) || element->_keyedView != view) {
-            // A batch without sort settings has nothing to sort (and would divide by zero).
-            element->_depthSorted =
-                element->zLayer() == batch->layer() && batch->sortExtent() > 0 && batch->sortResolution() > 0;
-            if (element->_depthSorted)
-                element->_depthKey = depthOf(element->zSort(), batch->sortExtent(), batch->sortResolution());
-            element->_keyedView = view;
             element->_stale &= static_cast<uint8_t>(~TGElement::kStaleDepth);
+            element->_keyedView = view;
+            // A batch without sort settings has nothing to sort (and would divide by zero).
+            const bool sorted =
+                element->zLayer() == batch->layer() && batch->sortExtent() > 0 && batch->sortResolution() > 0;
+            element->_depthKey = sorted
+                                     ? depthOf(element->zSort(), batch->sortExtent(), batch->sortResolution())
+                                     : TGElement::kNotDepthSorted;
         }
-        if (element->_depthSorted && sprite->localZOrder() != element->_depthKey &&
-            sprite->parent() == batch) {
-            batch->reorderChild(sprite, element->_depthKey);
+        const int z = element->_depthKey;
+        if (z != TGElement::kNotDepthSorted && sprite->localZOrder() != z && sprite->parent() == batch) {
+            batch->reorderChild(sprite, z);
             ++_depthSortReorders;
         }
     }
