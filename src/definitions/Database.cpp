@@ -9,25 +9,51 @@
 #include "framework/TGCloud.h"
 #include "framework/TGCloudKeys.h"
 
+namespace {
+
+Database* registry = nullptr;
+
+} // namespace
+
 Database* Database::instance() {
-    static Database* database = [] {
-        auto* created = new Database();
-        created->retain(); // lives for the whole process
-        return created;
-    }();
-    return database;
+    if (!registry) {
+        registry = new Database();
+        registry->retain(); // lives for the whole process
+    }
+    return registry;
+}
+
+void Database::startedOnScreen() {
+    if (!registry || registry->_layout == _screenLayout())
+        return;
+    engine::log("Database: the screen is %g x %g now; the map is laid out again",
+                static_cast<double>(ConstantsApp::_screenSize.width),
+                static_cast<double>(ConstantsApp::_screenSize.height));
+    registry->_retiredQuadrants.insert(registry->_retiredQuadrants.end(), registry->_quadrants.begin(),
+                                       registry->_quadrants.end());
+    registry->_layOutQuadrants();
+}
+
+Database::Layout Database::_screenLayout() {
+    return {scaleModForScreenWidth(ConstantsApp::_screenSize.width), ConstantsApp::scaleConstant(),
+            ConstantsApp::_screenCenterStage};
 }
 
 float Database::scaleModForScreenWidth(float width) {
     return width >= 1280 ? 1.2f : 1.0f;
 }
 
-Database::Database() {
-    _scaleMod = scaleModForScreenWidth(ConstantsApp::_screenSize.width);
+void Database::_layOutQuadrants() {
+    _layout = _screenLayout();
+    _scaleMod = _layout.scaleMod;
     TGCloud::instance()->setNumber(CloudKey::NUMBER_GAME_SCALE_MOD, _scaleMod);
-
+    _quadrants.clear();
     for (int q = 0; q < QUADRANT_COUNT; ++q)
         _quadrants.push_back(engine::make<QuadrantDef>(q));
+}
+
+Database::Database() {
+    _layOutQuadrants();
 
     _pois = {
         engine::make<POIOddityBarnMainDef>(),   engine::make<POIOddityBarnCh1Def>(),

@@ -77,6 +77,12 @@ public:
 protected:
     explicit ActionInterval(float duration) : FiniteTimeAction(duration) {}
 
+    // step() in two halves, for a subclass that can tell from the time alone that a step would
+    // change nothing: the time is added the same way, and progress() is the t step() passes on.
+    void advance(float dt) { _elapsed += dt; }
+    float progress() const;
+    double exactElapsed() const { return _elapsed; }
+
 private:
     double _elapsed = 0;
 };

@@ -83,6 +83,14 @@ public:
     // Counts every change (values written, keys added or removed): while it stays the same, what
     // was read from the dictionary still holds.
     uint64_t changes() const { return _changes; }
+    // Counts the changes to the set of keys (added, removed, cleared), never 0: while it stays
+    // the same, a position found with indexOf() still holds its key.
+    uint64_t keyChanges() const { return _keyChanges; }
+    // Replaces the value at a position found with indexOf(), as set() would with its key.
+    void setAt(size_t index, Value value) {
+        ++_changes;
+        _entries[index].second = std::move(value);
+    }
     std::vector<Entry>::const_iterator begin() const { return _entries.begin(); }
     std::vector<Entry>::const_iterator end() const { return _entries.end(); }
 
@@ -95,6 +103,7 @@ private:
     std::vector<Entry> _entries;
     std::unordered_map<std::string, size_t, Hash, std::equal_to<>> _index;
     uint64_t _changes = 0;
+    uint64_t _keyChanges = 1;
 };
 
 class Array : public Object {

@@ -9,6 +9,7 @@
 #include "entities/EntityBuildTimer.h"
 #include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
+#include "framework/TGCloudEntries.h"
 #include "framework/TGCloudKeys.h"
 #include "framework/TGEvents.h"
 #include "framework/TGFormulas.h"
@@ -147,7 +148,7 @@ void EntityBuilder::update(float dt) {
     }
     case STATE_BUILDER_BUILD: {
         _buildProgress += dt;
-        if (TGCloud::instance()->getNumber(CloudKey::NUMBER_GAME_TIME_HASTE) > 0)
+        if (TGCloud::instance()->getNumber(CloudEntry::NUMBER_GAME_TIME_HASTE) > 0)
             _buildProgress += dt;
         if (_buildProgress >= _buildDuration) {
             _buildProgress = _buildDuration;
@@ -168,7 +169,7 @@ void EntityBuilder::onAnimationComplete() {
     if (state() != STATE_BUILDER_BUILD)
         return;
     // A summon silences the hammering, but the work goes on.
-    if (!TGCloud::instance()->getBoolean(CloudKey::BOOL_SUMMONING)) {
+    if (!TGCloud::instance()->getBoolean(CloudEntry::BOOL_SUMMONING)) {
         TGCloud::instance()->soundManager()->playEffect(buildSound());
         _postBuildPuff(10 * ConstantsApp::scaleConstant());
     }

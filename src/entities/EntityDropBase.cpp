@@ -7,6 +7,7 @@
 #include "engine/NotificationCenter.h"
 #include "entities/EntityRecord.h"
 #include "framework/TGCloud.h"
+#include "framework/TGCloudEntries.h"
 #include "framework/TGCloudKeys.h"
 #include "framework/TGEvents.h"
 #include "framework/TGFormulas.h"
@@ -125,7 +126,7 @@ void EntityDropBase::update(float dt) {
     _touchDelay -= dt;
     TGCloud* cloud = TGCloud::instance();
     // The pause through the stepping scene's reading: every drop asks every frame.
-    if (_isGamePaused() || cloud->getBoolean(CloudKey::BOOL_SUMMONING))
+    if (_isGamePaused() || cloud->getBoolean(CloudEntry::BOOL_SUMMONING))
         return;
     for (const TGUtilInput::Entry& entry : cloud->inputManager()->trackers()) {
         const TGInputTracker* tracker = entry.second.get();

@@ -10,6 +10,7 @@
 #include "entities/EntityRecord.h"
 #include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
+#include "framework/TGCloudEntries.h"
 #include "framework/TGCloudKeys.h"
 #include "framework/TGEvents.h"
 #include "framework/TGFormulas.h"
@@ -189,7 +190,7 @@ float EntityEnemyBase::statBaseDamage() const {
     return 2.0f;
 }
 float EntityEnemyBase::statDamageMod() const {
-    return TGCloud::instance()->getNumber(CloudKey::NUMBER_GAME_SWORD);
+    return TGCloud::instance()->getNumber(CloudEntry::NUMBER_GAME_SWORD);
 }
 float EntityEnemyBase::statBaseHP() const {
     return 1.0f;
@@ -216,7 +217,7 @@ float EntityEnemyBase::hitTestOffSetY() const {
     return 0;
 }
 float EntityEnemyBase::scaleBase() const {
-    return TGCloud::instance()->getNumber(CloudKey::NUMBER_GAME_SCALE_MOD);
+    return TGCloud::instance()->getNumber(CloudEntry::NUMBER_GAME_SCALE_MOD);
 }
 int EntityEnemyBase::weaponID() const {
     return 0;

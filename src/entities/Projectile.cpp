@@ -7,6 +7,7 @@
 #include "entities/ProjectileFactory.h"
 #include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
+#include "framework/TGCloudEntries.h"
 #include "framework/TGCloudKeys.h"
 #include "framework/TGEvents.h"
 #include "framework/TGFormulas.h"
@@ -48,7 +49,7 @@ constexpr EntityLook kClone[] = {
 // ---- Base ----------------------------------------------------------------------------------------
 
 float ProjectileBase::powerMultiplier() {
-    return TGCloud::instance()->getNumber(CloudKey::NUMBER_GAME_TIME_POWER) > 0 ? 2.0f : 1.0f;
+    return TGCloud::instance()->getNumber(CloudEntry::NUMBER_GAME_TIME_POWER) > 0 ? 2.0f : 1.0f;
 }
 
 TGPoint ProjectileBase::hitPoint(const EntityEnemyBase& creature) {

@@ -192,7 +192,7 @@ void TGDisplayValue::setFormatString(const std::string& format) {
 }
 
 void TGDisplayValue::refresh() {
-    _shownValue = TGCloud::instance()->getNumber(_key);
+    _shownValue = TGCloud::instance()->getNumber(_entry);
     char text[64];
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
@@ -202,7 +202,7 @@ void TGDisplayValue::refresh() {
 }
 
 void TGDisplayValue::update(float dt) {
-    if (TGCloud::instance()->getNumber(_key) != _shownValue)
+    if (TGCloud::instance()->getNumber(_entry) != _shownValue)
         refresh();
     TGLabel::update(dt);
 }

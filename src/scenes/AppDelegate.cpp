@@ -1,6 +1,7 @@
 // AppDelegate: start-up, background and foreground steps, in the order the game relies on.
 #include "scenes/AppDelegate.h"
 
+#include "definitions/Database.h"
 #include "engine/Director.h"
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
@@ -105,6 +106,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     cloud->setBoolean(CloudKey::BOOL_NEW_GAME, true);
     cloud->setBoolean(CloudKey::BOOL_ATTEMPT_LOAD, true);
     ConstantsApp::makeScreenSize(true);
+    // A registry from an earlier start in this process follows the screen, as a fresh one would.
+    Database::startedOnScreen();
     // The unlock manager exists before any scene.
     ManagerUnlocks::instance();
 

@@ -1,10 +1,19 @@
 // The SDL renderer on an offscreen software surface: where quads land (fill and crop, y up),
-// their colours, textures uploaded once per version and blending of transparent quads.
+// their colours, textures uploaded once per version, blending of transparent quads, and which
+// pixels a quad covers at fractional positions.
+#include "TestFiles.h"
 #include "engine/Director.h"
+#include "engine/Scene.h"
+#include "engine/Sprite.h"
+#include "engine/SpriteBatch.h"
 #include "engine/Texture.h"
+#include "engine/TextureCache.h"
 #include "engine/sdl/SdlDisplay.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
 
 using namespace engine;
 
@@ -158,4 +167,180 @@ TEST_F(OffscreenRenderer, ARunOfQuadsDrawsWhatTheQuadsOneByOneDraw) {
     renderer.end();
     EXPECT_TRUE(display->readPixels() == oneByOne);
     expectColour(at(24, 64 - 24), 255, 128, 0, 3); // half red over yellow, where the runs overlap
+}
+
+namespace {
+
+// A sheet of two pictures, 7 x 5 and 5 x 5 texels side by side, each texel a colour of its own
+// (red counts the sheet's column, green its row), so a pixel tells which texel it shows.
+constexpr int kSheetWidth = 12;
+constexpr int kSheetHeight = 5;
+Pixel texel(int x, int y) {
+    return {static_cast<uint8_t>(20 + 19 * x), static_cast<uint8_t>(30 + 40 * y), 200, 255};
+}
+
+// The first pixel whose centre an edge at v reaches (a centre on the edge is inside on the left
+// and at the top, as a GPU draws).
+int firstPixel(float v) {
+    return static_cast<int>(std::ceil(v - 0.5f));
+}
+
+class OffscreenSprites : public OffscreenRenderer {
+protected:
+    static constexpr int kWidth = 64;
+    static constexpr int kHeight = 48;
+
+    void SetUp() override {
+        open(kWidth, kHeight);
+        std::vector<testfiles::Rgba> texels;
+        for (int y = 0; y < kSheetHeight; ++y)
+            for (int x = 0; x < kSheetWidth; ++x) {
+                Pixel p = texel(x, y);
+                texels.push_back({p.r, p.g, p.b, p.a});
+            }
+        ASSERT_TRUE(testfiles::writePng(folder.path() / "sheet.png", kSheetWidth, kSheetHeight, texels));
+        ASSERT_TRUE(testfiles::writePng(folder.path() / "white.png", 4, 4,
+                                        std::vector<testfiles::Rgba>(16, {255, 255, 255, 255})));
+        Director& director = Director::instance();
+        director.setFrameSize({kWidth, kHeight});
+        director.setDesignResolution(kWidth, kHeight);
+        savedRoot = director.textureCache().assetRoot();
+        director.textureCache().setAssetRoot(folder.path().string());
+        director.setRenderer(&display->renderer());
+    }
+    void TearDown() override {
+        Director& director = Director::instance();
+        director.setRenderer(nullptr);
+        director.textureCache().removeTexture("sheet.png");
+        director.textureCache().removeTexture("white.png");
+        director.textureCache().setAssetRoot(savedRoot);
+        OffscreenRenderer::TearDown();
+    }
+
+    // One frame of the scene through the real director; the pixels it left.
+    void drawFrame(const Ref<Scene>& scene) {
+        Director& director = Director::instance();
+        if (director.runningScene())
+            director.replaceScene(scene, 0);
+        else
+            director.runWithScene(scene);
+        director.mainLoop();
+        pixels = display->readPixels();
+        ASSERT_EQ(pixels.size(), static_cast<size_t>(kWidth * kHeight * 4));
+    }
+
+    // Every pixel of the screen against what it should show; the first few that differ.
+    std::string differences(const std::function<Pixel(int, int)>& expected) {
+        std::string found;
+        int count = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                Pixel got = at(x, y), want = expected(x, y);
+                if (got.r == want.r && got.g == want.g && got.b == want.b)
+                    continue;
+                if (++count <= 6)
+                    found += " (" + std::to_string(x) + "," + std::to_string(y) + ") " +
+                             std::to_string(got.r) + "," + std::to_string(got.g) + "," +
+                             std::to_string(got.b) + " not " + std::to_string(want.r) + "," +
+                             std::to_string(want.g) + "," + std::to_string(want.b);
+            }
+        return count ? std::to_string(count) + " pixels differ:" + found : "";
+    }
+
+    testfiles::TemporaryFolder folder{"sdl-renderer"};
+    std::string savedRoot;
+};
+
+} // namespace
+
+// A picture drawn at its own size shows each of its texels on exactly one pixel, wherever the
+// sprite stands: at whole and fractional points, on a centre-tie, a hair short of a whole pixel,
+// cut from the middle of a sheet whose width is no power of two, and mirrored either way.
+TEST_F(OffscreenSprites, AnUnscaledSpriteDrawsEachTexelOnceWherePixelCentresFall) {
+    struct Case {
+        float x, y; // the sprite's anchor (its bottom-left corner before mirroring) in design space
+        int frame;  // 0: the 7 x 5 picture, 1: the 5 x 5 beside it
+        bool mirroredX, mirroredY;
+    };
+    const Case cases[] = {
+        {10, 20, 0, false, false},       {10.3f, 20.7f, 0, false, false},    {10.7f, 20.3f, 0, false, false},
+        {10.5f, 20.5f, 0, false, false}, {9.999f, 20.001f, 0, false, false}, {30.2f, 11.6f, 1, false, false},
+        {40.4f, 30.6f, 1, true, false},  {20.6f, 30.4f, 0, false, true},     {50.5f, 40.2f, 0, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "sprite at " << c.x << ", " << c.y << " frame " << c.frame
+                     << (c.mirroredX ? " mirrored in x" : "") << (c.mirroredY ? " mirrored in y" : ""));
+        const int left = c.frame == 0 ? 0 : 7, width = c.frame == 0 ? 7 : 5;
+        Ref<Scene> scene = Scene::create();
+        Ref<Sprite> sprite =
+            Sprite::create(Director::instance().textureCache().addImage("sheet.png"),
+                           Rect{{static_cast<float>(left), 0}, {static_cast<float>(width), kSheetHeight}});
+        sprite->setAnchorPoint({0, 0});
+        sprite->setPosition({c.x, c.y});
+        // Mirrored, it reaches from x - width to x (y - height to y).
+        sprite->setScaleX(c.mirroredX ? -1 : 1);
+        sprite->setScaleY(c.mirroredY ? -1 : 1);
+        scene->addChild(sprite);
+        drawFrame(scene);
+        const float minX = c.mirroredX ? c.x - width : c.x, maxY = c.mirroredY ? c.y : c.y + kSheetHeight;
+        const int firstX = firstPixel(minX), firstY = firstPixel(kHeight - maxY);
+        EXPECT_EQ(differences([&](int x, int y) {
+                      int column = x - firstX, row = y - firstY;
+                      if (column < 0 || column >= width || row < 0 || row >= kSheetHeight)
+                          return Pixel{0, 0, 0, 255};
+                      return texel(left + (c.mirroredX ? width - 1 - column : column),
+                                   c.mirroredY ? kSheetHeight - 1 - row : row);
+                  }),
+                  "");
+    }
+}
+
+// Tiles that meet at fractional points, stretched or not, cover every pixel of their union once:
+// drawn at half opacity over black, a doubled edge would be brighter and a lost one black.
+TEST_F(OffscreenSprites, QuadsSharingAnEdgeNeitherDoubleNorLeaveItOut) {
+    struct Case {
+        const char* what;
+        float size; // of each tile, in design units (the picture is 4 x 4)
+        bool solid; // colour-only quads straight into the renderer instead of sprites of a batch
+    };
+    const Case cases[] = {
+        {"picture 1:1", 4, false}, {"picture stretched", 9.3f, false}, {"solid", 9.3f, true}};
+    const float originX = 5.35f, originY = 7.65f;
+    const int columns = 5, rows = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Ref<Scene> scene = Scene::create();
+        if (!c.solid) {
+            Ref<SpriteBatch> batch = SpriteBatch::create("white.png");
+            for (int row = 0; row < rows; ++row)
+                for (int column = 0; column < columns; ++column) {
+                    Ref<Sprite> tile = Sprite::create(Ref<Texture>(batch->texture()));
+                    tile->setAnchorPoint({0, 0});
+                    tile->setScale(c.size / 4);
+                    tile->setPosition({originX + column * c.size, originY + row * c.size});
+                    tile->setOpacity(128);
+                    batch->addChild(tile);
+                }
+            scene->addChild(batch);
+            drawFrame(scene);
+        } else {
+            Renderer& renderer = display->renderer();
+            renderer.begin(plainFrame(kWidth, kHeight));
+            for (int row = 0; row < rows; ++row)
+                for (int column = 0; column < columns; ++column)
+                    renderer.drawQuad(nullptr, square(originX + column * c.size, originY + row * c.size,
+                                                      c.size, {255, 255, 255, 128}));
+            renderer.end();
+            pixels = display->readPixels();
+        }
+        const int firstX = firstPixel(originX), endX = firstPixel(originX + columns * c.size);
+        const int firstY = firstPixel(kHeight - (originY + rows * c.size)),
+                  endY = firstPixel(kHeight - originY);
+        EXPECT_EQ(differences([&](int x, int y) {
+                      bool inside = x >= firstX && x < endX && y >= firstY && y < endY;
+                      return inside ? Pixel{128, 128, 128, 255} : Pixel{0, 0, 0, 255};
+                  }),
+                  "");
+    }
 }

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <utility>
 
 namespace engine {
 namespace {
@@ -13,6 +15,41 @@ namespace {
 // A texture unused for this many frames is dropped: labels and purged sheets leave old ones behind.
 constexpr uint64_t kEvictAfterFrames = 300;
 constexpr size_t kInitialQuads = 1024;
+
+// An upright quad (its edges along the screen's axes, as every unturned sprite's are) gets its
+// corners on whole pixels. It then covers exactly the pixels whose centres it covers, as a GPU
+// draws it, and an edge two quads share falls on the same pixel boundary for both. SDL's software
+// renderer draws such a quad as a rectangle copy and cuts a fractional corner down to the pixel
+// before it: a sprite at x = 10.7 went one pixel left, and one whose edges were cut by different
+// amounts was squeezed by a pixel (a column or row of texels left out). A mirrored quad (a
+// creature facing left) gets its corners swapped so that its picture, not its outline, is
+// mirrored: the software renderer copies only an unmirrored outline as a rectangle, and its
+// triangle path showed one texel twice and left out another. Snapped, a 1:1 sprite draws each of
+// its texels once, in both renderers. A turned quad keeps its corners.
+void snapUpright(SDL_Vertex (&v)[4]) {
+    constexpr float kSlack = 1.0f / 64;
+    auto same = [](float a, float b) { return std::fabs(a - b) <= kSlack; };
+    // The boundary below the first pixel centre an edge reaches (a centre on the edge counts as
+    // inside on the left and top, as on a GPU).
+    auto pixel = [](float value) { return std::ceil(value - 0.5f); };
+    // Corners go round the quad: 0-1 and 3-2 are its bottom and top edges, 0-3 and 1-2 its sides.
+    if (same(v[0].position.y, v[1].position.y) && same(v[2].position.y, v[3].position.y) &&
+        same(v[0].position.x, v[3].position.x) && same(v[1].position.x, v[2].position.x)) {
+        if (v[1].position.x < v[0].position.x) {
+            std::swap(v[0], v[1]);
+            std::swap(v[2], v[3]);
+        }
+        if (v[0].position.y < v[3].position.y) {
+            std::swap(v[0], v[3]);
+            std::swap(v[1], v[2]);
+        }
+        // Each shared coordinate is rounded once, so the snapped quad is exactly upright.
+        v[0].position.y = v[1].position.y = pixel(v[0].position.y);
+        v[2].position.y = v[3].position.y = pixel(v[2].position.y);
+        v[0].position.x = v[3].position.x = pixel(v[0].position.x);
+        v[1].position.x = v[2].position.x = pixel(v[1].position.x);
+    }
+}
 
 } // namespace
 
@@ -57,16 +94,18 @@ bool SdlRenderer::_startBatch(const Texture* texture) {
 void SdlRenderer::_appendQuad(const Quad& quad) {
     int first = static_cast<int>(_vertices.size());
     SDL_Color colour{quad.color.r, quad.color.g, quad.color.b, quad.color.a};
+    SDL_Vertex corners[4];
     for (int corner = 0; corner < 4; ++corner) {
-        SDL_Vertex vertex;
+        SDL_Vertex& vertex = corners[corner];
         // Design space has y up from the bottom edge; the offset is of the design area's top edge.
         vertex.position.x = _offsetX + quad.corners[corner].x * _scale;
         vertex.position.y = _offsetY + (_designHeight - quad.corners[corner].y) * _scale;
         vertex.color = colour;
         vertex.tex_coord.x = quad.texCoords[corner].x;
         vertex.tex_coord.y = quad.texCoords[corner].y;
-        _vertices.push_back(vertex);
     }
+    snapUpright(corners);
+    _vertices.insert(_vertices.end(), std::begin(corners), std::end(corners));
     // Corners go round the quad (bottom-left, bottom-right, top-right, top-left). Split on the
     // other diagonal, SDL's software renderer (offscreen runs) drew one triangle of large quads
     // from elsewhere on the sheet; in this order both halves come out right there and on the GPU.

@@ -75,6 +75,11 @@ void DebugOverlay::drawQuad(const engine::Texture* texture, const engine::Quad& 
     _inner->drawQuad(texture, quad);
 }
 
+void DebugOverlay::drawQuads(const engine::Texture* texture, std::span<const engine::Quad> quads) {
+    _quads += static_cast<int>(quads.size());
+    _inner->drawQuads(texture, quads);
+}
+
 void DebugOverlay::end() {
     _quadsLastFrame = _quads;
     _updateText();

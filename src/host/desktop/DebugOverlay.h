@@ -30,6 +30,8 @@ public:
 
     void begin(const engine::FrameInfo& frame) override;
     void drawQuad(const engine::Texture* texture, const engine::Quad& quad) override;
+    // A sprite batch's run goes on to the backend as one run.
+    void drawQuads(const engine::Texture* texture, std::span<const engine::Quad> quads) override;
     void end() override;
 
 private:
