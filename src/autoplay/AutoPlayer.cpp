@@ -156,6 +156,7 @@ void AutoPlayer::_plan(int now) {
         _battle = world;
         _lastEndedBattle = nullptr;
         _lastPan = now - kPanFrames;
+        _seenQuadrants = 0;
     }
     if (world)
         _playBattle(now, *world);
@@ -282,6 +283,8 @@ struct Danger {
     int front = -1;
     int count = 0;
     std::array<int, 5> lanes{-1, -1, -1, -1, -1};
+    // The creatures that have reached the threat tile.
+    int threats = 0;
     // Whether a creature on the lane passes over tiger traps.
     std::array<bool, 5> passTraps{};
 };
@@ -305,12 +308,22 @@ std::array<Danger, 4> dangers(const AppWorld& world) {
         Danger& danger = out[static_cast<size_t>(tile->quadrant())];
         ++danger.count;
         danger.front = std::max(danger.front, reached);
+        danger.threats += reached >= AutoPlayer::kThreatTile ? 1 : 0;
         int& lane = danger.lanes[static_cast<size_t>(tile->lane())];
         lane = std::max(lane, reached);
         if (!caughtByTraps(enemy->enemyType()))
             danger.passTraps[static_cast<size_t>(tile->lane())] = true;
     }
     return out;
+}
+
+// Whether the bar holds nothing that hurts creatures down a lane: without, blockers are all there
+// is to hold them with until the bombs or the summon come.
+bool holdsOnly(const AppWorld& world) {
+    return std::none_of(world.itemSlots().begin(), world.itemSlots().end(), [](int weapon) {
+        return weapon >= 0 && placeable(weapon) && weapon != WEAPON_CHERRY_BOMBS &&
+               AutoPlayer::roleOf(weapon) == AutoPlayer::Role::Damage;
+    });
 }
 
 bool ownItemsIn(const AppWorld& world, int quadrant) {
@@ -341,6 +354,9 @@ void AutoPlayer::_playFight(int now, AppWorld& world) {
         _wait(now, kReadingFrames);
         return;
     }
+    for (const auto& enemy : world.enemies())
+        if (const TileDef* tile = enemy->tile(); tile && tile->quadrant() >= 0 && tile->quadrant() < 4)
+            _seenQuadrants |= 1u << tile->quadrant();
     if (_collectDrop(now, world) || _summon(now, world) || _placeItem(now, world, false) ||
         _watchDanger(now, world))
         return;
@@ -475,8 +491,13 @@ bool AutoPlayer::_summon(int now, const AppWorld& world) {
     int quadrant = world.currentQuadrant();
     if (quadrant < 0 || quadrant > 3)
         return false;
+    // The summon hurts the player's own items too: over them it is spent only when the items are
+    // not holding, a creature next to the building or two on the tile before it; with nothing
+    // in the bar that hurts, when one reaches the threat tile.
     const Danger danger = dangers(world)[static_cast<size_t>(quadrant)];
-    if (danger.count == 0 || (ownItemsIn(world, quadrant) && danger.front < kThreatTile))
+    const bool threatened =
+        holdsOnly(world) ? danger.front >= kThreatTile : danger.front > kThreatTile || danger.threats >= 2;
+    if (danger.count == 0 || (ownItemsIn(world, quadrant) && !threatened))
         return false;
     _tapButton(now, icon);
     _wait(now, kReadingFrames);
@@ -542,12 +563,7 @@ bool AutoPlayer::_choosePlacement(const AppWorld& world, int& slot, TileDef*& ti
     const bool anyBlocker = blockerSlot >= 0 || trapSlot >= 0;
     if (damageSlot < 0 && !anyBlocker)
         return false;
-    // Whether the bar holds anything that hurts creatures down a lane: without, blockers are all
-    // there is to hold them with until the bombs or the summon come.
-    const bool holdOnly = std::none_of(world.itemSlots().begin(), world.itemSlots().end(), [](int weapon) {
-        return weapon >= 0 && placeable(weapon) && weapon != WEAPON_CHERRY_BOMBS &&
-               roleOf(weapon) == Role::Damage;
-    });
+    const bool holdOnly = holdsOnly(world);
     const int holdFrom = holdOnly ? kHoldTile : 0;
     const Danger danger = dangers(world)[static_cast<size_t>(current)];
     // The items on each lane of this quadrant, by tile (a builder on the way counts).
@@ -617,8 +633,37 @@ bool AutoPlayer::_choosePlacement(const AppWorld& world, int& slot, TileDef*& ti
         tile = found;
         return true;
     };
+    // Once every walked lane is served, the other lanes of the quadrant creatures come into get a
+    // damage item each before anyone walks them, so that the next creatures meet one wherever
+    // they enter (one that hits around it covers its neighbours too); more damage behind after.
+    auto cover = [&]() {
+        if (damageSlot < 0 || (danger.count == 0 && (_seenQuadrants & (1u << current)) == 0))
+            return false;
+        auto covered = [&](int lane) {
+            for (int index = kFirstBuildableTile; index <= last; ++index)
+                if (at(lane, index) == Lane || at(lane, index) == Area || at(lane - 1, index) == Area ||
+                    at(lane + 1, index) == Area)
+                    return true;
+            return false;
+        };
+        const bool around = hitsAround(world.itemSlots()[static_cast<size_t>(damageSlot)]);
+        // Around: the lanes whose reach takes the most lanes still open (1 and 3 cover all five).
+        int bestLane = -1, bestOpen = 0;
+        for (int lane : around ? std::array<int, 5>{1, 3, 2, 0, 4} : std::array<int, 5>{2, 1, 3, 0, 4}) {
+            int open = 0;
+            for (int side = around ? -1 : 0; side <= (around ? 1 : 0); ++side)
+                open += lane + side >= 0 && lane + side < 5 && !covered(lane + side) ? 1 : 0;
+            if (open > bestOpen && freeTile(lane, kDamageTile, last)) {
+                bestLane = lane;
+                bestOpen = open;
+            }
+        }
+        return bestLane >= 0 && place(damageSlot, freeTile(bestLane, kDamageTile, last));
+    };
     // First every lane gets damage and a blocker in front of it; then more damage behind.
     for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1 && cover())
+            return true;
         for (int lane : lanes) {
             int front = danger.lanes[static_cast<size_t>(lane)];
             if (front < 0)

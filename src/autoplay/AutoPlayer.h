@@ -14,16 +14,19 @@
 //   along first: a damage item behind (nearer the building, far enough ahead of the creature for
 //   the builder to get there), a blocker right in front of it, more damage behind that once
 //   every such lane has both. An item that hits all around (the orb) stands between two walked
-//   lanes and serves both. With nothing in the bar that hurts down a lane (fences and bombs,
-//   traps alone), blockers hold the creatures back: one before every lane of the quadrant,
-//   from the third tile on, then a second row behind the first; traps and sneezing powder,
-//   which wait for whoever walks into them, even before any creature has come.
+//   lanes and serves both. Before more damage goes behind, every other lane of a quadrant
+//   creatures have come into gets a damage item, so that the next ones meet it wherever they
+//   enter. With nothing in the bar that hurts down a lane (fences and bombs, traps alone),
+//   blockers hold the creatures back: one before every lane of the quadrant, from the third
+//   tile on, then a second row behind the first; traps and sneezing powder, which wait for
+//   whoever walks into them, even before any creature has come.
 // - Spend a bomb on the tile where it catches the most creatures when it goes off (the
 //   builder's walk, the build and the fuse later: one held at an item stays, one walking goes
 //   on at its pace to the next item), not counting those a bomb already waits for; a bomb with
 //   a long cooldown only on a crowd, unless a creature is about to reach the building.
 // - Summon with a full meter only where creatures are, and never where the player's own items
-//   stand (the summon hurts them too) unless a creature there is about to reach the building.
+//   stand (the summon hurts them too) unless they no longer hold: a creature next to the
+//   building, or two on the tile before it (one there when nothing in the bar hurts).
 // - Tap through conversations and the result screen.
 // Every choice is a function of the state seen (no clock, no unordered containers), so a run
 // repeats exactly with the game's seed.
@@ -72,8 +75,10 @@ public:
     static constexpr int kReadingFrames = 30;
     // The frames a pan waits after the last one, so that the camera settles on its crowd.
     static constexpr int kPanFrames = 60;
-    // A lost point is played this often before the campaign gives up; a front-end screen that
-    // keeps the player this long without a way on stops it.
+    // A lost point is played this often before the campaign gives up on it (a chapter stops the
+    // campaign; a challenge is passed over, played again after the last point, and then passed
+    // over for good); a front-end screen that keeps the player this long without a way on stops
+    // it.
     static constexpr int kAttempts = 3;
     static constexpr int kStuckFrames = 60 * 60;
     static constexpr int kPurchasesPerVisit = 21;
@@ -189,6 +194,7 @@ private:
     // Scratch: where bombs stand or are being built, reused from one decision to the next.
     mutable std::vector<TGPoint> _bombsPending;
     const AppWorld* _battle = nullptr; // the battle seen last (compared, never followed)
+    unsigned _seenQuadrants = 0;       // the quadrants creatures have come into in this battle
     int _battlesLeft = 0;
     bool _finished = false;
     std::string _stopReason;
@@ -197,7 +203,7 @@ private:
     int _whereState = -1;
     std::string _whereScreen;
 
-    // The campaign: the point played next (an index into campaignOrder()), the defeats there,
+    // The campaign: the point played next (an index into _order), the defeats there,
     // the battles that reached their result screen.
     struct Ended {
         int poi;
@@ -209,6 +215,11 @@ private:
     const AppWorld* _lastEndedBattle = nullptr; // compared, never followed
     size_t _target = 0;
     int _attempts = 0;
+    // The points in the order they are played: the map's, then the challenges passed over once,
+    // played again; those lost again too, as the summary names them.
+    std::vector<int> _order;
+    std::vector<int> _returnedTo;
+    std::vector<std::string> _passedOver;
     int _sceneSince = 0;
     // A visit to the stores after each battle: what was bought, whether the perks were looked at.
     bool _shopped = false;

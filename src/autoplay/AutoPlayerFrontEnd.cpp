@@ -1,7 +1,7 @@
 // The autoplay player outside the battle: the menu's play button, the world map's markers, Go and
 // the mode popup, and the two stores, where it spends what it has earned (the item that adds most
 // to its bar for the coins, then every perk its stars cover) before it goes on to the next point
-// in map order.
+// in map order; the challenges it passed over come again after the last one.
 #include "autoplay/AutoPlayer.h"
 
 #include "definitions/Database.h"
@@ -129,7 +129,9 @@ void AutoPlayer::_playFrontEnd(int now, engine::Scene* scene) {
 void AutoPlayer::_playWorldMap(int now, SceneWorldMap& map) {
     if (map.isSwitching() || map.isInputBlocked())
         return;
-    const std::vector<int> order = campaignOrder();
+    if (_order.empty())
+        _order = campaignOrder();
+    const std::vector<int>& order = _order;
     // What the last battle did to the plan: on after a win, again after a defeat.
     for (; _endedSeen < _ended.size(); ++_endedSeen) {
         const Ended& ended = _ended[_endedSeen];
@@ -139,15 +141,40 @@ void AutoPlayer::_playWorldMap(int now, SceneWorldMap& map) {
             ++_target;
             _attempts = 0;
         } else if (++_attempts >= kAttempts) {
-            _stop("point " + std::to_string(ended.poi) + " was lost " + std::to_string(_attempts) +
-                  " times (the last in wave " + std::to_string(ended.wave + 1) + " of " +
-                  std::to_string(ended.waves) + ")");
-            return;
+            const bool again =
+                std::find(_returnedTo.begin(), _returnedTo.end(), ended.poi) != _returnedTo.end();
+            const std::string lost =
+                "point " + std::to_string(ended.poi) + " was lost " + std::to_string(_attempts) + " times" +
+                (again ? ", and " + std::to_string(kAttempts) + " before" : "") + " (the last in wave " +
+                std::to_string(ended.wave + 1) + " of " + std::to_string(ended.waves) + ")";
+            // A chapter opens the next location, so the campaign cannot go on without it; a
+            // challenge opens nothing and is left for the next point, as a player leaves it, and
+            // played again after the last one, with the perks bought meanwhile.
+            if (Database::instance()->getPOI(ended.poi) &&
+                Database::instance()->getPOI(ended.poi)->isStoryHub()) {
+                _stop(lost);
+                return;
+            }
+            if (again) {
+                _passedOver.push_back(lost);
+            } else {
+                _returnedTo.push_back(ended.poi);
+                _order.push_back(ended.poi);
+            }
+            ++_target;
+            _attempts = 0;
         }
         _shopped = false;
     }
     if (_target >= order.size()) {
-        _finished = true;
+        // The last point played; the challenges never won are named.
+        std::string why;
+        for (const std::string& lost : _passedOver)
+            why += (why.empty() ? "" : "; ") + lost;
+        if (!why.empty())
+            _stop(why + (_passedOver.size() == 1 ? "; it was" : "; they were") + " passed over");
+        else
+            _finished = true;
         return;
     }
     if (!_shopped && (affordableItem() >= 0 || ManagerStars::instance()->starsEarned() > _starsSeen)) {

@@ -90,8 +90,8 @@ void EntityBuilder::buildWeapon(WEAPON kind, TileDef* tile, EntityBuildTimer* ti
     QuadrantDef* quadrant = Database::instance()->getQuadrant(tile->quadrant());
     TileDef* start = quadrant ? quadrant->getTileWithLaneAndIndex(tile->lane(), kLastTile) : nullptr;
     _tile = start ? start : tile;
-    _position = TGPointMath::pointAddXAndYAndZ(_tile->position(), 0, pathingOffset(), 0);
-    _position.z = 0;
+    setPosition(TGPointMath::pointAddXAndYAndZ(_tile->position(), 0, pathingOffset(), 0));
+    setZ(0);
     _walkTo(tile);
 }
 
@@ -137,7 +137,7 @@ void EntityBuilder::update(float dt) {
         else if (_velocity.x > 0 && scaleX < 0)
             setScaleX(scaleBase());
         setAnimation(_velocity.y < 0 ? _moveUpName : _moveDownName, kFrameDelay);
-        float d = distance2D(_position, _target);
+        float d = distance2D(position(), _target);
         float s = ConstantsApp::scaleConstant();
         if (_returning && d < 100 * s)
             setOpacity(static_cast<uint8_t>(255 * d / (100 * s)));
@@ -178,7 +178,7 @@ void EntityBuilder::onAnimationComplete() {
 
 // spread 0 puffs at the tile's centre; otherwise anywhere within ±spread on each axis.
 void EntityBuilder::_postBuildPuff(float spread) {
-    TGPoint at = _destination ? _destination->position() : _position;
+    TGPoint at = _destination ? _destination->position() : position();
     if (spread > 0) {
         float r1 = static_cast<float>(TGFormulas::randomDouble());
         float r2 = static_cast<float>(TGFormulas::randomDouble());

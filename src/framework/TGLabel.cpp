@@ -171,8 +171,8 @@ engine::Rect TGLabel::currentBounds() const {
         return TGElement::currentBounds();
     engine::Size size = _mainLabel->boundingBox().size;
     engine::Vec2 a = _mainLabel->anchorPoint();
-    return engine::makeRect(_position.x - size.width * a.x, _position.y - size.height * (1 - a.y), size.width,
-                            size.height);
+    return engine::makeRect(position().x - size.width * a.x, position().y - size.height * (1 - a.y),
+                            size.width, size.height);
 }
 
 TGDisplayValue::TGDisplayValue(const std::string& key, const std::string& font, float size,

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <ostream>
@@ -112,15 +113,15 @@ TEST_F(AutoPlayerTest, PutsDamageItemsBehindAndBlockersInFrontOnTheLanesCreature
         << "weapon " << onLane[1].weapon;
     EXPECT_GT(onLane[1].tile, front);
     EXPECT_LT(onLane[1].tile, onLane[0].tile);
-    // Every item stands on a lane a creature walks in its quadrant, and every blocker has a
-    // damage item behind it.
+    // Every blocker stands on a lane a creature walks in its quadrant, with a damage item behind it.
     for (const AppWorld::ItemBuilt& item : world->itemsBuilt()) {
         bool laneWalked =
             std::any_of(world->enemies().begin(), world->enemies().end(), [&](const auto& enemy) {
                 return enemy->tile() && enemy->tile()->quadrant() == item.quadrant &&
                        enemy->tile()->lane() == item.lane;
             });
-        EXPECT_TRUE(laneWalked) << "quadrant " << item.quadrant << " lane " << item.lane;
+        if (AutoPlayer::roleOf(item.weapon) == AutoPlayer::Role::Blocker)
+            EXPECT_TRUE(laneWalked) << "quadrant " << item.quadrant << " lane " << item.lane;
         if (AutoPlayer::roleOf(item.weapon) == AutoPlayer::Role::Blocker)
             EXPECT_TRUE(std::any_of(world->itemsBuilt().begin(), world->itemsBuilt().end(),
                                     [&](const auto& other) {
@@ -129,6 +130,48 @@ TEST_F(AutoPlayerTest, PutsDamageItemsBehindAndBlockersInFrontOnTheLanesCreature
                                                AutoPlayer::roleOf(other.weapon) == AutoPlayer::Role::Damage;
                                     }))
                 << "blocker on quadrant " << item.quadrant << " lane " << item.lane << " tile " << item.tile;
+    }
+}
+
+// Once the walked lane has its damage item and blocker, the other lanes of the quadrant get
+// damage before any lane gets more, so that the next creatures meet some wherever they enter.
+// Challenge 9's orbs reach the lanes beside theirs; a flashlight reaches its own lane only.
+TEST_F(AutoPlayerTest, CoversTheOtherLanesOfTheQuadrantBeforeStackingDamageOnTheWalkedOne) {
+    ASSERT_TRUE(playToFight(9));
+    const int quadrant = world->currentQuadrant();
+    world->_addEnemyOfType(ENEMY_MOANER, tileAt(quadrant, 0, 2));
+    auto covered = [&](int lane) {
+        return std::any_of(world->itemsBuilt().begin(), world->itemsBuilt().end(), [&](const auto& item) {
+            return item.quadrant == quadrant && AutoPlayer::roleOf(item.weapon) == AutoPlayer::Role::Damage &&
+                   (item.lane == lane || (item.weapon == WEAPON_ORB && std::abs(item.lane - lane) == 1));
+        });
+    };
+    auto allCovered = [&] {
+        for (int lane = 0; lane < 5; ++lane)
+            if (!covered(lane))
+                return false;
+        return true;
+    };
+    play(90 * 60, allCovered);
+    ASSERT_TRUE(allCovered()) << world->itemsBuilt().size() << " items built";
+    // Each damage item, in the order they were built, reached a lane none before it did: nothing
+    // doubled up while a lane was open.
+    std::array<bool, 5> reached{};
+    bool first = true;
+    for (const AppWorld::ItemBuilt& item : world->itemsBuilt()) {
+        if (AutoPlayer::roleOf(item.weapon) != AutoPlayer::Role::Damage)
+            continue;
+        EXPECT_GE(item.tile, AutoPlayer::kDamageTile) << "lane " << item.lane;
+        if (first)
+            EXPECT_EQ(item.lane, 0) << "the walked lane first";
+        first = false;
+        bool opened = false;
+        const int reach = item.weapon == WEAPON_ORB ? 1 : 0;
+        for (int lane = std::max(0, item.lane - reach); lane <= std::min(4, item.lane + reach); ++lane) {
+            opened = opened || !reached[static_cast<size_t>(lane)];
+            reached[static_cast<size_t>(lane)] = true;
+        }
+        EXPECT_TRUE(opened) << "weapon " << item.weapon << " on lane " << item.lane << " tile " << item.tile;
     }
 }
 
@@ -276,22 +319,27 @@ TEST_F(AutoPlayerTest, WatchesTheQuadrantWhoseCreatureIsNearestTheBuilding) {
 struct SummonCase {
     const char* name;
     bool meterFull;
-    bool ownItem;     // an item of the player's stands in the quadrant in view
-    int creatureTile; // where a creature stands in view; -1 for none
+    bool ownItem;                   // an item of the player's stands in the quadrant in view
+    std::vector<int> creatureTiles; // where creatures stand in view, on lanes of their own
     bool summons;
+    int poi = 4; // story 4's bar has items that hurt; challenge 5's only sneezing powder
 };
 
 class AutoPlayerSummonTest : public AutoPlayerTest, public ::testing::WithParamInterface<SummonCase> {};
 
+// The summon hurts the player's own items too: over them it waits until they no longer hold, a
+// creature next to the building or two at the tile before; with nothing in the bar that hurts,
+// it is the only damage there is and goes as soon as one reaches that tile.
 TEST_P(AutoPlayerSummonTest, SummonsOnlyWhereItHelps) {
     const SummonCase& c = GetParam();
-    startFight(4);
+    startFight(c.poi);
     settleCamera();
     const int quadrant = world->currentQuadrant();
     if (c.ownItem)
         ASSERT_NE(world->_addWeaponOfType(WEAPON_FENCE, tileAt(quadrant, 4, 7)), nullptr);
-    if (c.creatureTile >= 0)
-        world->_addEnemyOfType(ENEMY_MOANER, tileAt(quadrant, 0, c.creatureTile));
+    int lane = 0;
+    for (int tile : c.creatureTiles)
+        world->_addEnemyOfType(ENEMY_MOANER, tileAt(quadrant, lane++, tile));
     setNumber(CloudKey::NUMBER_GAME_TIME_SUMMON, c.meterFull ? 0 : 30);
     play(240, [&] { return world->summonCharacter() != nullptr; });
     EXPECT_EQ(world->summonCharacter() != nullptr, c.summons);
@@ -299,11 +347,15 @@ TEST_P(AutoPlayerSummonTest, SummonsOnlyWhereItHelps) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, AutoPlayerSummonTest,
-    ::testing::Values(SummonCase{"MeterCharging", false, false, 3, false},
-                      SummonCase{"FullWithCreatures", true, false, 3, true},
-                      SummonCase{"FullWithNoCreatureInView", true, false, -1, false},
-                      SummonCase{"FullOverOwnItems", true, true, 3, false},
-                      SummonCase{"FullOverOwnItemsWithTheBuildingThreatened", true, true, 6, true}),
+    ::testing::Values(SummonCase{"MeterCharging", false, false, {3}, false},
+                      SummonCase{"FullWithCreatures", true, false, {3}, true},
+                      SummonCase{"FullWithNoCreatureInView", true, false, {}, false},
+                      SummonCase{"FullOverOwnItems", true, true, {3}, false},
+                      SummonCase{"FullOverOwnItemsOneAtTheThreatTile", true, true, {6}, false},
+                      SummonCase{"FullOverOwnItemsTwoAtTheThreatTile", true, true, {6, 6}, true},
+                      SummonCase{"FullOverOwnItemsOneNextToTheBuilding", true, true, {7}, true},
+                      SummonCase{"NothingThatHurtsOneAtTheThreatTile", true, true, {6}, true, 5},
+                      SummonCase{"NothingThatHurtsOverOwnItems", true, true, {3}, false, 5}),
     [](const ::testing::TestParamInfo<SummonCase>& info) { return std::string(info.param.name); });
 
 TEST_F(AutoPlayerTest, TakesTheCheapestBlockerAndTheStrongestDamageItemsOnTheChoiceScreen) {

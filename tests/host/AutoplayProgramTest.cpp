@@ -10,9 +10,11 @@
 #include <gtest/gtest.h>
 #include <jansson.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -219,23 +221,54 @@ TEST(AutoplayProgram, TheCampaignGoesFromTheMenuThroughTheMapInOrderAndSaysWhere
         EXPECT_EQ(summary.text("campaign"), "complete");
 
     // The first battle is the one a new game starts with, after the menu and the intro; then the
-    // points come in map order, a lost one played again before the next.
+    // points come in map order, a lost one played again before the next. A challenge lost three
+    // times is passed over, not the end: the run goes on to the map's last point (19) and then
+    // plays the ones passed over again, in map order.
     std::vector<int> won;
-    long long previous = 0;
+    std::map<long long, int> lostFirst, lostAgain;
+    long long previous = 0, lastInMapOrder = -1;
     for (size_t i = 0; i + 1 < documents.size(); ++i) {
         Json battle(documents[i]);
         ASSERT_TRUE(battle.root) << battle.problem;
         SCOPED_TRACE(i);
+        const long long poi = battle.integer("poi");
         if (i == 0) {
-            EXPECT_EQ(battle.integer("poi"), 0);
+            EXPECT_EQ(poi, 0);
             EXPECT_EQ(statesOf(battle).front(), 1) << "the tutorial";
         }
-        EXPECT_GE(battle.integer("poi"), previous);
+        // Back down the map, or the last point once more after being passed over itself.
+        if (poi < previous || (lastInMapOrder < 0 && poi == previous && lostFirst[poi] == 3)) {
+            EXPECT_LT(lastInMapOrder, 0) << "map order is left once, for the points passed over";
+            lastInMapOrder = previous;
+        }
+        if (lastInMapOrder >= 0)
+            EXPECT_EQ(lostFirst[poi], 3) << "only a point passed over is played again: " << poi;
         EXPECT_EQ(battle.text("scene"), "SceneWorldMap") << "each battle left for the map";
         EXPECT_TRUE(json_is_integer(battle["grade"]));
         if (battle.text("result") == "won")
-            won.push_back(static_cast<int>(battle.integer("poi")));
-        previous = battle.integer("poi");
+            won.push_back(static_cast<int>(poi));
+        else
+            ++(lastInMapOrder < 0 ? lostFirst : lostAgain)[poi];
+        previous = poi;
+    }
+    const std::string why = summary.text("stoppedBecause");
+    if (why.ends_with("passed over")) {
+        EXPECT_EQ(lastInMapOrder, 19) << why;
+        std::istringstream reasons(why);
+        std::string word;
+        int named = 0;
+        while (reasons >> word)
+            if (word == "point" && reasons >> word) {
+                int poi = std::stoi(word);
+                ++named;
+                EXPECT_EQ(lostFirst[poi], 3) << "point " << poi;
+                EXPECT_EQ(lostAgain[poi], 3) << "point " << poi;
+                EXPECT_EQ(std::count(won.begin(), won.end(), poi), 0) << "point " << poi;
+                EXPECT_NE(poi % 4, 0) << "a chapter opens the next location: it is never passed over";
+            }
+        EXPECT_GT(named, 0) << why;
+    } else if (why.find(" was lost ") != std::string::npos) {
+        EXPECT_EQ(previous % 4, 0) << "only a lost chapter ends the campaign: " << why;
     }
     // What the result screens recorded is in the store: stars for every point won.
     std::string inspect;
