@@ -56,8 +56,4 @@ float ActionInterval::progress() const {
     return t;
 }
 
-bool ActionInterval::isDone() const {
-    return _elapsed + kTimeTolerance >= duration();
-}
-
 } // namespace engine

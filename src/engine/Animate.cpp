@@ -22,14 +22,25 @@ Animate::Animate(Ref<Animation> animation, bool restoreOriginalFrame)
       _frameDelay(_animation->delayPerUnit()), _restoreOriginalFrame(restoreOriginalFrame) {}
 
 void Animate::start(Node* target) {
+    // Looked up once a run rather than on every step.
+    _startOn(target, dynamic_cast<Sprite*>(target));
+}
+
+void Animate::restart() {
+    Node* target = this->target();
+    Sprite* sprite = _sprite;
+    stop();
+    _startOn(target, sprite);
+}
+
+void Animate::_startOn(Node* target, Sprite* sprite) {
     ActionInterval::start(target);
     _shownIndex = SIZE_MAX;
     _shownUnit = SIZE_MAX;
     _sameUntil = -1;
     _hasOriginal = false;
-    // Looked up once a run rather than on every step.
-    _sprite = dynamic_cast<Sprite*>(target);
-    if (Sprite* sprite = _sprite) {
+    _sprite = sprite;
+    if (sprite) {
         _originalTexture = sprite->texture();
         _originalRect = sprite->textureRect();
         _hasOriginal = true;

@@ -17,7 +17,7 @@ namespace engine {
 
 class Sprite;
 
-class Animate : public ActionInterval {
+class Animate final : public ActionInterval {
 public:
     // Null (and a log line) without an animation.
     static Ref<Animate> create(Ref<Animation> animation, bool restoreOriginalFrame = true);
@@ -32,10 +32,15 @@ public:
     // Most steps stay within the frame shown: those cost a comparison of the time.
     void step(float dt) override;
     void update(float t) override;
+    // stop() and start(target()) again, for a caller that keeps the target alive in between
+    // (a repeat starting the next run).
+    void restart();
 
 private:
     Animate(Ref<Animation> animation, bool restoreOriginalFrame);
 
+    // start() on a target whose sprite (or null) is known.
+    void _startOn(Node* target, Sprite* sprite);
     // Shows the frame of progress t; false when there is nothing to show on.
     bool _show(float t);
     // The stretch of elapsed time, from now on, in which step() would show the same unit.

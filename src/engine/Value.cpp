@@ -26,7 +26,7 @@ int Value::asInt() const {
     return static_cast<int>(value);
 }
 
-float Value::asFloat() const {
+float Value::_otherAsFloat() const {
     switch (kind()) {
     case Kind::Bool:
         return std::get<bool>(_data) ? 1.0f : 0.0f;

@@ -40,7 +40,12 @@ public:
     // Numeric kinds convert into each other (a bool is 0 or 1); anything else reads as 0.
     bool asBool() const;
     int asInt() const;
-    float asFloat() const;
+    float asFloat() const {
+        // The stored kind nearly always, read every frame from the value store.
+        if (const float* f = std::get_if<float>(&_data))
+            return *f;
+        return _otherAsFloat();
+    }
     // Empty unless the value is a string.
     const std::string& asString() const;
     Vec2 asPoint() const;
@@ -54,6 +59,8 @@ public:
     bool operator==(const Value& other) const { return _data == other._data; }
 
 private:
+    float _otherAsFloat() const;
+
     std::variant<std::monostate, bool, int, float, std::string, Vec2, Rect, Ref<Object>> _data;
 };
 

@@ -100,12 +100,7 @@ void BattleReport::observe(int framesRun) {
     _frames = framesRun;
     engine::Director& director = engine::Director::instance();
     _gameSeconds = director.totalTime();
-    const engine::Node* screen = _screenOf(director.runningScene());
-    const std::type_info* type = screen ? &typeid(*screen) : nullptr;
-    if (type != _sceneType) {
-        _sceneType = type;
-        _scene = _screenName(screen);
-    }
+    _observeScreen(director.runningScene());
     AppWorld* world = AppWorld::fromScene(director.runningScene());
     if (!world)
         return;
@@ -147,6 +142,23 @@ void BattleReport::observe(int framesRun) {
                             director.isPaused()};
         if (_camera.empty() || !(_camera.back() == sample))
             _camera.push_back(sample);
+    }
+}
+
+void BattleReport::_observeScreen(engine::Scene* scene) {
+    // The screen is nearly always the scene's first child: a first child of the screen's type is
+    // the screen again.
+    if (_screenFirst && scene && !scene->children().empty()) {
+        const engine::Node& first = *scene->children().front();
+        if (typeid(first) == *_screenType)
+            return;
+    }
+    const engine::Node* screen = _screenOf(scene);
+    const std::type_info* type = screen ? &typeid(*screen) : nullptr;
+    _screenFirst = screen && scene->children().front().get() == screen;
+    if (type != _screenType) {
+        _screenType = type;
+        _scene = _screenName(screen);
     }
 }
 

@@ -51,6 +51,8 @@ private:
 
     void _onLogLine(const std::string& line);
 
+    // Keeps the class name of the screen on show.
+    void _observeScreen(engine::Scene* scene);
     // The screen a scene shows (its first TGScene child), or null.
     static const engine::Node* _screenOf(engine::Scene* scene);
     // Its class name ("SceneMenu"), or "" without one.
@@ -60,8 +62,9 @@ private:
 
     int _poi;
     bool _battle;
-    std::string _scene;                         // the class name of the screen at the last observation
-    const std::type_info* _sceneType = nullptr; // its type: the name is worked out once a screen
+    std::string _scene;                          // the class name of the screen at the last observation
+    const std::type_info* _screenType = nullptr; // its type
+    bool _screenFirst = false;                   // it was the scene's first child
     std::optional<uint64_t> _seed;
     bool _traceCamera;
     engine::LogSink _previousSink;
