@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -35,6 +37,27 @@ constexpr float kDamageSoundGuard = 0.5f;
 constexpr float kFadeInPerSecond = 200.0f;
 // How far from the stage centre, sideways and times s, an entity may wander before it is removed.
 constexpr float kStageHalfWidth = 750.0f;
+
+// A walker asks for its animation by name every frame: compared a word at a time, without a call.
+bool sameName(const std::string& a, const std::string& b) {
+    const size_t size = a.size();
+    if (size != b.size())
+        return false;
+    const char* p = a.data();
+    const char* q = b.data();
+    size_t i = 0;
+    for (; i + sizeof(uint64_t) <= size; i += sizeof(uint64_t)) {
+        uint64_t x, y;
+        std::memcpy(&x, p + i, sizeof x);
+        std::memcpy(&y, q + i, sizeof y);
+        if (x != y)
+            return false;
+    }
+    for (; i < size; ++i)
+        if (p[i] != q[i])
+            return false;
+    return true;
+}
 
 // The drop table of a creature that carries no forced drop, in draw order.
 struct DropWeight {
@@ -246,7 +269,7 @@ int EntityEnemyBase::healthStates() const {
 void EntityEnemyBase::updateHealthState() {}
 
 void EntityEnemyBase::setAnimation(const std::string& name, float delay) {
-    if (name == _animName)
+    if (sameName(name, _animName))
         return;
     _animName = name;
     _animDelay = delay;

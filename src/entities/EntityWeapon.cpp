@@ -70,8 +70,11 @@ void EntityWeapon::update(float dt) {
 }
 
 void EntityWeapon::_stepTouches() {
+    const auto& trackers = TGCloud::instance()->inputManager()->trackers();
+    if (trackers.empty())
+        return;
     float reach = radius();
-    for (const TGUtilInput::Entry& entry : TGCloud::instance()->inputManager()->trackers()) {
+    for (const TGUtilInput::Entry& entry : trackers) {
         TGInputTracker* tracker = entry.second.get();
         if (tracker->phase != TGInputTracker::PHASE_BEGAN || tracker->name == _lastTouchName)
             continue;

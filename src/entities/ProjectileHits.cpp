@@ -27,13 +27,41 @@ int ProjectileHits::_cellOf(float x, float y) const {
 }
 
 void ProjectileHits::_bin(const std::vector<engine::Ref<ProjectileBase>>& projectiles, size_t from) {
-    _next.resize(projectiles.size(), -1);
+    _cells.resize(projectiles.size(), -1);
+    if (_linked)
+        _next.resize(projectiles.size(), -1);
     for (size_t i = from; i < projectiles.size(); ++i) {
         const TGPoint& p = projectiles[i]->position();
         int cell = _cellOf(p.x, p.y);
+        _cells[i] = cell;
+        if (!_linked)
+            continue;
         _next[i] = _heads[static_cast<size_t>(cell)];
         _heads[static_cast<size_t>(cell)] = static_cast<int>(i);
     }
+}
+
+bool ProjectileHits::_test(EntityEnemyBase& creature, size_t index,
+                           std::vector<engine::Ref<ProjectileBase>>& projectiles, float multiplier,
+                           const SpawnHandler& onSpawn) {
+    if (creature.currentHP() <= 0)
+        return false;
+    ProjectileBase* projectile = projectiles[index].get();
+    ++_pairsTested;
+    if (!projectile->canHit(creature))
+        return true;
+    projectile->hit(creature, multiplier, _spawned);
+    if (_spawned.empty())
+        return true;
+    size_t first = projectiles.size();
+    for (auto& child : _spawned)
+        projectiles.push_back(child);
+    _bin(projectiles, first);
+    for (size_t i = first; i < projectiles.size(); ++i)
+        if (onSpawn)
+            onSpawn(projectiles[i].get());
+    _spawned.clear();
+    return true;
 }
 
 void ProjectileHits::resolve(const std::vector<engine::Ref<EntityEnemyBase>>& creatures,
@@ -52,8 +80,11 @@ void ProjectileHits::resolve(const std::vector<engine::Ref<EntityEnemyBase>>& cr
     _originY = centre.y - kHalfHeight * s;
     _columns = std::max(1, static_cast<int>(std::ceil(2 * kHalfWidth * s / _cell)));
     _rows = std::max(1, static_cast<int>(std::ceil(2 * kHalfHeight * s / _cell)));
-    _heads.assign(static_cast<size_t>(_columns * _rows), -1);
+    _linked = projectiles.size() > kFewProjectiles;
+    if (_linked)
+        _heads.assign(static_cast<size_t>(_columns * _rows), -1);
     _next.clear();
+    _cells.clear();
     _bin(projectiles, 0);
 
     for (size_t c = 0; c < creatures.size(); ++c) {
@@ -64,6 +95,18 @@ void ProjectileHits::resolve(const std::vector<engine::Ref<EntityEnemyBase>>& cr
         const TGPoint& at = creature.position();
         int home = _cellOf(at.x, at.y + creature.hitTestOffSetY() * s);
         int column = home % _columns, row = home / _columns;
+        if (!_linked) {
+            // Those in flight when the creature's turn came, in list order.
+            const size_t count = projectiles.size();
+            for (size_t i = 0; i < count; ++i) {
+                const int cell = _cells[i];
+                if (std::abs(cell % _columns - column) > 1 || std::abs(cell / _columns - row) > 1)
+                    continue;
+                if (!_test(creature, i, projectiles, multiplier, onSpawn))
+                    break;
+            }
+            continue;
+        }
         _candidates.clear();
         for (int r = std::max(0, row - 1); r <= std::min(_rows - 1, row + 1); ++r)
             for (int k = std::max(0, column - 1); k <= std::min(_columns - 1, column + 1); ++k)
@@ -71,24 +114,8 @@ void ProjectileHits::resolve(const std::vector<engine::Ref<EntityEnemyBase>>& cr
                      i = _next[static_cast<size_t>(i)])
                     _candidates.push_back(i);
         std::sort(_candidates.begin(), _candidates.end());
-        for (int index : _candidates) {
-            if (creature.currentHP() <= 0)
+        for (int index : _candidates)
+            if (!_test(creature, static_cast<size_t>(index), projectiles, multiplier, onSpawn))
                 break;
-            ProjectileBase* projectile = projectiles[static_cast<size_t>(index)].get();
-            ++_pairsTested;
-            if (!projectile->canHit(creature))
-                continue;
-            projectile->hit(creature, multiplier, _spawned);
-            if (_spawned.empty())
-                continue;
-            size_t first = projectiles.size();
-            for (auto& child : _spawned)
-                projectiles.push_back(child);
-            _bin(projectiles, first);
-            for (size_t i = first; i < projectiles.size(); ++i)
-                if (onSpawn)
-                    onSpawn(projectiles[i].get());
-            _spawned.clear();
-        }
     }
 }

@@ -3,7 +3,9 @@
 // if each creature were tested against each projectile; but the projectiles are first binned into
 // cells of the map as large as the longest reach, so a creature is tested only against the few
 // projectiles in the 3 × 3 cells around its hit point, not against every projectile of all
-// lanes and quadrants. Nothing is allocated once the buffers have grown to the battle's peak.
+// lanes and quadrants. With only a few projectiles in flight the cells are not linked: each
+// creature looks through the list for those in its 3 × 3 cells, the same pairs in the same order.
+// Nothing is allocated once the buffers have grown to the battle's peak.
 #pragma once
 
 #include "engine/Object.h"
@@ -33,16 +35,24 @@ public:
     size_t pairsTested() const { return _pairsTested; }
 
 private:
+    // Up to this many projectiles (at the start of a frame), the list is looked through.
+    static constexpr size_t kFewProjectiles = 16;
+
     void _bin(const std::vector<engine::Ref<ProjectileBase>>& projectiles, size_t from);
     int _cellOf(float x, float y) const;
+    // One pair; false once the creature is dead. Children of a split join the lists.
+    bool _test(EntityEnemyBase& creature, size_t index, std::vector<engine::Ref<ProjectileBase>>& projectiles,
+               float multiplier, const SpawnHandler& onSpawn);
 
     float _cell = 1;
     float _originX = 0;
     float _originY = 0;
     int _columns = 1;
     int _rows = 1;
+    bool _linked = true; // the cells' lists are kept (_heads, _next)
     std::vector<int> _heads;
     std::vector<int> _next;
+    std::vector<int> _cells; // each projectile's cell
     std::vector<int> _candidates;
     std::vector<engine::Ref<ProjectileBase>> _spawned;
     size_t _pairsTested = 0;

@@ -16,7 +16,7 @@ float TileElement::zSort() const {
         _standingOffset = zSortOffset();
         _liftGraphicsType = graphicsType;
     }
-    return position().y + _halfFrameHeight - _standingOffset + _sortOffset;
+    return position().y + _halfFrameHeight - _standingOffset + sortOffset();
 }
 
 float TileElement::zSortOffset() const {

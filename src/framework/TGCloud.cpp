@@ -11,7 +11,7 @@ TGCloud::TGCloud() : _values(engine::Dictionary::create()) {}
 
 TGCloud::~TGCloud() = default;
 
-TGCloud* TGCloud::instance() {
+TGCloud* TGCloud::_create() {
     // Retained for the life of the process on purpose: singletons are never destroyed.
     static TGCloud* cloud = [] {
         auto* created = new TGCloud();
@@ -19,6 +19,7 @@ TGCloud* TGCloud::instance() {
         created->_createManagers();
         return created;
     }();
+    _instance = cloud;
     return cloud;
 }
 

@@ -38,8 +38,13 @@ private:
 
 class TGCloud : public engine::Object {
 public:
-    // The singleton, created on first use and never destroyed.
-    static TGCloud* instance();
+    // The singleton, created on first use and never destroyed. Inline: it is asked for hundreds
+    // of times a frame.
+    static TGCloud* instance() {
+        if (TGCloud* cloud = _instance)
+            return cloud;
+        return _create();
+    }
 
     // Replaces what was stored under key; the old object is released, the new one retained.
     void setObject(std::string_view key, engine::Ref<engine::Object> value);
@@ -79,7 +84,10 @@ private:
     TGCloud();
     ~TGCloud() override;
 
+    static TGCloud* _create();
     void _createManagers();
+
+    static inline constinit TGCloud* _instance = nullptr;
     const engine::Value& _read(std::string_view key) const;
     const engine::Value& _read(const TGCloudEntry& entry) const {
         if (entry._keyChanges != _values->keyChanges())

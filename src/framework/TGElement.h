@@ -249,6 +249,9 @@ private:
     static constexpr uint8_t kStaleDepth = 2;
 
     TGPoint _position{};
+    // Written through their setters only, which mark the element.
+    float _sortOffset = 0;
+    bool _movesWithCamera = false;
     // Where render last put the sprite and the secondary node, and the camera and screen it
     // placed them for: while none of these changed, the placement is known.
     engine::Vec2 _placedScreen{};
@@ -262,13 +265,11 @@ private:
 
 protected:
     TGPoint _velocity{};
-    float _sortOffset = 0;
     float _lifeTimer = 0;
     float _rotationRate = 0;
     float _targetScale = 1;
     float _scale = 1;
     bool _removeFlag = false;
-    bool _movesWithCamera = false;
     bool _colorEasing = false;
     bool _sliding = false;
     bool _tweening = false;

@@ -302,62 +302,76 @@ TEST_F(ProjectileTest, AClonesSteersAtItsTargetPointAndEndsThereOrWhenTheFightIs
 TEST_F(ProjectileTest, TheMapCellsFindEveryHitABruteForceTestFindsWithoutPairingEverything) {
     // Creatures across all four quadrants' lanes and shots spread over the map, some of them
     // within reach of a creature; the same frame resolved by the cells and by every pair.
-    TGFormulas::seed(4);
-    std::vector<std::pair<TGPoint, float>> spots; // creature position and hit offset
-    for (int q = 0; q < 4; ++q)
-        for (int lane = 0; lane < 5; ++lane) {
-            TGPoint p = tileAt(q, lane, 1 + (q + lane) % 7)->position();
-            spots.push_back({p, lane % 2 ? -20.0f : 0.0f});
-        }
-    auto build = [&](std::vector<engine::Ref<EntityEnemyBase>>& cs,
-                     std::vector<engine::Ref<ProjectileBase>>& ps) {
-        TGFormulas::seed(9);
-        for (auto& [p, offset] : spots) {
-            auto c = EntityEnemyBase::createAtPoint<StandingCreature>(game(), GAME_MODE_STORY, p, TGPoint{},
-                                                                      3.0f, offset);
-            cs.push_back(engine::Ref<EntityEnemyBase>(c));
-        }
-        for (int i = 0; i < 60; ++i) {
-            const TGPoint& at = spots[static_cast<size_t>(i) % spots.size()].first;
-            float dx = static_cast<float>(TGFormulas::randomDouble() * 80 - 40) * s();
-            float dy = static_cast<float>(TGFormulas::randomDouble() * 80 - 40) * s();
-            int type = i % 3 == 0 ? PROJECTILE_PIXEL : i % 3 == 1 ? PROJECTILE_LEAF_BALL : PROJECTILE_BOULDER;
-            ps.push_back(createProjectileOfType(type, game(), GAME_MODE_STORY, point(at.x + dx, at.y + dy),
-                                                point(0, 0), 0));
-        }
+    // Many shots go through the cells' lists; a few, closer to their creatures, through the list.
+    struct Scatter {
+        int shots;
+        double spread; // design units each way
     };
-    std::vector<engine::Ref<EntityEnemyBase>> gridCreatures, bruteCreatures;
-    std::vector<engine::Ref<ProjectileBase>> gridShots, bruteShots;
-    build(gridCreatures, gridShots);
-    build(bruteCreatures, bruteShots);
-
-    TGFormulas::seed(11);
-    hits.resolve(gridCreatures, gridShots, 1);
-    TGFormulas::seed(11);
-    std::vector<engine::Ref<ProjectileBase>> spawned;
-    for (auto& c : bruteCreatures)
-        for (size_t i = 0; i < bruteShots.size(); ++i) {
-            if (c->currentHP() <= 0)
-                break;
-            if (bruteShots[i]->canHit(*c)) {
-                bruteShots[i]->hit(*c, 1, spawned);
-                for (auto& child : spawned)
-                    bruteShots.push_back(child);
-                spawned.clear();
+    for (const Scatter& scatter : {Scatter{60, 40}, Scatter{16, 24}}) {
+        const int shotCount = scatter.shots;
+        const double spread = scatter.spread;
+        SCOPED_TRACE(shotCount);
+        hits = ProjectileHits();
+        TGFormulas::seed(4);
+        std::vector<std::pair<TGPoint, float>> spots; // creature position and hit offset
+        for (int q = 0; q < 4; ++q)
+            for (int lane = 0; lane < 5; ++lane) {
+                TGPoint p = tileAt(q, lane, 1 + (q + lane) % 7)->position();
+                spots.push_back({p, lane % 2 ? -20.0f : 0.0f});
             }
+        auto build = [&](std::vector<engine::Ref<EntityEnemyBase>>& cs,
+                         std::vector<engine::Ref<ProjectileBase>>& ps) {
+            TGFormulas::seed(9);
+            for (auto& [p, offset] : spots) {
+                auto c = EntityEnemyBase::createAtPoint<StandingCreature>(game(), GAME_MODE_STORY, p,
+                                                                          TGPoint{}, 3.0f, offset);
+                cs.push_back(engine::Ref<EntityEnemyBase>(c));
+            }
+            for (int i = 0; i < shotCount; ++i) {
+                const TGPoint& at = spots[static_cast<size_t>(i) % spots.size()].first;
+                float dx = static_cast<float>(TGFormulas::randomDouble() * 2 * spread - spread) * s();
+                float dy = static_cast<float>(TGFormulas::randomDouble() * 2 * spread - spread) * s();
+                int type = i % 3 == 0   ? PROJECTILE_PIXEL
+                           : i % 3 == 1 ? PROJECTILE_LEAF_BALL
+                                        : PROJECTILE_BOULDER;
+                ps.push_back(createProjectileOfType(type, game(), GAME_MODE_STORY,
+                                                    point(at.x + dx, at.y + dy), point(0, 0), 0));
+            }
+        };
+        std::vector<engine::Ref<EntityEnemyBase>> gridCreatures, bruteCreatures;
+        std::vector<engine::Ref<ProjectileBase>> gridShots, bruteShots;
+        build(gridCreatures, gridShots);
+        build(bruteCreatures, bruteShots);
+
+        TGFormulas::seed(11);
+        hits.resolve(gridCreatures, gridShots, 1);
+        TGFormulas::seed(11);
+        std::vector<engine::Ref<ProjectileBase>> spawned;
+        for (auto& c : bruteCreatures)
+            for (size_t i = 0; i < bruteShots.size(); ++i) {
+                if (c->currentHP() <= 0)
+                    break;
+                if (bruteShots[i]->canHit(*c)) {
+                    bruteShots[i]->hit(*c, 1, spawned);
+                    for (auto& child : spawned)
+                        bruteShots.push_back(child);
+                    spawned.clear();
+                }
+            }
+        ASSERT_EQ(gridShots.size(), bruteShots.size());
+        int hitCount = 0;
+        for (size_t i = 0; i < gridCreatures.size(); ++i) {
+            EXPECT_FLOAT_EQ(gridCreatures[i]->currentHP(), bruteCreatures[i]->currentHP()) << i;
+            hitCount += gridCreatures[i]->currentHP() < 3;
         }
-    ASSERT_EQ(gridShots.size(), bruteShots.size());
-    int hitCount = 0;
-    for (size_t i = 0; i < gridCreatures.size(); ++i) {
-        EXPECT_FLOAT_EQ(gridCreatures[i]->currentHP(), bruteCreatures[i]->currentHP()) << i;
-        hitCount += gridCreatures[i]->currentHP() < 3;
+        for (size_t i = 0; i < gridShots.size(); ++i) {
+            EXPECT_EQ(gridShots[i]->removeFlag(), bruteShots[i]->removeFlag()) << i;
+            EXPECT_FLOAT_EQ(gridShots[i]->position().x, bruteShots[i]->position().x) << i;
+        }
+        EXPECT_GT(hitCount, 5) << "the scatter hits something";
+        EXPECT_LT(hits.pairsTested(), gridCreatures.size() * static_cast<size_t>(shotCount) / 4)
+            << "far fewer pairs than all against all";
     }
-    for (size_t i = 0; i < gridShots.size(); ++i) {
-        EXPECT_EQ(gridShots[i]->removeFlag(), bruteShots[i]->removeFlag()) << i;
-        EXPECT_FLOAT_EQ(gridShots[i]->position().x, bruteShots[i]->position().x) << i;
-    }
-    EXPECT_GT(hitCount, 5) << "the scatter hits something";
-    EXPECT_LT(hits.pairsTested(), gridCreatures.size() * 60 / 4) << "far fewer pairs than all against all";
 }
 
 TEST_F(ProjectileTest, ABoulderLingeringOverACrowdHitsEachCreatureOnce) {
