@@ -359,9 +359,11 @@ void Director::_collectLayers(Node* node, bool wantTouch, std::vector<Ref<Layer>
     size_t i = 0;
     for (; i < children.size() && children[i]->localZOrder() < 0; ++i)
         _collectLayers(children[i].get(), wantTouch, layers);
-    if (auto* layer = dynamic_cast<Layer*>(node))
+    if (node->isLayer()) {
+        auto* layer = static_cast<Layer*>(node);
         if (wantTouch ? layer->isTouchEnabled() : layer->isKeypadEnabled())
             layers.push_back(Ref<Layer>(layer));
+    }
     for (; i < children.size(); ++i)
         _collectLayers(children[i].get(), wantTouch, layers);
 }

@@ -10,6 +10,7 @@ Ref<Layer> Layer::create() {
 }
 
 Layer::Layer() {
+    _isLayer = true;
     setContentSize(Director::instance().windowSize());
 }
 

@@ -167,6 +167,7 @@ public:
     virtual void onExitTransitionDidStart();
     virtual void onExit();
     bool isRunning() const { return _running; }
+    bool isLayer() const { return _isLayer; }
 
     // Drawing: invisible nodes are skipped; children with z < 0 go first, then this node's
     // draw(), then the others.
@@ -212,6 +213,9 @@ protected:
     // A Sprite made by its own factories: it draws exactly as Sprite::draw, so a batch may draw it
     // without a virtual call. A subclass of Sprite is never one.
     bool _plainSprite = false;
+    // A Layer: the director looks for layers over the whole scene at every touch, and a flag is
+    // cheaper to read than the type.
+    bool _isLayer = false;
     // Set while a sprite batch keeps this node's quad from frame to frame (a plain sprite without
     // children): whatever changes what it draws tells the batch, once until the batch has looked.
     bool _reportsToBatch = false;
