@@ -565,11 +565,13 @@ bool AutoPlayer::_choosePlacement(const AppWorld& world, int& slot, TileDef*& ti
         return false;
     const bool holdOnly = holdsOnly(world);
     // An item that hits around it from the next lane catches a walker only in passing; a lane is
-    // served by it only when the bar has nothing that hits down a lane, else it gets its own.
-    const bool aroundOnly = std::all_of(world.itemSlots().begin(), world.itemSlots().end(), [](int weapon) {
-        return weapon < 0 || !placeable(weapon) || weapon == WEAPON_CHERRY_BOMBS ||
-               roleOf(weapon) != Role::Damage || hitsAround(weapon);
-    });
+    // served by it only when the bar has nothing that hits down a lane, else it gets its own. A
+    // battle lost that way is tried the other way next time, as a player tries something else.
+    const bool aroundServes =
+        _attempts % 2 == 1 || std::all_of(world.itemSlots().begin(), world.itemSlots().end(), [](int weapon) {
+            return weapon < 0 || !placeable(weapon) || weapon == WEAPON_CHERRY_BOMBS ||
+                   roleOf(weapon) != Role::Damage || hitsAround(weapon);
+        });
     const int holdFrom = holdOnly ? kHoldTile : 0;
     const Danger danger = dangers(world)[static_cast<size_t>(current)];
     // The items on each lane of this quadrant, by tile (a builder on the way counts).
@@ -679,7 +681,7 @@ bool AutoPlayer::_choosePlacement(const AppWorld& world, int& slot, TileDef*& ti
             int damage = -1;
             for (int index = front + 1; index <= last && damage < 0; ++index)
                 if (at(lane, index) == Lane || at(lane, index) == Area ||
-                    ((pass == 1 || aroundOnly) &&
+                    ((pass == 1 || aroundServes) &&
                      (at(lane - 1, index) == Area || at(lane + 1, index) == Area)))
                     damage = index;
             bool blocked = false;

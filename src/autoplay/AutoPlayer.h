@@ -15,12 +15,12 @@
 //   builder to get there), a blocker right in front of it, more damage behind that once every such
 //   lane has both. An item that hits all around (the orb) stands between two walked lanes; it serves
 //   both only when nothing in the bar hits down a lane (a walker passes it by quickly), else each
-//   lane gets its own as well. Before more damage goes behind, every other lane of a quadrant
-//   creatures have come into gets a damage item, so that the next ones meet it wherever they enter.
-//   With nothing in the bar that hurts down a lane (fences and bombs, traps alone), blockers hold
-//   the creatures back: one before every lane of the quadrant, from the third tile on, then a second
-//   row behind the first; traps and sneezing powder, which wait for whoever walks into them, even
-//   before any creature has come.
+//   lane gets its own as well; a campaign point lost one way is played the other way next time.
+//   Before more damage goes behind, every other lane of a quadrant creatures have come into gets a
+//   damage item, so that the next ones meet it wherever they enter. With nothing in the bar that
+//   hurts down a lane (fences and bombs, traps alone), blockers hold the creatures back: one before
+//   every lane of the quadrant, from the third tile on, then a second row behind the first; traps
+//   and sneezing powder, which wait for whoever walks into them, even before any creature has come.
 // - Spend a bomb on the tile where it catches the most creatures when it goes off (the
 //   builder's walk, the build and the fuse later: one held at an item stays, one walking goes
 //   on at its pace to the next item), not counting those a bomb already waits for; a bomb with
