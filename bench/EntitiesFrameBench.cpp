@@ -62,10 +62,10 @@ public:
         if (!destination())
             return;
         const TGPoint& to = destination()->position();
-        if (TGPointMath::getDistBetweenTGPoints2D(_position, to) > 2)
+        if (TGPointMath::getDistBetweenTGPoints2D(position(), to) > 2)
             return;
         if (destination()->isLastTile()) {
-            _position = tile()->position();
+            setPosition(tile()->position());
             setDestination(tile());
         }
         targetNextTile();

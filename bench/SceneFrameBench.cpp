@@ -46,10 +46,10 @@ public:
     using TGElement::TGElement;
     void update(float dt) override {
         updatePosFromVelocity(dt);
-        if (_position.y > 320)
-            _position.y -= 320;
-        if (_position.x > 480)
-            _position.x -= 480;
+        if (position().y > 320)
+            setY(position().y - 320);
+        if (position().x > 480)
+            setX(position().x - 480);
         TGElement::update(dt);
     }
 };

@@ -12,7 +12,7 @@ LaneDef::LaneDef(float x, float y, int quadrant, const TGLine& laneSpacing, cons
     _tiles.reserve(static_cast<size_t>(count));
     for (int j = 0; j < count; ++j) {
         const TGPoint step = TGPointMath::pointMultiplyBy(_tileSpacing.end, static_cast<float>(j));
-        const TGPoint centre = TGPointMath::pointAddPoint(_position, step);
+        const TGPoint centre = TGPointMath::pointAddPoint(position(), step);
         _tiles.push_back(engine::make<TileDef>(centre.x, centre.y, quadrant, laneIndex, j));
     }
 }

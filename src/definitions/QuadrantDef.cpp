@@ -60,7 +60,7 @@ QuadrantDef::QuadrantDef(int quadrant) : _quadrant(quadrant) {
     if (quadrant < 0 || quadrant >= QUADRANT_COUNT) {
         // No angles and the origin (0, 0): a quadrant outside the map has no meaningful place.
         engine::log("Quadrant %d is outside the map", quadrant);
-        _position = TGPointMath::zero();
+        setPosition(TGPointMath::zero());
     } else {
         const QuadrantAngles& angles = kAngles[static_cast<size_t>(quadrant)];
         _angleForward = angles.forward;
@@ -74,7 +74,7 @@ QuadrantDef::QuadrantDef(int quadrant) : _quadrant(quadrant) {
         const auto& side = kOriginSides[static_cast<size_t>(quadrant)];
         const float x = std::trunc(centre.x + static_cast<float>(side[0] * dx) * s);
         const float y = std::trunc(centre.y + static_cast<float>(side[1] * dy) * s);
-        _position = TGPointMath::makeX(x, y, 0);
+        setPosition(TGPointMath::makeX(x, y, 0));
     }
 
     _tileSpacing = TGLineMath::lineRotateBy(_tileSpacing, _angleForward);
@@ -83,7 +83,7 @@ QuadrantDef::QuadrantDef(int quadrant) : _quadrant(quadrant) {
     _lanes.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const TGPoint step = TGPointMath::pointMultiplyBy(_laneSpacing.end, static_cast<float>(i));
-        const TGPoint origin = TGPointMath::pointAddPoint(_position, step);
+        const TGPoint origin = TGPointMath::pointAddPoint(position(), step);
         _lanes.push_back(engine::make<LaneDef>(origin.x, origin.y, quadrant, _laneSpacing, _tileSpacing, i));
     }
 }

@@ -37,8 +37,8 @@ public:
     float angleLeft() const { return _angleLeft; }
     float angleRight() const { return _angleRight; }
     // The origin, tile 0 of lane 0: whole numbers.
-    float quadrantX() const { return _position.x; }
-    float quadrantY() const { return _position.y; }
+    float quadrantX() const { return position().x; }
+    float quadrantY() const { return position().y; }
     const TGLine& laneSpacing() const { return _laneSpacing; }
     const TGLine& tileSpacing() const { return _tileSpacing; }
 

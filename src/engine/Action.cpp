@@ -44,16 +44,16 @@ void ActionInterval::start(Node* target) {
 }
 
 void ActionInterval::step(float dt) {
-    _elapsed += dt;
+    advance(dt);
+    update(progress());
+}
+
+float ActionInterval::progress() const {
     double length = duration();
     float t = 1;
     if (length > 0 && _elapsed + kTimeTolerance < length)
         t = static_cast<float>(std::clamp(_elapsed / length, 0.0, 1.0));
-    update(t);
-}
-
-bool ActionInterval::isDone() const {
-    return _elapsed + kTimeTolerance >= duration();
+    return t;
 }
 
 } // namespace engine

@@ -26,9 +26,13 @@ public:
     Node* target() const { return _target; }
     int tag() const { return _tag; }
     void setTag(int tag) { _tag = tag; }
+    // Never done (isDone() is always false): the action manager need not ask after each step.
+    bool endless() const { return _endless; }
 
 protected:
     ~Action() override;
+
+    bool _endless = false;
 
 private:
     Node* _target = nullptr; // retained while running
@@ -71,11 +75,17 @@ public:
 
     void start(Node* target) override;
     void step(float dt) override;
-    bool isDone() const override;
+    bool isDone() const override { return _elapsed + kTimeTolerance >= duration(); }
     float elapsed() const { return static_cast<float>(_elapsed); }
 
 protected:
     explicit ActionInterval(float duration) : FiniteTimeAction(duration) {}
+
+    // step() in two halves, for a subclass that can tell from the time alone that a step would
+    // change nothing: the time is added the same way, and progress() is the t step() passes on.
+    void advance(float dt) { _elapsed += dt; }
+    float progress() const;
+    double exactElapsed() const { return _elapsed; }
 
 private:
     double _elapsed = 0;

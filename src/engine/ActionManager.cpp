@@ -189,7 +189,7 @@ void ActionManager::update(float dt) {
             _stepping = action.get();
             action->step(dt);
             _stepping = nullptr;
-            if (entry->actions[j] == action && action->isDone()) {
+            if (!action->endless() && entry->actions[j] == action && action->isDone()) {
                 entry->actions[j] = nullptr;
                 _markDirty(*entry);
                 action->stop();

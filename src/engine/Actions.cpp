@@ -2,6 +2,7 @@
 // tolerance as the bases, so parts end exactly on frame boundaries with fixed 1/60 s frames.
 #include "engine/Actions.h"
 
+#include "engine/Animate.h"
 #include "engine/Node.h"
 
 #include <algorithm>
@@ -149,6 +150,11 @@ Ref<RepeatForever> RepeatForever::create(Ref<ActionInterval> action) {
     return make<RepeatForever>(std::move(action));
 }
 
+RepeatForever::RepeatForever(Ref<ActionInterval> action)
+    : _inner(std::move(action)), _animate(dynamic_cast<Animate*>(_inner.get())) {
+    _endless = true;
+}
+
 void RepeatForever::start(Node* target) {
     Action::start(target);
     _inner->start(target);
@@ -160,6 +166,16 @@ void RepeatForever::stop() {
 }
 
 void RepeatForever::step(float dt) {
+    if (Animate* animate = _animate) {
+        animate->step(dt);
+        if (!animate->isDone() || !target())
+            return;
+        const float over = animate->elapsed() - animate->duration();
+        animate->restart();
+        if (over > 0 && animate->duration() > 0)
+            animate->step(over);
+        return;
+    }
     _inner->step(dt);
     if (!_inner->isDone() || !target())
         return;

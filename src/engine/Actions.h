@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class Animate;
+
 // Runs its actions one after the other; instants fire when the time reaches them.
 class Sequence : public ActionInterval {
 public:
@@ -62,10 +64,13 @@ public:
     bool isDone() const override { return false; }
     ActionInterval* inner() const { return _inner.get(); }
 
-    explicit RepeatForever(Ref<ActionInterval> action) : _inner(std::move(action)) {}
+    explicit RepeatForever(Ref<ActionInterval> action);
 
 private:
     Ref<ActionInterval> _inner;
+    // The inner action when it is a frame animation (nearly always): stepped without a virtual
+    // call, and started again without looking up its sprite.
+    Animate* _animate;
 };
 
 class DelayTime : public ActionInterval {

@@ -17,7 +17,7 @@ namespace engine {
 
 class Sprite;
 
-class Animate : public ActionInterval {
+class Animate final : public ActionInterval {
 public:
     // Null (and a log line) without an animation.
     static Ref<Animate> create(Ref<Animation> animation, bool restoreOriginalFrame = true);
@@ -29,10 +29,22 @@ public:
     // A target that is not a sprite is left alone.
     void start(Node* target) override;
     void stop() override;
+    // Most steps stay within the frame shown: those cost a comparison of the time.
+    void step(float dt) override;
     void update(float t) override;
+    // stop() and start(target()) again, for a caller that keeps the target alive in between
+    // (a repeat starting the next run).
+    void restart();
 
 private:
     Animate(Ref<Animation> animation, bool restoreOriginalFrame);
+
+    // start() on a target whose sprite (or null) is known.
+    void _startOn(Node* target, Sprite* sprite);
+    // Shows the frame of progress t; false when there is nothing to show on.
+    bool _show(float t);
+    // The stretch of elapsed time, from now on, in which step() would show the same unit.
+    void _keepUnit(double elapsed);
 
     Ref<Animation> _animation;
     // The frame shown before the start, kept as texture and rectangle so that restarting
@@ -44,6 +56,12 @@ private:
     size_t _shownIndex = SIZE_MAX;
     // The time unit (frame of the run, repeats counted) last shown: most steps stay in it.
     size_t _shownUnit = SIZE_MAX;
+    // Steps with an elapsed time in [_sameFrom, _sameUntil) show _shownUnit again, as long as
+    // the run's length and the animation's frames and loops are still what they were.
+    double _sameFrom = 0;
+    double _sameUntil = -1;
+    float _sameDuration = 0;
+    size_t _sameUnits = 0;
     bool _restoreOriginalFrame;
     bool _hasOriginal = false;
 };

@@ -6,7 +6,9 @@
 #include "engine/Renderer.h"
 #include "engine/TextureCache.h"
 
+#include <bit>
 #include <cmath>
+#include <span>
 
 namespace engine {
 namespace {
@@ -47,6 +49,7 @@ void LabelBMFont::setWidth(float width) {
 }
 
 void LabelBMFont::_textChanged() {
+    _drawnValid = false;
     _quads.clear();
     if (_font)
         _placeGlyphs(*drawnFont());
@@ -55,6 +58,7 @@ void LabelBMFont::_textChanged() {
 // The pen walks the label's own font; a rendition only supplies the picture at each pen position,
 // scaled up to the font's size, set on the same baseline and centred where the font's glyph is.
 void LabelBMFont::_placeGlyphs(const BitmapFont& pictures) {
+    _drawnValid = false;
     _quads.clear();
     const TextBox& box = textBox();
     const std::u32string& text = _codePoints();
@@ -109,11 +113,50 @@ void LabelBMFont::_placeGlyphs(const BitmapFont& pictures) {
             pen += static_cast<float>(glyph->xAdvance);
         }
     }
+    // Grown with the glyphs, not in a later draw.
+    _drawn.reserve(_quads.capacity());
+}
+
+LabelBMFont::DrawnWith LabelBMFont::_drawnWith(const DrawState& state) {
+    const Director& director = Director::instance();
+    const Transform& w = state.world;
+    return {std::bit_cast<uint32_t>(w.a),
+            std::bit_cast<uint32_t>(w.b),
+            std::bit_cast<uint32_t>(w.c),
+            std::bit_cast<uint32_t>(w.d),
+            std::bit_cast<uint32_t>(w.tx),
+            std::bit_cast<uint32_t>(w.ty),
+            std::bit_cast<uint32_t>(director.designScale()),
+            std::bit_cast<uint32_t>(director.designOffset().x),
+            std::bit_cast<uint32_t>(director.designOffset().y),
+            std::bit_cast<uint32_t>(director.windowSize().height),
+            static_cast<uint32_t>(state.color.r) | static_cast<uint32_t>(state.color.g) << 8 |
+                static_cast<uint32_t>(state.color.b) << 16 | static_cast<uint32_t>(state.opacity) << 24};
+}
+
+void LabelBMFont::_drawAgain(Renderer& renderer) const {
+    size_t begin = 0;
+    for (size_t i = 1; i <= _quads.size(); ++i) {
+        if (i < _quads.size() && _quads[i].page == _quads[begin].page)
+            continue;
+        renderer.drawQuads(_quads[begin].page, std::span<const Quad>(_drawn.data() + begin, i - begin));
+        begin = i;
+    }
 }
 
 void LabelBMFont::draw(Renderer& renderer, const DrawState& state) {
     if (state.opacity == 0)
         return;
+    const DrawnWith key = _drawnWith(state);
+    if (_drawnValid) {
+        uint32_t differs = 0;
+        for (size_t i = 0; i < kDrawnWithSize; ++i)
+            differs |= key[i] ^ _drawnKey[i];
+        if (differs == 0) {
+            _drawAgain(renderer);
+            return;
+        }
+    }
     const Director& director = Director::instance();
     const float pixelScale = director.designScale();
     if (_font && !_font->smaller().empty()) {
@@ -133,6 +176,8 @@ void LabelBMFont::draw(Renderer& renderer, const DrawState& state) {
     const Vec2 offset = director.designOffset();
     const float designHeight = director.windowSize().height;
     const float unitsPerPixel = snap ? 1 / pixelScale : 0;
+    _drawn.resize(_quads.size());
+    Quad* drawn = _drawn.data();
     Quad quad;
     quad.color = {state.color.r, state.color.g, state.color.b, state.opacity};
     for (const GlyphQuad& glyph : _quads) {
@@ -153,8 +198,11 @@ void LabelBMFont::draw(Renderer& renderer, const DrawState& state) {
         quad.texCoords[1] = {glyph.uvMax.x, glyph.uvMax.y};
         quad.texCoords[2] = {glyph.uvMax.x, glyph.uvMin.y};
         quad.texCoords[3] = {glyph.uvMin.x, glyph.uvMin.y};
+        *drawn++ = quad;
         renderer.drawQuad(glyph.page, quad);
     }
+    _drawnKey = key;
+    _drawnValid = true;
 }
 
 } // namespace engine

@@ -7,7 +7,10 @@
 
 #include "engine/BitmapFont.h"
 #include "engine/Label.h"
+#include "engine/Renderer.h"
 
+#include <array>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -51,11 +54,24 @@ protected:
 private:
     void _textChanged() override;
     void _placeGlyphs(const BitmapFont& pictures);
+    // Hands the renderer the quads of the last draw, a run of them per page.
+    void _drawAgain(Renderer& renderer) const;
+
+    // What a draw's quads follow from besides the glyphs: the world transform, the colour and
+    // opacity, and the director's design scale, offset and height, bit for bit.
+    static constexpr size_t kDrawnWithSize = 11;
+    using DrawnWith = std::array<uint32_t, kDrawnWithSize>;
+    static DrawnWith _drawnWith(const DrawState& state);
     Size _dimensions() const override { return {_width, 0}; }
 
     Ref<BitmapFont> _font;
     const BitmapFont* _drawnFrom = nullptr; // a rendition held by _font, or null for _font itself
     std::vector<GlyphQuad> _quads;
+    // The last draw's quads, one per glyph quad, valid while _drawnValid: a label drawn again
+    // where it was, as it was, hands them over again.
+    std::vector<Quad> _drawn;
+    DrawnWith _drawnKey{};
+    bool _drawnValid = false;
     std::string _fntFile;
     float _width;
 };

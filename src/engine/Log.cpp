@@ -12,13 +12,22 @@ LogSink& currentSink() {
     return sink;
 }
 
+// One line buffer reused from line to line, so a line that fits what an earlier one grew it to
+// allocates nothing (logging sits on per-hit paths). A sink that logs gets a buffer of its own.
+thread_local std::string reused;
+thread_local int depth = 0;
+
+void write(std::string& line) {
+    if (currentSink()) {
+        ++depth;
+        currentSink()(line);
+        --depth;
+    }
+}
+
 } // namespace
 
 void log(const char* format, ...) {
-    // One line buffer reused from line to line, so a line that fits what an earlier one grew it to
-    // allocates nothing (logging sits on per-hit paths). A sink that logs gets a buffer of its own.
-    static thread_local std::string reused;
-    static thread_local int depth = 0;
     std::string nested;
     std::string& line = depth == 0 ? reused : nested;
     char small[512];
@@ -37,11 +46,14 @@ void log(const char* format, ...) {
         std::vsnprintf(line.data(), line.size() + 1, format, copy);
     }
     va_end(copy);
-    if (currentSink()) {
-        ++depth;
-        currentSink()(line);
-        --depth;
-    }
+    write(line);
+}
+
+void logLine(std::string_view text) {
+    std::string nested;
+    std::string& line = depth == 0 ? reused : nested;
+    line.assign(text);
+    write(line);
 }
 
 LogSink setLogSink(LogSink sink) {

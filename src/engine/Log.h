@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace engine {
 
@@ -11,6 +12,8 @@ using LogSink = std::function<void(const std::string& line)>;
 
 // Formats and writes one line.
 [[gnu::format(printf, 1, 2)]] void log(const char* format, ...);
+// Writes one line put together already: the same as log("%s", ...) without the formatting.
+void logLine(std::string_view line);
 
 // Replaces the sink (the default writes to standard error); returns the previous one.
 LogSink setLogSink(LogSink sink);

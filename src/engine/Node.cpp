@@ -1,7 +1,8 @@
 // The scene graph node. Children keep an arrival number so that a lazy sort by (z, arrival)
 // is stable for equal z. The sort runs only when an add or a reorder made it stale and moves only
-// the children listed as moved: each is found by the key it sits under and rotated to its new
-// place, so a frame where a few of many children change depth costs a few binary searches.
+// the children listed as moved: each is found at its index and rotated to the place a binary
+// search over the keys beside the list gives, so a frame where a few of many children change depth
+// costs a few binary searches.
 // Drawing keeps each node's state (world transform, displayed colour) from frame to frame under a
 // version number, so nothing is recomputed below a parent whose state did not change.
 #include "engine/Node.h"
@@ -34,6 +35,24 @@ uint64_t nextDrawVersion() {
     static uint64_t counter = kRootVersion + 1;
     counter += 2;
     return counter;
+}
+
+// Room for the whole-list sort's keys put aside and merged, shared by every node (one sort runs at
+// a time) and grown where children enter, so that a sort allocates nothing.
+struct SortRoom {
+    std::vector<Node::SortKey> aside;
+    std::vector<Node::SortKey> merged;
+    void reserve(size_t children) {
+        if (merged.capacity() < children) {
+            aside.reserve(children);
+            merged.reserve(children);
+        }
+    }
+};
+
+SortRoom& sortRoom() {
+    static auto* room = new SortRoom();
+    return *room;
 }
 
 // The lifecycle walks step over a copy of the children (a handler may change the list). The
@@ -73,14 +92,6 @@ private:
 
     std::vector<Ref<Node>> _list;
 };
-
-uint8_t multiply(uint8_t a, uint8_t b) {
-    return static_cast<uint8_t>((a * b + 127) / 255);
-}
-
-Color3 multiply(Color3 a, Color3 b) {
-    return {multiply(a.r, b.r), multiply(a.g, b.g), multiply(a.b, b.b)};
-}
 
 } // namespace
 
@@ -136,22 +147,23 @@ void Node::addChild(Ref<Node> child, int z, int tag) {
     if (tag != kInvalidTag)
         raw->_tag = tag;
     raw->_parent = this;
-    raw->_sortedZ = z;
-    raw->_sortedArrival = raw->_arrival;
+    raw->_index = static_cast<uint32_t>(_children.size());
     // Appending at the highest z (the common case) keeps the list sorted. A child that belongs
     // further in sits at the end under the highest key until the sort moves it.
-    if (!_children.empty() && _children.back()->_sortedZ > z) {
-        raw->_sortedZ = INT32_MAX;
-        _markMoved(raw);
-    }
+    const bool inOrder = _keys.empty() || _keys.back().z <= z;
+    _keys.push_back(inOrder ? raw->_currentKey() : SortKey{INT32_MAX, 0, raw->_arrival});
     _children.push_back(std::move(child));
+    if (!inOrder)
+        _markMoved(raw);
     _childListChanged();
     // A sprite whose quad a batch keeps is drawn through visit once it has children.
     _reportChange();
     // The whole-list sort's keys grow with the children here, where a child enters, rather than
     // in a later frame's sort.
-    if (_sortKeys.capacity() < _children.capacity()) {
-        _sortKeys.reserve(_children.capacity());
+    if (_sortOrder.capacity() < _children.capacity()) {
+        _sortOrder.reserve(_children.capacity());
+        _keys.reserve(_children.capacity());
+        sortRoom().reserve(_children.capacity());
         _childrenGrew(_children.capacity());
     }
     if (_running) {
@@ -187,10 +199,17 @@ void Node::_detachChild(size_t index, bool cleanup) {
         child->_moved = false;
         std::erase(_movedChildren, child.get());
     }
-    // The exit handlers may have changed the list: look the child up again.
-    auto it = std::find(_children.begin(), _children.end(), child);
-    if (it != _children.end())
-        _children.erase(it);
+    // The exit handlers may have changed the list: the child's index says where it is now.
+    size_t at = child->_index;
+    if (at >= _children.size() || _children[at] != child) {
+        auto it = std::find(_children.begin(), _children.end(), child);
+        if (it == _children.end())
+            return;
+        at = static_cast<size_t>(it - _children.begin());
+    }
+    _children.erase(_children.begin() + static_cast<std::ptrdiff_t>(at));
+    _keys.erase(_keys.begin() + static_cast<std::ptrdiff_t>(at));
+    _renumberFrom(at);
 }
 
 void Node::removeFromParent(bool cleanup) {
@@ -201,6 +220,7 @@ void Node::removeFromParent(bool cleanup) {
 void Node::removeAllChildren(bool cleanup) {
     std::vector<Ref<Node>> children;
     children.swap(_children);
+    _keys.clear();
     _childrenDirty = false;
     _sortAll = false;
     _movedChildren.clear();
@@ -255,53 +275,67 @@ Node* Node::childByTag(int tag) const {
     return nullptr;
 }
 
+void Node::_sortEverything(Node* child) const {
+    _sortAll = true;
+    for (Node* moved : _movedChildren) {
+        moved->_moved = false;
+        _keys[moved->_index] = moved->_currentKey();
+    }
+    _movedChildren.clear();
+    _keys[child->_index] = child->_currentKey();
+}
+
 void Node::_sortChildren() const {
     if (!_sortAll) {
         _settleMoved();
     } else {
-        // Many moved: one insertion sort, linear when the children moved a little (each passes a
-        // few neighbours), over plain keys side by side so that the comparisons stay in the
-        // cache; the handles are then moved once into their new order.
-        std::vector<SortKey>& keys = _sortKeys;
-        keys.resize(_children.size());
-        bool sorted = true;
-        for (size_t i = 0; i < _children.size(); ++i) {
-            Node* child = _children[i].get();
-            child->_sortedZ = child->_z;
-            child->_sortedArrival = child->_arrival;
-            child->_moved = false;
-            keys[i] = {child->_z, static_cast<uint32_t>(i), child->_arrival};
-            sorted = sorted && (i == 0 || !keys[i].before(keys[i - 1]));
+        // Many moved: one insertion pass over the keys, linear when the children moved a little
+        // (each passes a few neighbours). A key that belongs further back than a few places (a
+        // walker wrapping round the screen) is put aside; the few put aside are sorted and merged
+        // in. The handles are then moved once into their new order.
+        std::vector<SortKey>& keys = _keys;
+        auto before = [](const SortKey& a, const SortKey& b) { return a.before(b); };
+        SortRoom& room = sortRoom();
+        std::vector<SortKey>& aside = room.aside;
+        aside.clear();
+        bool moved = false;
+        size_t kept = 0; // keys[0, kept) are in order
+        for (size_t i = 0; i < keys.size(); ++i) {
+            SortKey key = keys[i];
+            key.index = static_cast<uint32_t>(i);
+            if (kept == 0 || !key.before(keys[kept - 1])) {
+                keys[kept++] = key;
+                continue;
+            }
+            moved = true;
+            if (kept >= kNearPlaces && key.before(keys[kept - kNearPlaces])) {
+                aside.push_back(key);
+                continue;
+            }
+            size_t at = kept;
+            for (; at > 0 && key.before(keys[at - 1]); --at)
+                keys[at] = keys[at - 1];
+            keys[at] = key;
+            ++kept;
         }
-        if (!sorted) {
-            // Each key out of place is inserted into the sorted part before it, found by galloping
-            // back from its old place: a few comparisons for a small step, a logarithmic number
-            // for a child that crosses the list (a walker wrapping round the screen).
-            auto before = [](const SortKey& a, const SortKey& b) { return a.before(b); };
-            for (size_t i = 1; i < keys.size(); ++i) {
-                if (!keys[i].before(keys[i - 1]))
-                    continue;
-                const SortKey moving = keys[i];
-                size_t high = i - 1; // keys[high] goes after moving
-                size_t low = 0;      // everything before low goes before it
-                for (size_t step = 1; high >= step; step *= 2) {
-                    if (!moving.before(keys[high - step])) {
-                        low = high - step + 1;
-                        break;
-                    }
-                    high -= step;
-                }
-                auto at = std::upper_bound(keys.begin() + static_cast<std::ptrdiff_t>(low),
-                                           keys.begin() + static_cast<std::ptrdiff_t>(high), moving, before);
-                std::move_backward(at, keys.begin() + static_cast<std::ptrdiff_t>(i),
-                                   keys.begin() + static_cast<std::ptrdiff_t>(i + 1));
-                *at = moving;
+        if (moved) {
+            if (!aside.empty()) {
+                std::sort(aside.begin(), aside.end(), before);
+                std::vector<SortKey>& merged = room.merged;
+                merged.resize(keys.size());
+                std::merge(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(kept), aside.begin(),
+                           aside.end(), merged.begin(), before);
+                std::copy(merged.begin(), merged.end(), keys.begin());
             }
             std::vector<Ref<Node>>& ordered = _sortOrder;
             ordered.resize(keys.size());
             for (size_t i = 0; i < keys.size(); ++i)
                 ordered[i] = std::move(_children[keys[i].index]);
             _children.swap(ordered);
+            // Only the children that moved learn their new index.
+            for (size_t i = 0; i < keys.size(); ++i)
+                if (keys[i].index != i)
+                    _children[i]->_index = static_cast<uint32_t>(i);
             // The sort changes no value the caller sees, but a batch's kept drawing follows it.
             const_cast<Node*>(this)->_childrenReordered(keys);
             // The old list holds only emptied handles now; it keeps its room for the next sort.
@@ -313,42 +347,39 @@ void Node::_sortChildren() const {
 }
 
 void Node::_settleMoved() const {
-    // The list is sorted by the keys the children sit under; a moved child sits under its old key.
-    // Arrivals are unique, so every key names one child.
-    struct Key {
-        int z;
-        uint64_t arrival;
-    };
-    auto sitsBefore = [](const Ref<Node>& child, Key key) {
-        return child->_sortedZ != key.z ? child->_sortedZ < key.z : child->_sortedArrival < key.arrival;
-    };
-    const auto begin = _children.begin();
+    // The keys are sorted by what the children sit under; a moved child sits under its old key,
+    // at its index. Arrivals are unique, so every key names one child.
+    const auto keys = _keys.begin();
+    auto sitsBefore = [](const SortKey& sits, const SortKey& key) { return sits.before(key); };
     for (Node* child : _movedChildren) {
         child->_moved = false;
-        auto at =
-            std::lower_bound(begin, _children.end(), Key{child->_sortedZ, child->_sortedArrival}, sitsBefore);
-        if (at == _children.end() || at->get() != child) {
-            log("Node: a moved child was not where its key says; searched the list");
-            at = std::find(begin, _children.end(), child);
-            if (at == _children.end())
-                continue;
+        const size_t from = child->_index;
+        if (from >= _children.size() || _children[from].get() != child) {
+            log("Node: a moved child was not at its index; left where it is");
+            continue;
         }
-        const Key key{child->_z, child->_arrival};
-        const bool later =
-            key.z != child->_sortedZ ? key.z > child->_sortedZ : key.arrival > child->_sortedArrival;
+        const SortKey key = child->_currentKey();
+        const auto at = keys + static_cast<std::ptrdiff_t>(from);
+        const auto children = _children.begin();
         // Without the child the list stays sorted: rotate it over the siblings it passes.
-        const auto from = static_cast<size_t>(at - begin);
-        if (later) {
-            auto to = std::lower_bound(at + 1, _children.end(), key, sitsBefore);
-            std::rotate(at, at + 1, to);
-            const_cast<Node*>(this)->_childMoved(from, static_cast<size_t>(to - begin) - 1);
+        size_t to;
+        if (at->before(key)) {
+            to = static_cast<size_t>(std::lower_bound(at + 1, _keys.end(), key, sitsBefore) - keys) - 1;
+            std::rotate(at, at + 1, keys + static_cast<std::ptrdiff_t>(to + 1));
+            std::rotate(children + static_cast<std::ptrdiff_t>(from),
+                        children + static_cast<std::ptrdiff_t>(from + 1),
+                        children + static_cast<std::ptrdiff_t>(to + 1));
         } else {
-            auto to = std::lower_bound(begin, at, key, sitsBefore);
-            std::rotate(to, at, at + 1);
-            const_cast<Node*>(this)->_childMoved(from, static_cast<size_t>(to - begin));
+            to = static_cast<size_t>(std::lower_bound(keys, at, key, sitsBefore) - keys);
+            std::rotate(keys + static_cast<std::ptrdiff_t>(to), at, at + 1);
+            std::rotate(children + static_cast<std::ptrdiff_t>(to),
+                        children + static_cast<std::ptrdiff_t>(from),
+                        children + static_cast<std::ptrdiff_t>(from + 1));
         }
-        child->_sortedZ = key.z;
-        child->_sortedArrival = key.arrival;
+        keys[static_cast<std::ptrdiff_t>(to)] = key;
+        for (size_t i = std::min(from, to); i <= std::max(from, to); ++i)
+            _children[i]->_index = static_cast<uint32_t>(i);
+        const_cast<Node*>(this)->_childMoved(from, to);
     }
 }
 

@@ -57,6 +57,15 @@ public:
     int localZOrder() const { return _z; }
     // reorderChild on the parent; just the value for a node without one.
     void setLocalZOrder(int z);
+    // What children are sorted by: z, then arrival (when the child came or last changed z).
+    struct SortKey {
+        int z;
+        uint32_t index; // in the list before the sort
+        uint64_t arrival;
+        bool before(const SortKey& other) const {
+            return z != other.z ? z < other.z : arrival < other.arrival;
+        }
+    };
 
     int tag() const { return _tag; }
     void setTag(int tag) { _tag = tag; }
@@ -195,14 +204,6 @@ protected:
     // Told by the child sort how it reordered the list, so that a batch moves its kept quads along:
     // one child went from index `from` to `to` (the ones between shifted by one towards `from`),
     // or the list was rebuilt and order[i].index is the old index of the child now at i.
-    struct SortKey {
-        int z;
-        uint32_t index; // in the list before the sort
-        uint64_t arrival;
-        bool before(const SortKey& other) const {
-            return z != other.z ? z < other.z : arrival < other.arrival;
-        }
-    };
     virtual void _childMoved(size_t from, size_t to);
     virtual void _childrenReordered(std::span<const SortKey> order);
     // Told when the child list's room grew to capacity (as a child enters), so that what a subclass
@@ -215,12 +216,16 @@ protected:
     // children): whatever changes what it draws tells the batch, once until the batch has looked.
     bool _reportsToBatch = false;
     bool _reportedToBatch = false;
+    // Geometry or colour changed since a batch last built this node's quad (a change of picture
+    // alone leaves the quad's corners and colour as they are).
+    bool _batchQuadStale = true;
     void _reportChange() {
         if (_reportsToBatch && !_reportedToBatch)
             _reportToBatch();
     }
     void _markDrawDirty() {
         _drawDirty = true;
+        _batchQuadStale = true;
         _reportChange();
     }
 
@@ -233,16 +238,31 @@ private:
     // More children than this many times the moved ones: move those one by one; fewer: sort all,
     // and stop listing them.
     static constexpr size_t kMovedShare = 8;
+    // The whole-list sort inserts a key at most this many places back; one going further is put
+    // aside and merged in.
+    static constexpr size_t kNearPlaces = 8;
     void _markMoved(Node* child) const {
         _childrenDirty = true;
-        if (_sortAll || child->_moved)
+        if (_sortAll) {
+            _keys[child->_index] = child->_currentKey();
+            return;
+        }
+        if (child->_moved)
             return;
         if ((_movedChildren.size() + 1) * kMovedShare >= _children.size()) {
-            _sortAll = true;
+            _sortEverything(child);
             return;
         }
         child->_moved = true;
         _movedChildren.push_back(child);
+    }
+    // Stops listing moved children: from now on each child's key holds its current z and arrival.
+    void _sortEverything(Node* child) const;
+    SortKey _currentKey() const { return {_z, 0, _arrival}; }
+    // Gives the children from `first` on the indices they are at.
+    void _renumberFrom(size_t first) const {
+        for (size_t i = first; i < _children.size(); ++i)
+            _children[i]->_index = static_cast<uint32_t>(i);
     }
     void _pauseNow();
     void _resumeNow();
@@ -262,7 +282,8 @@ private:
     bool _holdsStill() const { return !_running || _paused; }
 
     // What every frame reads of a still node (an element's placement, the depth sort, the pause
-    // check) comes first, so that it shares one cache line with the object's header.
+    // check) comes first, so that it shares one cache line with the object's header; what a
+    // sprite's quad is made of follows in the next, so that building one touches few lines.
     Node* _parent = nullptr;
     Vec2 _position;
     int _z = 0;
@@ -272,37 +293,38 @@ private:
     mutable bool _moved = false;   // listed in the parent's _movedChildren
     mutable bool _sortAll = false; // so many children moved that the next sort takes them all
     bool _drawDirty = true;        // geometry, colour, opacity or cascading changed since the last visit
-    mutable std::vector<Ref<Node>> _children;
-    mutable uint64_t _childListVersion = 0; // counts the children coming and going
+    mutable uint32_t _index = 0;   // in the parent's child list
     uint64_t _arrival = 0;
-    // The key the node is sorted under in its parent's list (its z and arrival at the last sort).
-    mutable uint64_t _sortedArrival = 0;
-    mutable int _sortedZ = 0;
-    int _tag = kInvalidTag;
-    uint64_t _parentVersion = 0; // the parent state's version _drawn was derived from
-    DrawState _drawn;            // the state of the last visit
 
     Vec2 _anchor;
     Size _contentSize;
     float _scaleX = 1;
     float _scaleY = 1;
     float _rotation = 0;
-    mutable Transform _transform;
-    mutable bool _transformDirty = true;
-
     Color3 _color;
     uint8_t _opacity = 255;
     bool _cascadeColor = true;
     bool _cascadeOpacity = true;
+    mutable bool _transformDirty = true;
+    mutable std::vector<Ref<Node>> _children;
+
+    // The children's sort keys, one for one: the key each child sits under in the sorted list
+    // (a moved child's new z and arrival wait in the child until the sort), or, while _sortAll,
+    // each child's current key. The sort and its check read only these.
+    mutable std::vector<SortKey> _keys;
+    mutable uint64_t _childListVersion = 0; // counts the children coming and going
+    int _tag = kInvalidTag;
+    uint64_t _parentVersion = 0; // the parent state's version _drawn was derived from
+    DrawState _drawn;            // the state of the last visit
+    mutable Transform _transform;
 
     bool _running = false;
     bool _transitionFinished = false;
 
     // Children whose z changed (or that arrived out of order) since the last sort; only these move.
     mutable std::vector<Node*> _movedChildren;
-    // The whole-list sort's keys and the list it builds, kept so that a sort allocates only when
-    // the children grew in number.
-    mutable std::vector<SortKey> _sortKeys;
+    // The list the whole-list sort builds, kept so that a sort allocates only when the children
+    // grew in number.
     mutable std::vector<Ref<Node>> _sortOrder;
 };
 

@@ -3,7 +3,15 @@
 
 #include "engine/Renderer.h"
 
+#include <limits>
+
 namespace engine {
+
+namespace {
+
+constexpr float kLargestFloat = std::numeric_limits<float>::max();
+
+} // namespace
 
 Ref<Sprite> Sprite::create(Ref<Texture> texture, Rect rect) {
     Ref<Sprite> sprite(new Sprite(std::move(texture), rect));
@@ -69,18 +77,55 @@ void Sprite::_updateTexCoords() {
 }
 
 void Sprite::_buildQuad(const DrawState& state) {
-    const Size size = contentSize();
-    _quad.corners[0] = state.world.apply({0, 0});
-    _quad.corners[1] = state.world.apply({size.width, 0});
-    _quad.corners[2] = state.world.apply({size.width, size.height});
-    _quad.corners[3] = state.world.apply({0, size.height});
-    _quad.texCoords[0] = {_u0, _v1};
-    _quad.texCoords[1] = {_u1, _v1};
-    _quad.texCoords[2] = {_u1, _v0};
-    _quad.texCoords[3] = {_u0, _v0};
-    _quad.color = {state.color.r, state.color.g, state.color.b, state.opacity};
+    _fillQuad(state.world, {state.color.r, state.color.g, state.color.b, state.opacity}, _quad);
     _quadVersion = state.version;
     _quadDirty = false;
+}
+
+bool Sprite::_quadUnder(const DrawState& inherited, Quad& out) const {
+    const uint8_t opacity = _opacityUnder(inherited);
+    if (opacity == 0)
+        return false;
+    const Color3 color = inherited.color == kWhite ? this->color() : multiply(this->color(), inherited.color);
+    const Color4 tint{color.r, color.g, color.b, opacity};
+    const Transform& parent = inherited.world;
+    const Size size = contentSize();
+    // The common case: a sprite not turned, scaled by positive factors, under a parent state that
+    // scales by positive factors and translates, all finite, with a finite, non-empty size. The
+    // general products (the node's b = -0 and c = +0, the parent's zero b and c) come down exactly
+    // to these: 1·x is x, a zero times a finite value is ±0, and adding ±0 to a non-zero value (or
+    // +0 to ±0) gives what the sum gives, so each corner is bit for bit what world.apply makes of it.
+    const float sx = scaleX();
+    const float sy = scaleY();
+    const float width = parent.a * sx; // the world transform's a and d
+    const float height = parent.d * sy;
+    if (rotation() == 0 && sx > 0 && sy > 0 && parent.b == 0 && parent.c == 0 && parent.a > 0 &&
+        parent.d > 0 && width <= kLargestFloat && height <= kLargestFloat && size.width > 0 &&
+        size.width <= kLargestFloat && size.height > 0 && size.height <= kLargestFloat) {
+        const Vec2 anchor = anchorPoint();
+        const Vec2 at = position();
+        const float ax = anchor.x * size.width;
+        const float ay = anchor.y * size.height;
+        // nodeToParentTransform's translation with cosine 1 and sine 0
+        const float tx = at.x - (sx * ax + 0.0f * ay);
+        const float ty = at.y - (-0.0f * ax + sy * ay);
+        // (parent · node).tx and .ty
+        const float worldX = (parent.a * tx + parent.c * ty) + parent.tx;
+        const float worldY = (parent.b * tx + parent.d * ty) + parent.ty;
+        const float left = 0.0f + worldX;
+        const float right = width * size.width + worldX;
+        const float bottom = 0.0f + worldY;
+        const float top = height * size.height + worldY;
+        out.corners[0] = {left, bottom};
+        out.corners[1] = {right, bottom};
+        out.corners[2] = {right, top};
+        out.corners[3] = {left, top};
+        _fillTexCoords(out);
+        out.color = tint;
+        return true;
+    }
+    _fillQuad(parent * nodeToParentTransform(), tint, out);
+    return true;
 }
 
 void Sprite::draw(Renderer& renderer, const DrawState& state) {

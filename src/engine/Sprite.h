@@ -51,6 +51,32 @@ private:
         renderer.drawQuad(_texture.get(), _currentQuad(state));
     }
     void _buildQuad(const DrawState& state);
+    // The quad under `inherited` (the state its parent hands its children), worked out from the
+    // sprite's own fields with the float operations deriving its state and building its quad use,
+    // so bit for bit the same, but keeping neither: for a batch that keeps the quad itself.
+    // False, and nothing written, when the sprite shows nothing there (no texture, transparent).
+    bool _quadUnder(const DrawState& inherited, Quad& out) const;
+    // The opacity the sprite shows with under inherited; 0 too without a texture.
+    uint8_t _opacityUnder(const DrawState& inherited) const {
+        if (!_texture)
+            return 0;
+        return inherited.opacity == 255 ? opacity() : multiply(opacity(), inherited.opacity);
+    }
+    void _fillQuad(const Transform& world, Color4 color, Quad& out) const {
+        const Size size = contentSize();
+        out.corners[0] = world.apply({0, 0});
+        out.corners[1] = world.apply({size.width, 0});
+        out.corners[2] = world.apply({size.width, size.height});
+        out.corners[3] = world.apply({0, size.height});
+        _fillTexCoords(out);
+        out.color = color;
+    }
+    void _fillTexCoords(Quad& out) const {
+        out.texCoords[0] = {_u0, _v1};
+        out.texCoords[1] = {_u1, _v1};
+        out.texCoords[2] = {_u1, _v0};
+        out.texCoords[3] = {_u0, _v0};
+    }
 
     // Builds the quad again if what it was made under changed.
     const Quad& _currentQuad(const DrawState& state) {
@@ -59,17 +85,18 @@ private:
         return _quad;
     }
 
-    // What drawing reads, together: the quad, what it was made under, the texture.
-    uint64_t _quadVersion = 0; // the draw state _quad was made under
-    bool _quadDirty = true;    // the picture changed since
-    // Where a batch that keeps this sprite's quad holds it, and under which texture.
+    // What a batch's quad of the sprite reads comes first: the picture, and where the batch holds
+    // the quad and under which texture.
+    Ref<Texture> _texture;
+    // Texture coordinates of the left, right, top and bottom edges of the rectangle.
+    float _u0 = 0, _u1 = 0, _v0 = 0, _v1 = 0;
     static constexpr uint32_t kNoSlot = UINT32_MAX;
     uint32_t _batchSlot = kNoSlot;
     const Texture* _slotTexture = nullptr;
-    Ref<Texture> _texture;
+    // The quad drawn outside a batch, and what it was made under.
+    uint64_t _quadVersion = 0; // the draw state _quad was made under
+    bool _quadDirty = true;    // the picture changed since
     Quad _quad;
-    // Texture coordinates of the left, right, top and bottom edges of the rectangle.
-    float _u0 = 0, _u1 = 0, _v0 = 0, _v1 = 0;
     Rect _rect;
 };
 

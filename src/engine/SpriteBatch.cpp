@@ -47,8 +47,11 @@ void SpriteBatch::visit(Renderer& renderer, const DrawState& parent) {
     DrawState storage;
     const DrawState& inherited = _inheritedState(state, storage);
     _sortedChildren();
-    if (inherited.version == 0 || inherited.version != _laidOutState || _childListVersion != _laidOutList ||
-        _layoutStale || !_refreshChanged(inherited))
+    bool kept = inherited.version != 0 && inherited.version == _laidOutState &&
+                _childListVersion == _laidOutList && !_layoutStale;
+    if (kept)
+        kept = _changedAll ? _dense && _refreshAll(inherited) : _refreshChanged(inherited);
+    if (!kept)
         _layOut(inherited);
     else if (_dense)
         _denseRuns(); // the sort may have moved the z 0 split: a binary search
@@ -64,15 +67,20 @@ void SpriteBatch::visit(Renderer& renderer, const DrawState& parent) {
 }
 
 void SpriteBatch::_layOut(const DrawState& inherited) {
-    _quads.clear();
+    // The kept quads were made under _laidOutState; a refresh keeps them under it.
+    const bool reuse = inherited.version != 0 && inherited.version == _laidOutState;
+    const std::vector<Quad>& old = _quads;
+    std::vector<Quad>& quads = _spare;
+    quads.clear();
     _runs.clear();
     _changed.clear();
+    _changedAll = false;
     _dense = true;
     Run open{nullptr, 0, 0, nullptr};
     auto close = [&](Node* then) {
         if (open.count != 0 || then)
             _runs.push_back({open.texture, open.first, open.count, then});
-        open = {open.texture, static_cast<uint32_t>(_quads.size()), 0, nullptr};
+        open = {open.texture, static_cast<uint32_t>(quads.size()), 0, nullptr};
     };
     bool ownDrawn = false;
     for (const Ref<Node>& held : _children) {
@@ -88,6 +96,12 @@ void SpriteBatch::_layOut(const DrawState& inherited) {
             continue;
         }
         auto* sprite = static_cast<Sprite*>(child);
+        // Given its slot here and unchanged since, or changed in picture only: its quad there
+        // still has the right corners and colour.
+        const bool kept = reuse && sprite->_reportsToBatch && sprite->_batchSlot != Sprite::kNoSlot &&
+                          sprite->_texture && (!sprite->_reportedToBatch || !sprite->_batchQuadStale);
+        const bool pictureOnly = kept && sprite->_reportedToBatch;
+        const uint32_t oldSlot = sprite->_batchSlot;
         sprite->_reportsToBatch = true;
         sprite->_reportedToBatch = false;
         sprite->_batchSlot = Sprite::kNoSlot;
@@ -95,24 +109,32 @@ void SpriteBatch::_layOut(const DrawState& inherited) {
             _dense = false;
             continue;
         }
-        const DrawState& drawn = sprite->_drawStateUnder(inherited);
-        if (!sprite->_texture || drawn.opacity == 0) {
-            _dense = false;
-            continue;
-        }
         const Texture* texture = sprite->_texture.get();
         if (texture != open.texture) {
-            if (!_quads.empty())
+            if (!quads.empty())
                 _dense = false;
             close(nullptr);
             open.texture = texture;
         }
-        sprite->_batchSlot = static_cast<uint32_t>(_quads.size());
+        if (kept) {
+            quads.push_back(old[oldSlot]);
+            if (pictureOnly)
+                sprite->_fillTexCoords(quads.back());
+        } else {
+            quads.emplace_back();
+            if (!sprite->_quadUnder(inherited, quads.back())) {
+                quads.pop_back();
+                _dense = false;
+                continue;
+            }
+            sprite->_batchQuadStale = false;
+        }
+        sprite->_batchSlot = static_cast<uint32_t>(quads.size() - 1);
         sprite->_slotTexture = texture;
-        _quads.push_back(sprite->_currentQuad(drawn));
         ++open.count;
     }
     close(ownDrawn ? nullptr : this);
+    _quads.swap(_spare);
     _laidOutState = inherited.version;
     _laidOutList = _childListVersion;
     _layoutStale = false;
@@ -155,38 +177,75 @@ void SpriteBatch::_childrenReordered(std::span<const SortKey> order) {
         _layoutStale = true;
         return;
     }
-    _reordered.resize(order.size());
-    for (size_t i = 0; i < order.size(); ++i) {
-        _reordered[i] = _quads[order[i].index];
+    // Only the range between the first and the last child that moved is permuted; when that is
+    // much of the batch, the next layout takes each kept quad along in one pass instead.
+    size_t first = 0;
+    size_t last = order.size();
+    while (first < last && order[first].index == first)
+        ++first;
+    while (last > first && order[last - 1].index == last - 1)
+        --last;
+    if ((last - first) * kPermutedShare > order.size()) {
+        _layoutStale = true;
+        return;
+    }
+    _spare.assign(_quads.begin() + static_cast<std::ptrdiff_t>(first),
+                  _quads.begin() + static_cast<std::ptrdiff_t>(last));
+    for (size_t i = first; i < last; ++i) {
+        if (order[i].index == i)
+            continue;
+        _quads[i] = _spare[order[i].index - first];
         static_cast<Sprite*>(_children[i].get())->_batchSlot = static_cast<uint32_t>(i);
     }
-    _quads.swap(_reordered);
 }
 
 void SpriteBatch::_childrenGrew(size_t capacity) {
     _quads.reserve(capacity);
+    _spare.reserve(capacity);
+}
+
+bool SpriteBatch::_refreshOne(Sprite& sprite, const DrawState& inherited) {
+    if (!sprite._children.empty())
+        return false;
+    if (sprite._batchSlot == Sprite::kNoSlot)
+        return !sprite._visible || sprite._opacityUnder(inherited) == 0; // still shows nothing
+    if (!sprite._visible || sprite._texture.get() != sprite._slotTexture)
+        return false;
+    Quad& quad = _quads[sprite._batchSlot];
+    if (!sprite._batchQuadStale) {
+        sprite._fillTexCoords(quad); // another picture of the same texture
+        return true;
+    }
+    // Left in place when it no longer shows: the layout that follows builds it.
+    if (!sprite._quadUnder(inherited, quad))
+        return false;
+    sprite._batchQuadStale = false;
+    return true;
 }
 
 bool SpriteBatch::_refreshChanged(const DrawState& inherited) {
-    for (size_t i = 0; i < _changed.size(); ++i) {
-        auto* sprite = static_cast<Sprite*>(_changed[i]);
-        sprite->_reportedToBatch = false;
-        if (!sprite->_children.empty())
+    for (Node* child : _changed) {
+        auto& sprite = static_cast<Sprite&>(*child);
+        if (!_refreshOne(sprite, inherited))
             return false;
-        const bool hadSlot = sprite->_batchSlot != Sprite::kNoSlot;
-        if (!sprite->_visible) {
-            if (hadSlot)
-                return false;
-            continue;
-        }
-        const DrawState& drawn = sprite->_drawStateUnder(inherited);
-        const bool shows = sprite->_texture && drawn.opacity != 0;
-        if (shows != hadSlot || (shows && sprite->_texture.get() != sprite->_slotTexture))
-            return false;
-        if (shows)
-            _quads[sprite->_batchSlot] = sprite->_currentQuad(drawn);
+        sprite._reportedToBatch = false;
     }
     _changed.clear();
+    return true;
+}
+
+bool SpriteBatch::_refreshAll(const DrawState& inherited) {
+    // Dense: every child is a plain sprite in the slot of its index.
+    for (const Ref<Node>& held : _children) {
+        if (!held->_reportedToBatch)
+            continue;
+        auto& sprite = static_cast<Sprite&>(*held);
+        if (!_refreshOne(sprite, inherited))
+            return false;
+        sprite._reportedToBatch = false;
+    }
+    _changed.clear();
+    _changedAll = false;
     return true;
 }
 

@@ -59,22 +59,31 @@ private:
         Node* then;
     };
 
-    // Lists a changed child; when many changed, laying everything out is cheaper than the list.
+    // Lists a changed child; when many changed, a pass over every child in slot order is cheaper
+    // than the list.
     void _childChanged(Node* child) {
-        if (_layoutStale)
+        if (_changedAll)
             return;
         if ((_changed.size() + 1) * kChangedShare >= _children.size()) {
-            _layoutStale = true;
+            _changedAll = true;
             return;
         }
         _changed.push_back(child);
     }
     static constexpr size_t kChangedShare = 8;
-    // Derives every child's drawing anew into the kept array and runs.
+    // A sort that moved more than this share of the kept quads lays them out anew.
+    static constexpr size_t kPermutedShare = 4;
+    // Works every child's drawing out anew into the kept array and runs. A sprite that kept its
+    // slot and reported no change since takes its kept quad along when the state the children
+    // inherit is the one laid out.
     void _layOut(const DrawState& inherited);
     // Builds the quads of the reported children again; false when one of them changes the runs
     // (it shows or hides, changes texture or gains children): then everything is laid out.
     bool _refreshChanged(const DrawState& inherited);
+    // The same over every child, in slot order, for a dense batch where too many changed to list.
+    bool _refreshAll(const DrawState& inherited);
+    // One reported sprite's quad, rebuilt in its slot; false when it no longer fits there.
+    bool _refreshOne(Sprite& sprite, const DrawState& inherited);
     // True when the kept quads are the children's one for one, so a sort can move them along.
     bool _followsSort() const {
         return _dense && !_layoutStale && _laidOutList == _childListVersion &&
@@ -92,11 +101,14 @@ private:
     uint64_t _laidOutState = 0; // the version of the state the children inherited
     uint64_t _laidOutList = 0;  // the child list version laid out
     // Everything is laid out at the next visit: a sort moved children the kept drawing could not
-    // follow, or too many children changed to list.
+    // follow.
     bool _layoutStale = true;
+    // Too many children reported to list them: each child's flag says whether it changed.
+    bool _changedAll = false;
     // Every child is a shown plain sprite of one texture: _quads[i] is the quad of child i.
     bool _dense = false;
-    std::vector<Quad> _reordered; // room for a sort of every child, made at the first
+    // Room for a new layout or a sort of every quad, swapped with _quads.
+    std::vector<Quad> _spare;
 };
 
 } // namespace engine

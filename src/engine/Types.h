@@ -55,6 +55,14 @@ struct Color3 {
 
 inline constexpr Color3 kWhite{255, 255, 255};
 
+// Tint and opacity channels multiply as fractions of 255, rounded to the nearest.
+inline uint8_t multiply(uint8_t a, uint8_t b) {
+    return static_cast<uint8_t>((a * b + 127) / 255);
+}
+inline Color3 multiply(Color3 a, Color3 b) {
+    return {multiply(a.r, b.r), multiply(a.g, b.g), multiply(a.b, b.b)};
+}
+
 // A colour with alpha, as quads carry it to a renderer.
 struct Color4 {
     uint8_t r = 255;

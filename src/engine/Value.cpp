@@ -26,7 +26,7 @@ int Value::asInt() const {
     return static_cast<int>(value);
 }
 
-float Value::asFloat() const {
+float Value::_otherAsFloat() const {
     switch (kind()) {
     case Kind::Bool:
         return std::get<bool>(_data) ? 1.0f : 0.0f;
@@ -66,6 +66,7 @@ void Dictionary::set(std::string_view key, Value value) {
         _entries[it->second].second = std::move(value);
         return;
     }
+    ++_keyChanges;
     _index.emplace(std::string(key), _entries.size());
     _entries.emplace_back(std::string(key), std::move(value));
 }
@@ -91,6 +92,7 @@ void Dictionary::remove(std::string_view key) {
     if (it == _index.end())
         return;
     ++_changes;
+    ++_keyChanges;
     size_t position = it->second;
     _index.erase(it);
     _entries.erase(_entries.begin() + static_cast<std::ptrdiff_t>(position));
@@ -101,6 +103,7 @@ void Dictionary::remove(std::string_view key) {
 
 void Dictionary::clear() {
     ++_changes;
+    ++_keyChanges;
     _entries.clear();
     _index.clear();
 }

@@ -40,7 +40,12 @@ public:
     // Numeric kinds convert into each other (a bool is 0 or 1); anything else reads as 0.
     bool asBool() const;
     int asInt() const;
-    float asFloat() const;
+    float asFloat() const {
+        // The stored kind nearly always, read every frame from the value store.
+        if (const float* f = std::get_if<float>(&_data))
+            return *f;
+        return _otherAsFloat();
+    }
     // Empty unless the value is a string.
     const std::string& asString() const;
     Vec2 asPoint() const;
@@ -54,6 +59,8 @@ public:
     bool operator==(const Value& other) const { return _data == other._data; }
 
 private:
+    float _otherAsFloat() const;
+
     std::variant<std::monostate, bool, int, float, std::string, Vec2, Rect, Ref<Object>> _data;
 };
 
@@ -83,6 +90,14 @@ public:
     // Counts every change (values written, keys added or removed): while it stays the same, what
     // was read from the dictionary still holds.
     uint64_t changes() const { return _changes; }
+    // Counts the changes to the set of keys (added, removed, cleared), never 0: while it stays
+    // the same, a position found with indexOf() still holds its key.
+    uint64_t keyChanges() const { return _keyChanges; }
+    // Replaces the value at a position found with indexOf(), as set() would with its key.
+    void setAt(size_t index, Value value) {
+        ++_changes;
+        _entries[index].second = std::move(value);
+    }
     std::vector<Entry>::const_iterator begin() const { return _entries.begin(); }
     std::vector<Entry>::const_iterator end() const { return _entries.end(); }
 
@@ -95,6 +110,7 @@ private:
     std::vector<Entry> _entries;
     std::unordered_map<std::string, size_t, Hash, std::equal_to<>> _index;
     uint64_t _changes = 0;
+    uint64_t _keyChanges = 1;
 };
 
 class Array : public Object {

@@ -16,13 +16,13 @@ DisplayHealth::DisplayHealth(TGSpriteBatch* batch, engine::Rect sheetRect, std::
 
 void DisplayHealth::update(float dt) {
     TGElement::update(dt);
-    float stored = TGCloud::instance()->getNumber(_key);
+    float stored = TGCloud::instance()->getNumber(_entry);
     if (stored != _shownValue)
         refresh();
 }
 
 void DisplayHealth::refresh() {
-    _shownValue = TGCloud::instance()->getNumber(_key);
+    _shownValue = TGCloud::instance()->getNumber(_entry);
     float fraction = _max > 0 ? _shownValue / _max : 0.0f;
     // A damaged store may hold a value that is not a number: an empty bar, not a NaN scale.
     _fraction = fraction >= 0 ? std::min(fraction, 1.0f) : 0.0f;

@@ -2,6 +2,7 @@
 // horizontal scale shows that number as a fraction of a maximum, clamped to an empty or a full bar.
 #pragma once
 
+#include "framework/TGCloud.h"
 #include "framework/TGElement.h"
 
 #include <string>
@@ -29,4 +30,5 @@ private:
     float _max;
     float _fraction = 1;
     std::string _key;
+    TGCloudEntry _entry{_key.c_str()}; // the key's entry, read every frame
 };

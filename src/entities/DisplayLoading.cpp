@@ -20,12 +20,13 @@ DisplayLoading::DisplayLoading(TGSpriteBatch* batch, engine::Rect sheetRect, flo
 
 void DisplayLoading::update(float dt) {
     TGElement::update(dt);
-    _position = TGPointMath::makeX(_position.x + (_targetX - _position.x) * 0.2f, _position.y, _position.z);
+    setPosition(
+        TGPointMath::makeX(position().x + (_targetX - position().x) * 0.2f, position().y, position().z));
     // A callback may replace the scene and so release the curtain: keep it alive until the end.
     engine::Ref<DisplayLoading> self(this);
     switch (_state) {
     case STATE_SLIDING_IN:
-        if (_position.x <= _targetX + 1) {
+        if (position().x <= _targetX + 1) {
             _state = STATE_HOLDING;
             if (_callbackIn)
                 _callbackIn();
@@ -42,7 +43,7 @@ void DisplayLoading::update(float dt) {
         }
         break;
     case STATE_SLIDING_OUT:
-        if (_position.x <= _targetX + 1 && !removeFlag()) {
+        if (position().x <= _targetX + 1 && !removeFlag()) {
             setRemoveFlag(true);
             if (_callbackOut)
                 _callbackOut();

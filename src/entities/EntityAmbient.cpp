@@ -58,7 +58,7 @@ void EntityFirefly::update(float dt) {
         _pulseAngle += kPulseRate * dt;
         float wave = 77 * sinDegrees(_pulseAngle);
         // The wobble is applied per frame, so it is larger at lower frame rates.
-        _position = TGPointMath::makeX(_position.x, _position.y + wave / 100, _position.z);
+        setPosition(TGPointMath::makeX(position().x, position().y + wave / 100, position().z));
         setOpacity(pulseOpacity(wave));
     }
 }
@@ -80,7 +80,8 @@ void EntityDandelion::update(float dt) {
     updatePosFromVelocity(dt);
     if (dt > 0) {
         _pulseAngle += kPulseRate * dt;
-        _position = TGPointMath::makeX(_position.x, _position.y + 3 * sinDegrees(_pulseAngle), _position.z);
+        setPosition(
+            TGPointMath::makeX(position().x, position().y + 3 * sinDegrees(_pulseAngle), position().z));
     }
 }
 

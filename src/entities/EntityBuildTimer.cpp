@@ -4,6 +4,7 @@
 #include "entities/EntityBuilder.h"
 #include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
+#include "framework/TGCloudEntries.h"
 #include "framework/TGCloudKeys.h"
 #include "framework/TGUtilAssetManager.h"
 #include "framework/TGUtilSound.h"
@@ -92,9 +93,9 @@ void EntityBuildTimer::update(float dt) {
         setOpacity(static_cast<uint8_t>(_flash));
     }
     TGCloud* cloud = TGCloud::instance();
-    if (_cooldown > 0 && !cloud->getBoolean(CloudKey::BOOL_COOLDOWN_HOLD)) {
+    if (_cooldown > 0 && !cloud->getBoolean(CloudEntry::BOOL_COOLDOWN_HOLD)) {
         _cooldown -= dt;
-        if (cloud->getNumber(CloudKey::NUMBER_GAME_TIME_HASTE) > 0)
+        if (cloud->getNumber(CloudEntry::NUMBER_GAME_TIME_HASTE) > 0)
             _cooldown -= dt;
         if (_cooldown <= 0)
             doCooldownCompleteAndFlash(true);

@@ -9,6 +9,7 @@
 #include "entities/EntityBuildTimer.h"
 #include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
+#include "framework/TGCloudEntries.h"
 #include "framework/TGCloudKeys.h"
 #include "framework/TGEvents.h"
 #include "framework/TGFormulas.h"
@@ -89,8 +90,8 @@ void EntityBuilder::buildWeapon(WEAPON kind, TileDef* tile, EntityBuildTimer* ti
     QuadrantDef* quadrant = Database::instance()->getQuadrant(tile->quadrant());
     TileDef* start = quadrant ? quadrant->getTileWithLaneAndIndex(tile->lane(), kLastTile) : nullptr;
     _tile = start ? start : tile;
-    _position = TGPointMath::pointAddXAndYAndZ(_tile->position(), 0, pathingOffset(), 0);
-    _position.z = 0;
+    setPosition(TGPointMath::pointAddXAndYAndZ(_tile->position(), 0, pathingOffset(), 0));
+    setZ(0);
     _walkTo(tile);
 }
 
@@ -136,7 +137,7 @@ void EntityBuilder::update(float dt) {
         else if (_velocity.x > 0 && scaleX < 0)
             setScaleX(scaleBase());
         setAnimation(_velocity.y < 0 ? _moveUpName : _moveDownName, kFrameDelay);
-        float d = distance2D(_position, _target);
+        float d = distance2D(position(), _target);
         float s = ConstantsApp::scaleConstant();
         if (_returning && d < 100 * s)
             setOpacity(static_cast<uint8_t>(255 * d / (100 * s)));
@@ -147,7 +148,7 @@ void EntityBuilder::update(float dt) {
     }
     case STATE_BUILDER_BUILD: {
         _buildProgress += dt;
-        if (TGCloud::instance()->getNumber(CloudKey::NUMBER_GAME_TIME_HASTE) > 0)
+        if (TGCloud::instance()->getNumber(CloudEntry::NUMBER_GAME_TIME_HASTE) > 0)
             _buildProgress += dt;
         if (_buildProgress >= _buildDuration) {
             _buildProgress = _buildDuration;
@@ -168,7 +169,7 @@ void EntityBuilder::onAnimationComplete() {
     if (state() != STATE_BUILDER_BUILD)
         return;
     // A summon silences the hammering, but the work goes on.
-    if (!TGCloud::instance()->getBoolean(CloudKey::BOOL_SUMMONING)) {
+    if (!TGCloud::instance()->getBoolean(CloudEntry::BOOL_SUMMONING)) {
         TGCloud::instance()->soundManager()->playEffect(buildSound());
         _postBuildPuff(10 * ConstantsApp::scaleConstant());
     }
@@ -177,7 +178,7 @@ void EntityBuilder::onAnimationComplete() {
 
 // spread 0 puffs at the tile's centre; otherwise anywhere within ±spread on each axis.
 void EntityBuilder::_postBuildPuff(float spread) {
-    TGPoint at = _destination ? _destination->position() : _position;
+    TGPoint at = _destination ? _destination->position() : position();
     if (spread > 0) {
         float r1 = static_cast<float>(TGFormulas::randomDouble());
         float r2 = static_cast<float>(TGFormulas::randomDouble());

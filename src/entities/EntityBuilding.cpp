@@ -39,7 +39,7 @@ void EntityBuilding::construct(TGSpriteBatch* batch, GAME_MODE mode, TGPoint pos
     setAnchorPoint({0.5f, 0.25f});
     if (_worldType == 1) {
         float s = ConstantsApp::scaleConstant();
-        _position = TGPointMath::pointAddXAndYAndZ(_position, -5 * s, -10 * s, 0);
+        setPosition(TGPointMath::pointAddXAndYAndZ(TGElement::position(), -5 * s, -10 * s, 0));
     }
     _fadeIn = false;
     updateHealthState();

@@ -7,6 +7,7 @@
 #include "engine/NotificationCenter.h"
 #include "entities/EntityRecord.h"
 #include "framework/TGCloud.h"
+#include "framework/TGCloudEntries.h"
 #include "framework/TGCloudKeys.h"
 #include "framework/TGEvents.h"
 #include "framework/TGFormulas.h"
@@ -61,7 +62,7 @@ EntityDropBase::EntityDropBase(TGSpriteBatch* batch, LEVEL_TYPE level, GAME_MODE
     _setUp(batch, level, mode, kind, position, factor);
     if (record && readable) {
         _touchDelay = f[1];
-        _position = TGPointMath::makeX(f[2], f[3], f[4]);
+        setPosition(TGPointMath::makeX(f[2], f[3], f[4]));
         _amount = f[5];
         _state = storedInt(f[6]);
         _target = TGPointMath::makeX(f[7], f[8], f[9]);
@@ -86,7 +87,7 @@ EntityDropBase::EntityDropBase(TGSpriteBatch* batch, LEVEL_TYPE level, GAME_MODE
         return;
     }
     _touchDelay = other->touchDelay();
-    _position = other->position();
+    setPosition(other->position());
     _amount = other->amount();
     _state = other->state();
     _target = other->target();
@@ -97,7 +98,7 @@ EntityDropBase::EntityDropBase(TGSpriteBatch* batch, LEVEL_TYPE level, GAME_MODE
 void EntityDropBase::_setUp(TGSpriteBatch* batch, LEVEL_TYPE level, GAME_MODE mode, int type,
                             TGPoint position, float factor) {
     construct(batch, engine::Rect{});
-    _position = position;
+    setPosition(position);
     _state = 0;
     _type = type;
     _target = position;
@@ -125,7 +126,7 @@ void EntityDropBase::update(float dt) {
     _touchDelay -= dt;
     TGCloud* cloud = TGCloud::instance();
     // The pause through the stepping scene's reading: every drop asks every frame.
-    if (_isGamePaused() || cloud->getBoolean(CloudKey::BOOL_SUMMONING))
+    if (_isGamePaused() || cloud->getBoolean(CloudEntry::BOOL_SUMMONING))
         return;
     for (const TGUtilInput::Entry& entry : cloud->inputManager()->trackers()) {
         const TGInputTracker* tracker = entry.second.get();
@@ -145,8 +146,8 @@ bool EntityDropBase::onTestTouch(const TGInputTracker* tracker) {
     // A drop that has expired or been collected this frame is gone, whatever touches it next.
     if (removeFlag() || _state != 0 || !(_touchDelay < 0) || tracker->phase != TGInputTracker::PHASE_BEGAN)
         return false;
-    float dx = tracker->current.x - _position.x;
-    float dy = tracker->current.y - _position.y;
+    float dx = tracker->current.x - position().x;
+    float dy = tracker->current.y - position().y;
     if (!(std::sqrt(dx * dx + dy * dy) < radius()))
         return false;
     onPickup();
@@ -177,7 +178,7 @@ void EntityDropBase::onPickup() {
     }
     engine::NotificationCenter::instance().post(
         ConstantsEvent::EVENT_SPAWN_POPUP,
-        ConstantsEvent::dictForEventSpawnPopup(popupType(), _position, _amount).get());
+        ConstantsEvent::dictForEventSpawnPopup(popupType(), position(), _amount).get());
     doDestroy();
 }
 
@@ -185,7 +186,7 @@ void EntityDropBase::doDestroy() {
     setRemoveFlag(true);
     engine::NotificationCenter::instance().post(
         ConstantsEvent::EVENT_SPAWN_POOF,
-        ConstantsEvent::dictForEventSpawnPoof(poofType(), _position, kWhite).get());
+        ConstantsEvent::dictForEventSpawnPoof(poofType(), position(), kWhite).get());
 }
 
 std::string EntityDropBase::soundType() const {
@@ -201,9 +202,9 @@ engine::Ref<engine::Array> EntityDropBase::snapshotRecord() const {
     engine::Ref<engine::Array> record = engine::Array::create();
     record->add(_type);
     record->add(_touchDelay);
-    record->add(_position.x);
-    record->add(_position.y);
-    record->add(_position.z);
+    record->add(position().x);
+    record->add(position().y);
+    record->add(position().z);
     record->add(_amount);
     record->add(_state);
     record->add(_target.x);

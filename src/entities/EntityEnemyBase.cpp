@@ -10,6 +10,7 @@
 #include "entities/EntityRecord.h"
 #include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
+#include "framework/TGCloudEntries.h"
 #include "framework/TGCloudKeys.h"
 #include "framework/TGEvents.h"
 #include "framework/TGFormulas.h"
@@ -59,10 +60,10 @@ void EntityEnemyBase::construct(TGSpriteBatch* batch, GAME_MODE mode, TileDef* t
     if (!sfxIdle().empty())
         _idleNoiseTimer = 0.1f + idleNoiseTime() * static_cast<float>(TGFormulas::randomDouble());
     if (tile) {
-        _position = TGPointMath::makeX(tile->position().x, tile->position().y, 0);
+        setPosition(TGPointMath::makeX(tile->position().x, tile->position().y, 0));
     } else {
         engine::Vec2 centre = ConstantsApp::_screenCenter;
-        _position = TGPointMath::makeX(centre.x, centre.y, 0);
+        setPosition(TGPointMath::makeX(centre.x, centre.y, 0));
     }
     _resetCommon(mode);
     // Creatures walk in from the right in quadrants 1 and 2: the picture faces them the other way.
@@ -82,7 +83,7 @@ void EntityEnemyBase::construct(TGSpriteBatch* batch, GAME_MODE mode, TileDef* t
 
 void EntityEnemyBase::construct(TGSpriteBatch* batch, GAME_MODE mode, TGPoint position, TGPoint velocity) {
     TGElement::construct(batch, engine::Rect{});
-    _position = TGPointMath::makeX(position.x, position.y, _position.z);
+    setPosition(TGPointMath::makeX(position.x, position.y, TGElement::position().z));
     _resetCommon(mode);
     _velocity = TGPointMath::makeX(velocity.x, velocity.y, _velocity.z);
     _storedScaleX = scaleX();
@@ -122,7 +123,7 @@ void EntityEnemyBase::update(float dt) {
         }
     }
     float s = ConstantsApp::scaleConstant();
-    if (std::fabs(_position.x - ConstantsApp::_screenCenterStage.x) > kStageHalfWidth * s)
+    if (std::fabs(position().x - ConstantsApp::_screenCenterStage.x) > kStageHalfWidth * s)
         setRemoveFlag(true);
     _stepSparkle(dt);
 }
@@ -161,14 +162,14 @@ void EntityEnemyBase::_stepSparkle(float dt) {
     if (_dropType >= DROP_HASTE)
         engine::NotificationCenter::instance().post(
             ConstantsEvent::EVENT_SPAWN_POOF,
-            ConstantsEvent::dictForEventSpawnPoof(POOF_SPARKLE, _position, kWhite).get());
+            ConstantsEvent::dictForEventSpawnPoof(POOF_SPARKLE, position(), kWhite).get());
 }
 
 void EntityEnemyBase::doDeath() {
     setRemoveFlag(true);
     engine::NotificationCenter::instance().post(
         ConstantsEvent::EVENT_SPAWN_POOF,
-        ConstantsEvent::dictForEventSpawnPoof(POOF_SMACK, _position, kWhite).get());
+        ConstantsEvent::dictForEventSpawnPoof(POOF_SMACK, position(), kWhite).get());
 }
 
 void EntityEnemyBase::setState(int state) {
@@ -189,7 +190,7 @@ float EntityEnemyBase::statBaseDamage() const {
     return 2.0f;
 }
 float EntityEnemyBase::statDamageMod() const {
-    return TGCloud::instance()->getNumber(CloudKey::NUMBER_GAME_SWORD);
+    return TGCloud::instance()->getNumber(CloudEntry::NUMBER_GAME_SWORD);
 }
 float EntityEnemyBase::statBaseHP() const {
     return 1.0f;
@@ -216,7 +217,7 @@ float EntityEnemyBase::hitTestOffSetY() const {
     return 0;
 }
 float EntityEnemyBase::scaleBase() const {
-    return TGCloud::instance()->getNumber(CloudKey::NUMBER_GAME_SCALE_MOD);
+    return TGCloud::instance()->getNumber(CloudEntry::NUMBER_GAME_SCALE_MOD);
 }
 int EntityEnemyBase::weaponID() const {
     return 0;
@@ -268,7 +269,7 @@ void EntityEnemyBase::setVelocityTowardsTarget() {
 }
 
 void EntityEnemyBase::setVelocityTowardsPoint(const TGPoint& point) {
-    TGPoint toward = TGPointMath::makeX(point.x - _position.x, point.y - _position.y, 0);
+    TGPoint toward = TGPointMath::makeX(point.x - position().x, point.y - position().y, 0);
     _velocity = TGPointMath::pointMultiplyBy(TGPointMath::pointNormalized(toward), statBaseSpeed());
 }
 
@@ -316,12 +317,12 @@ void EntityEnemyBase::doDrop() {
     int type = TGUtils::getWeightFromDictionary(*table);
     engine::NotificationCenter::instance().post(
         ConstantsEvent::EVENT_SPAWN_DROP,
-        ConstantsEvent::dictForEventSpawnDrop(type, _position, statDropQuality()).get());
+        ConstantsEvent::dictForEventSpawnDrop(type, position(), statDropQuality()).get());
 }
 
 void EntityEnemyBase::restoreState(const engine::Array* record, const EntityEnemyBase* other) {
     TileDef* destination = _destination;
-    TGPoint position = _position;
+    TGPoint position = TGElement::position();
     TGPoint velocity = _velocity;
     float animDelay = 0, hp = 0, speed = 0, timer = 0, cooldown = 0, scale = 0;
     int dropType = -1, state = -1;
@@ -360,7 +361,7 @@ void EntityEnemyBase::restoreState(const engine::Array* record, const EntityEnem
         return;
     }
     _destination = destination;
-    _position = position;
+    setPosition(position);
     _animDelay = animDelay;
     _hp = hp;
     _speed = speed;
@@ -388,9 +389,9 @@ engine::Ref<engine::Array> EntityEnemyBase::snapshotRecord() const {
     addTile(_tile);
     record->add(recordKind());
     addTile(_destination);
-    record->add(_position.x);
-    record->add(_position.y);
-    record->add(_position.z);
+    record->add(position().x);
+    record->add(position().y);
+    record->add(position().z);
     record->add(_animDelay);
     record->add(_hp);
     record->add(_speed);

@@ -181,8 +181,8 @@ void EntityEnemyMoaner::_faceVelocity() {
 bool EntityEnemyMoaner::_nearDestination() const {
     if (!_destination)
         return false;
-    float dx = _destination->position().x - _position.x;
-    float dy = _destination->position().y - _position.y;
+    float dx = _destination->position().x - position().x;
+    float dy = _destination->position().y - position().y;
     return std::sqrt(dx * dx + dy * dy) < kArrivalDistance * ConstantsApp::scaleConstant();
 }
 

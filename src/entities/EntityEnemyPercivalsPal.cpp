@@ -145,7 +145,7 @@ void EntityEnemyPercivalsPal::onAnimationComplete() {
     }
     engine::NotificationCenter::instance().post(
         ConstantsEvent::EVENT_SPAWN_PAL_DESTRUCTION,
-        ConstantsEvent::dictForEventPalDestruction(_position, engine::Ref<engine::Object>(_destination))
+        ConstantsEvent::dictForEventPalDestruction(position(), engine::Ref<engine::Object>(_destination))
             .get());
     // Already crouching: the crouch timer runs on from the landing.
     setAnimation(_headingDown() ? kPrepDown : kPrepUp, kCrouchDelay);

@@ -30,7 +30,7 @@ void EntityPOI::update(float dt) {
         engine::Ref<TGInputTracker> tracker = input->trackers()[i].second;
         if (tracker->phase != TGInputTracker::PHASE_BEGAN || tracker->name == _lastTouchName)
             continue;
-        if (TGPointMath::getDistBetweenTGPoints2D(tracker->current, _position) < radius()) {
+        if (TGPointMath::getDistBetweenTGPoints2D(tracker->current, position()) < radius()) {
             _lastTouchName = tracker->name;
             handleTouch(tracker.get());
         }

@@ -56,12 +56,12 @@ const PoofRow* rowFor(int type) {
 
 EntityPoof::EntityPoof(TGSpriteBatch* batch, TGPoint position, POOF_TYPE type) : _type(type) {
     construct(batch, engine::Rect{});
-    _position = position;
+    setPosition(position);
     _reInitAnim(batch, true);
 }
 
 void EntityPoof::resetData(TGSpriteBatch* batch, TGPoint position, POOF_TYPE type) {
-    _position = position;
+    setPosition(position);
     _type = type;
     _reInitAnim(batch, true);
 }

@@ -64,7 +64,7 @@ EntityPopup::EntityPopup(TGSpriteBatch* batch, int amount, TGPoint position, POP
     if (row.type != type)
         engine::log("Popup: unknown type %d", static_cast<int>(type));
     float s = ConstantsApp::scaleConstant();
-    _position = TGPointMath::makeX(position.x, position.y + row.startBelow * s, position.z);
+    setPosition(TGPointMath::makeX(position.x, position.y + row.startBelow * s, position.z));
     _velocity = TGPointMath::makeX(0, -row.riseSpeed * s, 0);
     _life = row.life;
 
@@ -80,8 +80,8 @@ EntityPopup::EntityPopup(TGSpriteBatch* batch, int amount, TGPoint position, POP
     setLabelText(text);
     setAnchorPoint({0.5f, 0.5f});
 
-    _position.x -= mainLabel()->boundingBox().size.width / 2 + std::fabs(tilt) * s;
-    _basePosition = _position;
+    setX(TGElement::position().x - (mainLabel()->boundingBox().size.width / 2 + std::fabs(tilt) * s));
+    _basePosition = TGElement::position();
     if (_sprite)
         _sprite->setRotation(tilt);
     mainLabel()->setRotation(tilt);
@@ -92,7 +92,7 @@ EntityPopup::EntityPopup(TGSpriteBatch* batch, int amount, TGPoint position, POP
 void EntityPopup::update(float dt) {
     _basePosition.x += _velocity.x * dt;
     _basePosition.y += _velocity.y * dt;
-    _position = _basePosition;
+    setPosition(_basePosition);
     _life -= dt;
     if (_life < kFadeSeconds) {
         float level = std::round(std::max(0.0f, _life) * 4 * 255);

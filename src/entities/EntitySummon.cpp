@@ -77,7 +77,7 @@ void EntitySummonBase::onTweenComplete() {
     // The picture's place becomes the position again (screen pixels are y upwards).
     if (_sprite) {
         engine::Vec2 p = _sprite->position();
-        _position = TGPointMath::makeX(p.x, screenH() - p.y - _position.z, _position.z);
+        setPosition(TGPointMath::makeX(p.x, screenH() - p.y - position().z, position().z));
     }
     _tweening = false;
 }
@@ -90,9 +90,9 @@ void EntitySummonBase::_stepShake(float dt) {
     if (_shakeTimer > 0) {
         float x = kShake * static_cast<float>(2 * TGFormulas::randomDouble() - 1);
         float y = kShake * static_cast<float>(2 * TGFormulas::randomDouble() - 1);
-        _position = TGPointMath::pointAddXAndYAndZ(home, x, y, 0);
+        setPosition(TGPointMath::pointAddXAndYAndZ(home, x, y, 0));
     } else {
-        _position = home;
+        setPosition(home);
     }
     // A running tween owns the picture's place; the shake moves the picture itself then.
     if (_tweening)
@@ -116,13 +116,13 @@ void EntitySummonBase::_endShow() {
     _ended = true;
     _state = STATE_END;
     post(ConstantsEvent::EVENT_SPAWN_SCREEN_CLEAR,
-         ConstantsEvent::dictForEventSpawnPos(_position, kScreenClearDamage).get());
+         ConstantsEvent::dictForEventSpawnPos(position(), kScreenClearDamage).get());
     doDeath();
 }
 
 void EntitySummonBase::_placeSprite() {
     if (_sprite)
-        _sprite->setPosition({_position.x, screenH() - (_position.y + _position.z)});
+        _sprite->setPosition({position().x, screenH() - (position().y + position().z)});
 }
 
 void EntitySummonBase::_ensureAnimation(TGSpriteBatch* batch, const char* name, const char* prefix, int first,
@@ -136,7 +136,7 @@ void EntitySummonBase::_ensureAnimation(TGSpriteBatch* batch, const char* name, 
 EntitySummonGnomeTitan::EntitySummonGnomeTitan(TGSpriteBatch* batch) {
     construct(batch);
     // Three and a half default frame heights above the bottom edge.
-    _position = TGPointMath::makeX(centreX(), screenH() - 112 * scale(), 0);
+    setPosition(TGPointMath::makeX(centreX(), screenH() - 112 * scale(), 0));
     setPosAsInitial();
     // What the show starts after its first frame is built now: the show runs in the fight.
     prepareAnimate("gnome_titan_intro2", kFrameDelay, 10);
@@ -158,7 +158,7 @@ void EntitySummonGnomeTitan::_setState(int state) {
     case 4:
         sound("sounds/hm_ursagon.mp3");
         animateWithDelay("gnome_titan_intro1", kFrameDelay, -1);
-        _position.y += screenH();
+        setY(position().y + screenH());
         _placeSprite();
         tween(moveBy<engine::EaseSineOut>(1, 0, -screenH()));
         break;
@@ -205,7 +205,7 @@ void EntitySummonGnomeTitan::onTweenComplete() {
 
 EntitySummonBrockFistwell::EntitySummonBrockFistwell(TGSpriteBatch* batch) {
     construct(batch);
-    _position = TGPointMath::makeX(centreX(), centreY(), 0);
+    setPosition(TGPointMath::makeX(centreX(), centreY(), 0));
     setPosAsInitial();
     prepareAnimate("brock_Fistwell_intro1", kFrameDelay, -1);
     prepareAnimate("brock_Fistwell_intro2", kFrameDelay, 6);
@@ -231,7 +231,7 @@ void EntitySummonBrockFistwell::_setState(int state) {
     case 4:
         sound("sounds/hm_transition.mp3");
         animateWithDelay("brock_Fistwell_intro1", kFrameDelay, -1);
-        _position.y += screenH();
+        setY(position().y + screenH());
         _placeSprite();
         // Past home to one screen height above it.
         tween(moveBy<engine::EaseSineOut>(1, 0, -2 * screenH()));
@@ -287,7 +287,7 @@ void EntitySummonBrockFistwell::onTweenComplete() {
 
 EntitySummonMomAndPop::EntitySummonMomAndPop(TGSpriteBatch* batch) {
     construct(batch);
-    _position = TGPointMath::makeX(centreX(), centreY(), 0);
+    setPosition(TGPointMath::makeX(centreX(), centreY(), 0));
     setPosAsInitial();
     prepareAnimate("pa_intro1", kFrameDelay, -1);
     for (int loops : {-1, 6, 2})
@@ -308,7 +308,7 @@ void EntitySummonMomAndPop::_setState(int state) {
     case 2:
         sound("sounds/hm_ma_pa.mp3");
         animateWithDelay("ma_intro1", kFrameDelay, -1);
-        _position.x = centreX() + centreX();
+        setX(centreX() + centreX());
         _velocity = TGPointMath::makeX(-500 * s, 0, 0);
         break;
     case 1:
@@ -321,7 +321,7 @@ void EntitySummonMomAndPop::_setState(int state) {
         sound("sounds/hm_ursagon.mp3");
         post(ConstantsEvent::EVENT_SPAWN_SCREEN_COLOR_CHANGE);
         animateWithDelay("ma_pa_intro1", kFrameDelay, -1);
-        _position = TGPointMath::makeX(centreX(), centreY() + 2 * centreY(), 0);
+        setPosition(TGPointMath::makeX(centreX(), centreY() + 2 * centreY(), 0));
         _velocity = TGPointMath::makeX(0, -500 * s, 0);
         break;
     case 5:
@@ -351,26 +351,26 @@ void EntitySummonMomAndPop::update(float dt) {
     const float right = centreX() + 1.5f * centreX();
     switch (_state) {
     case 2:
-        if (_position.x > left)
+        if (position().x > left)
             updatePosFromVelocity(t);
-        if (_position.x <= left) {
-            _position.x = left;
+        if (position().x <= left) {
+            setX(left);
             _setState(1);
         }
         break;
     case 1:
-        if (_position.x < right)
+        if (position().x < right)
             updatePosFromVelocity(t);
-        if (_position.x >= right) {
-            _position.x = right;
+        if (position().x >= right) {
+            setX(right);
             _setState(4);
         }
         break;
     case 4:
-        if (_position.y > centreY())
+        if (position().y > centreY())
             updatePosFromVelocity(t);
-        if (_position.y <= centreY()) {
-            _position.y = centreY();
+        if (position().y <= centreY()) {
+            setY(centreY());
             _setState(5);
         }
         break;
@@ -395,7 +395,7 @@ void EntitySummonMomAndPop::onAnimationComplete() {
 
 EntitySummonTheUrsagon::EntitySummonTheUrsagon(TGSpriteBatch* batch) {
     construct(batch);
-    _position = TGPointMath::makeX(centreX(), centreY(), 0);
+    setPosition(TGPointMath::makeX(centreX(), centreY(), 0));
     setPosAsInitial();
     prepareAnimate("the_Ursagon_intro1", kFrameDelay, 2);
     prepareAnimate("the_Ursagon_intro2", kFrameDelay, 3);
@@ -416,7 +416,7 @@ void EntitySummonTheUrsagon::_setState(int state) {
     switch (state) {
     case 0:
         animateWithDelay("the_Ursagon_intro1", kFrameDelay, -1);
-        _position.y -= screenH();
+        setY(position().y - screenH());
         _placeSprite();
         tween(engine::EaseIn::create(engine::MoveBy::create(1, {0, -screenH()}), 5));
         break;
@@ -484,7 +484,7 @@ void EntitySummonTheUrsagon::onTweenComplete() {
 
 EntitySummonAeonTot::EntitySummonAeonTot(TGSpriteBatch* batch) {
     construct(batch);
-    _position = TGPointMath::makeX(centreX(), centreY(), 0);
+    setPosition(TGPointMath::makeX(centreX(), centreY(), 0));
     setPosAsInitial();
     prepareAnimate("aeon_Tot_intro1", kFrameDelay, 6);
     prepareAnimate("aeon_Tot_intro2", kFrameDelay, -1);
@@ -506,7 +506,7 @@ void EntitySummonAeonTot::_setState(int state) {
     case 0:
         sound("sounds/hm_baby_intro.mp3");
         animateWithDelay("aeon_Tot_intro1", kFrameDelay, -1);
-        _position.y += screenH();
+        setY(position().y + screenH());
         _placeSprite();
         tween(engine::EaseElasticOut::create(engine::MoveBy::create(2, {0, screenH()})));
         break;
@@ -571,8 +571,8 @@ EntitySummonGnome::EntitySummonGnome(TGSpriteBatch* batch) {
     const int s = static_cast<int>(scale());
     int a = TGFormulas::randomNumberWithMax(100 * s, -100 * s);
     int b = TGFormulas::randomNumberWithMax(50 * s, -50 * s);
-    _position = TGPointMath::makeX(centreX() + static_cast<float>(a),
-                                   centreY() + 50 * scale() + static_cast<float>(b), 0);
+    setPosition(TGPointMath::makeX(centreX() + static_cast<float>(a),
+                                   centreY() + 50 * scale() + static_cast<float>(b), 0));
     setPosAsInitial();
     int heading = TGFormulas::randomNumberWithMax(360, 180);
     _velocity =
@@ -600,9 +600,9 @@ EntitySummonPoof::EntitySummonPoof(TGSpriteBatch* batch) {
     construct(batch, engine::Rect{});
     setMovesWithCamera(true);
     const int s = static_cast<int>(scale());
-    _position = TGPointMath::makeX(
+    setPosition(TGPointMath::makeX(
         centreX() + static_cast<float>(TGFormulas::randomNumberWithMax(100 * s, -100 * s)),
-        centreY() + static_cast<float>(TGFormulas::randomNumberWithMax(60 * s, 20 * s)), 0);
+        centreY() + static_cast<float>(TGFormulas::randomNumberWithMax(60 * s, 20 * s)), 0));
     animateWithDelay("poof_intro1", 0.1f, 1);
 }
 
@@ -616,7 +616,7 @@ void EntitySummonPoof::initAnimations(TGSpriteBatch* batch) {
 EntitySummonBG::EntitySummonBG(TGSpriteBatch* batch) {
     construct(batch, engine::Rect{});
     setMovesWithCamera(true);
-    _position = TGPointMath::makeX(centreX(), centreY(), 0);
+    setPosition(TGPointMath::makeX(centreX(), centreY(), 0));
     setOpacity(0);
     _setState(STATE_IN);
 }

@@ -3,6 +3,7 @@
 
 #include "definitions/ConstantsGame.h"
 #include "framework/TGCloud.h"
+#include "framework/TGCloudEntries.h"
 #include "framework/TGCloudKeys.h"
 #include "framework/TGUtilSound.h"
 #include "framework/TGUtils.h"
@@ -71,7 +72,7 @@ void EntitySummonTimer::update(float) {
 }
 
 bool EntitySummonTimer::ready() const {
-    return TGCloud::instance()->getNumber(CloudKey::NUMBER_GAME_TIME_SUMMON) <= 0;
+    return TGCloud::instance()->getNumber(CloudEntry::NUMBER_GAME_TIME_SUMMON) <= 0;
 }
 
 void EntitySummonTimer::doCooldown(float seconds) {
@@ -90,7 +91,7 @@ void EntitySummonTimer::doCooldownCompleteAndFlash(bool) {
 }
 
 void EntitySummonTimer::updateDisplay() {
-    float remaining = TGCloud::instance()->getNumber(CloudKey::NUMBER_GAME_TIME_SUMMON);
+    float remaining = TGCloud::instance()->getNumber(CloudEntry::NUMBER_GAME_TIME_SUMMON);
     if (!(remaining > 0))
         return;
     // A meter whose charge was stored without doCooldown (or a remaining time above the full

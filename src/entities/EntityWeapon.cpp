@@ -75,8 +75,8 @@ void EntityWeapon::_stepTouches() {
         TGInputTracker* tracker = entry.second.get();
         if (tracker->phase != TGInputTracker::PHASE_BEGAN || tracker->name == _lastTouchName)
             continue;
-        float dx = tracker->current.x - _position.x;
-        float dy = tracker->current.y - _position.y;
+        float dx = tracker->current.x - position().x;
+        float dy = tracker->current.y - position().y;
         if (!(std::sqrt(dx * dx + dy * dy) < reach))
             continue;
         _lastTouchName = tracker->name;

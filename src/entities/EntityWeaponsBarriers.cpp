@@ -116,7 +116,7 @@ void EntityWeaponOrb::updateHealthState() {
 void EntityWeaponOrb::doActionOnCooldownComplete() {
     // The shock point is 20 design units above the orb on every screen.
     _post(ConstantsEvent::EVENT_SPAWN_SHOCK,
-          ConstantsEvent::dictForEventSpawnShockatPos(offset(_position, 0, -20)));
+          ConstantsEvent::dictForEventSpawnShockatPos(offset(position(), 0, -20)));
     setCooldown(2.0f);
 }
 
@@ -146,8 +146,8 @@ void EntityWeaponWhoopieCushion::_updateItem(float dt) {
     _fireTimer += 4;
     _playEffect("sounds/hm_fart.mp3", false);
     _post(ConstantsEvent::EVENT_SPAWN_WHOOPIE_CUSHION,
-          ConstantsEvent::dictForEventSpawnWhoopieCushionatPos(_position, _forwardVector(200 * s())));
-    _postPoof(POOF_POWDER, offset(_position, 0, -20 * s()));
+          ConstantsEvent::dictForEventSpawnWhoopieCushionatPos(position(), _forwardVector(200 * s())));
+    _postPoof(POOF_POWDER, offset(position(), 0, -20 * s()));
 }
 
 std::span<const EntityLook> EntityWeaponWhoopieCushion::looks() const {
@@ -159,7 +159,7 @@ std::span<const EntityLook> EntityWeaponWhoopieCushion::looks() const {
 void EntityWeaponTigerTrap::construct(TGSpriteBatch* batch, GAME_MODE mode, TileDef* tile) {
     EntityWeapon::construct(batch, mode, tile);
     setAnchorPoint({0.5f, 0.5f});
-    _postPoof(POOF_TRAP, offset(_position, 0, -20 * s()));
+    _postPoof(POOF_TRAP, offset(position(), 0, -20 * s()));
 }
 
 float EntityWeaponTigerTrap::statBaseHP() const {
@@ -195,7 +195,7 @@ void EntityWeaponSneezingPowder::updateHealthState() {
 
 void EntityWeaponSneezingPowder::doDeath() {
     if (!_dead)
-        _post(ConstantsEvent::EVENT_SPAWN_SMOKE, ConstantsEvent::dictForEventSpawnPowderatPos(_position));
+        _post(ConstantsEvent::EVENT_SPAWN_SMOKE, ConstantsEvent::dictForEventSpawnPowderatPos(position()));
     EntityWeapon::doDeath();
 }
 
@@ -245,7 +245,7 @@ void EntityWeaponFlashlight::_updateItem(float dt) {
     TGPoint velocity =
         TGPointMath::pointRotateBy(TGPointMath::makeX(200, 0, 0), def ? def->angleReverse() : 0);
     _post(ConstantsEvent::EVENT_SPAWN_LIGHT,
-          ConstantsEvent::dictForEventSpawnLightatPos(offset(_position, muzzle[0] * s(), muzzle[1] * s()),
+          ConstantsEvent::dictForEventSpawnLightatPos(offset(position(), muzzle[0] * s(), muzzle[1] * s()),
                                                       velocity, lane()));
 }
 
@@ -278,7 +278,7 @@ void EntityWeaponCherryBombs::doActionOnCooldownComplete() {
 
 void EntityWeaponCherryBombs::doDeath() {
     if (!_dead)
-        _post(ConstantsEvent::EVENT_SPAWN_POWDER, ConstantsEvent::dictForEventSpawnPowderatPos(_position));
+        _post(ConstantsEvent::EVENT_SPAWN_POWDER, ConstantsEvent::dictForEventSpawnPowderatPos(position()));
     EntityWeapon::doDeath();
 }
 
@@ -304,7 +304,7 @@ void EntityWeaponFizzySoda::updateHealthState() {
 void EntityWeaponFizzySoda::doActionOnCooldownComplete() {
     _playShot(kFizzy[1].name, 0.05f, 5);
     // 20 design units above the soda on every screen.
-    _post(ConstantsEvent::EVENT_SPAWN_SODA, ConstantsEvent::dictForEventSpawnPos(offset(_position, 0, -20)));
+    _post(ConstantsEvent::EVENT_SPAWN_SODA, ConstantsEvent::dictForEventSpawnPos(offset(position(), 0, -20)));
     setCooldown(2.0f);
 }
 

@@ -92,7 +92,7 @@ void EntityWeaponHornbeastTripleCatapults::onAnimationComplete() {
     if (!_endShot())
         return;
     updateHealthState();
-    TGPoint launch = offset(_position, 0, -30 * s());
+    TGPoint launch = offset(position(), 0, -30 * s());
     _post(ConstantsEvent::EVENT_SPAWN_CATAPULTS,
           ConstantsEvent::dictForEventSpawnWhoopieCushionatPos(launch, _forwardVector(200 * s())));
     _playEffect("sounds/hm_whoosh.mp3", false);
@@ -138,7 +138,7 @@ void EntityWeaponLeafBlowerTurrets::_updateItem(float dt) {
 
 void EntityWeaponLeafBlowerTurrets::_fireBall() {
     const float* muzzle = kLeafMuzzle[quadrant() & 3];
-    TGPoint launch = offset(_position, muzzle[0], muzzle[1] * s());
+    TGPoint launch = offset(position(), muzzle[0], muzzle[1] * s());
     _post(ConstantsEvent::EVENT_SPAWN_LEAF_BALLS,
           ConstantsEvent::dictForEventSpawnWhoopieCushionatPos(launch, _forwardVector(200 * s())));
     _postPoof(POOF_POWDER, launch);
@@ -191,7 +191,7 @@ void EntityWeaponPixelShooter::_fire(int shot) {
     TGPoint velocity = TGPointMath::pointRotateBy(TGPointMath::makeX(200 * s(), row.k * s(), 0),
                                                   def ? def->angleReverse() : 0);
     _post(ConstantsEvent::EVENT_SPAWN_PIXEL_LASER,
-          ConstantsEvent::dictForEventSpawnLaseratPos(offset(_position, 0, -20 * s()), velocity, quadrant(),
+          ConstantsEvent::dictForEventSpawnLaseratPos(offset(position(), 0, -20 * s()), velocity, quadrant(),
                                                       row.angle[quadrant() & 3]));
 }
 
@@ -244,7 +244,7 @@ void EntityWeaponGnomes::_updateItem(float dt) {
         TGPointMath::makeX(sx * a, sy * b, 0),
         TGPointMath::makeX(sx * a, sy * b / 2, 0),
     };
-    TGPoint launch = offset(_position, 0, -14 * s());
+    TGPoint launch = offset(position(), 0, -14 * s());
     for (const TGPoint& velocity : velocities)
         _post(ConstantsEvent::EVENT_SPAWN_GNOMES,
               ConstantsEvent::dictForEventSpawnGnomesatPos(launch, velocity, q));
@@ -278,7 +278,7 @@ void EntityWeaponSCMessedUpTobinClones::_updateItem(float dt) {
     _fireTimer = 2;
     _playShot(kCloner[_looksUp() ? 2 : 3].name, 0.1f, 2);
     _post(ConstantsEvent::EVENT_SPAWN_TOBBY_CLONE,
-          ConstantsEvent::dictForEventSpawnGnomesatPos(_position, _forwardVector(200 * s()), quadrant()));
+          ConstantsEvent::dictForEventSpawnGnomesatPos(position(), _forwardVector(200 * s()), quadrant()));
 }
 
 void EntityWeaponSCMessedUpTobinClones::onAnimationComplete() {

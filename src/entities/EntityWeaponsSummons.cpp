@@ -39,7 +39,7 @@ constexpr EntityLook kDino[] = {
 void EntityWeaponSCHornbeastWarHorn::construct(TGSpriteBatch* batch, GAME_MODE mode, TileDef* tile) {
     EntityWeapon::construct(batch, mode, tile);
     setAnchorPoint({0.5f, 0.5f});
-    _homePosition = _position;
+    _homePosition = position();
     _struck = false;
     _setAnim(ANIM_HORN_IDLE);
 }
@@ -57,17 +57,17 @@ void EntityWeaponSCHornbeastWarHorn::_setAnim(STATE_ANIM anim) {
     case ANIM_HORN_CHARGE: {
         float a = EntityWeaponGnomes::launchA(), b = EntityWeaponGnomes::launchB();
         setLifeTimer(kChargeSeconds);
-        _position.y -= 1.5f * b + 40 * s();
+        setY(position().y - (1.5f * b + 40 * s()));
         _velocity.y = b;
         if (quadrant() == QUADRANT_LOWER_LEFT || quadrant() == QUADRANT_UPPER_RIGHT) {
             _velocity.x = a;
-            _position.x -= 1.5f * a;
+            setX(position().x - 1.5f * a);
         } else {
             _velocity.x = -a;
-            _position.x += 1.5f * a;
+            setX(position().x + 1.5f * a);
             setScaleX(-1);
         }
-        _position = TGPointMath::makeX(_position.x, _position.y, _position.z);
+        setPosition(TGPointMath::makeX(position().x, position().y, position().z));
         _velocity = TGPointMath::makeX(_velocity.x, _velocity.y, _velocity.z);
         setAnimationWithLoops(kHorn[2].name, 0.1f, 100);
         _fireTimer = 0.5f;
@@ -105,7 +105,7 @@ void EntityWeaponSCHornbeastWarHorn::_updateItem(float dt) {
     _fireTimer += 0.25f;
     _post(ConstantsEvent::EVENT_SPAWN_TRAMPLE,
           ConstantsEvent::dictForEventSpawnPowderatPos(
-              TGPointMath::makeX(_position.x, _position.y + 40 * s(), 0)));
+              TGPointMath::makeX(position().x, position().y + 40 * s(), 0)));
 }
 
 std::span<const EntityLook> EntityWeaponSCHornbeastWarHorn::looks() const {
@@ -117,7 +117,7 @@ std::span<const EntityLook> EntityWeaponSCHornbeastWarHorn::looks() const {
 void EntityWeaponSCDinosaurs::construct(TGSpriteBatch* batch, GAME_MODE mode, TileDef* tile) {
     EntityWeapon::construct(batch, mode, tile);
     setAnchorPoint({0.5f, 0.5f});
-    _homePosition = _position;
+    _homePosition = position();
     _roarTimer = -1;
     _shakeTimer = -1;
     _struck = false;
@@ -138,7 +138,7 @@ void EntityWeaponSCDinosaurs::_setState(STATE_ANIM_DINO anim) {
         setScale(0.1f);
         setDestinationScale(1.8f);
         setAnchorPoint({0.5f, 0.2f});
-        _postPoof(POOF_POWDER, _position);
+        _postPoof(POOF_POWDER, position());
         setAnimation(kDino[2].name, 0.1f);
         _roarTimer = 2;
         break;
@@ -163,7 +163,7 @@ void EntityWeaponSCDinosaurs::onAnimationComplete() {
         _setState(ANIM_DINO_ARRIVE);
     } else if (_anim == ANIM_DINO_ROAR && !_dead) {
         _post(ConstantsEvent::EVENT_SPAWN_DINO_DESTRUCTION,
-              ConstantsEvent::dictForEventSpawnPos(_position, 100));
+              ConstantsEvent::dictForEventSpawnPos(position(), 100));
         doDeath();
     }
 }
@@ -179,13 +179,13 @@ void EntityWeaponSCDinosaurs::_updateItem(float dt) {
     if (_shakeTimer > 0 && dt > 0) {
         _shakeTimer -= dt;
         if (_shakeTimer > 0) {
-            _position =
-                TGPointMath::makeX(_homePosition.x + spread(3), _homePosition.y + spread(3), _homePosition.z);
+            setPosition(TGPointMath::makeX(_homePosition.x + spread(3), _homePosition.y + spread(3),
+                                           _homePosition.z));
             float reach = 200 * s();
             _postPoof(POOF_POWDER,
-                      TGPointMath::makeX(_position.x + spread(reach), _position.y + spread(reach), 0));
+                      TGPointMath::makeX(position().x + spread(reach), position().y + spread(reach), 0));
         } else {
-            _position = _homePosition;
+            setPosition(_homePosition);
         }
     }
 }

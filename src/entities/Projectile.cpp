@@ -7,6 +7,7 @@
 #include "entities/ProjectileFactory.h"
 #include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
+#include "framework/TGCloudEntries.h"
 #include "framework/TGCloudKeys.h"
 #include "framework/TGEvents.h"
 #include "framework/TGFormulas.h"
@@ -48,7 +49,7 @@ constexpr EntityLook kClone[] = {
 // ---- Base ----------------------------------------------------------------------------------------
 
 float ProjectileBase::powerMultiplier() {
-    return TGCloud::instance()->getNumber(CloudKey::NUMBER_GAME_TIME_POWER) > 0 ? 2.0f : 1.0f;
+    return TGCloud::instance()->getNumber(CloudEntry::NUMBER_GAME_TIME_POWER) > 0 ? 2.0f : 1.0f;
 }
 
 TGPoint ProjectileBase::hitPoint(const EntityEnemyBase& creature) {
@@ -83,7 +84,7 @@ bool ProjectileBase::canHit(const EntityEnemyBase& creature) const {
     if (creature.enemyID() == _ignoreEnemyID)
         return false;
     const TGPoint& at = creature.position();
-    float dx = at.x - _position.x, dy = at.y + creature.hitTestOffSetY() * s() - _position.y;
+    float dx = at.x - position().x, dy = at.y + creature.hitTestOffSetY() * s() - position().y;
     float reach = collisionDistance() * s();
     return dx * dx + dy * dy < reach * reach;
 }
@@ -97,14 +98,14 @@ void ProjectileBase::hit(EntityEnemyBase& creature, float multiplier,
 
 void ProjectileBase::_placeShadow(float dx, float dy) {
     if (_shadow)
-        _shadow->setPosition(TGPointMath::makeX(_position.x + dx, _position.y + dy, 0));
+        _shadow->setPosition(TGPointMath::makeX(position().x + dx, position().y + dy, 0));
 }
 
 void ProjectileBase::_postPoof(int type, float raise) const {
     engine::NotificationCenter::instance().post(
         ConstantsEvent::EVENT_SPAWN_POOF,
         ConstantsEvent::dictForEventSpawnPoof(
-            type, TGPointMath::makeX(_position.x, _position.y - raise * s(), _position.z), kWhite)
+            type, TGPointMath::makeX(position().x, position().y - raise * s(), position().z), kWhite)
             .get());
 }
 
@@ -164,11 +165,11 @@ void ProjectileBoulder::update(float dt) {
     float ground = 30 * s();
     if (!removeFlag() && _shadow)
         _shadow->setPosition(
-            TGPointMath::makeX(_position.x, _position.y + ground - _position.z, _position.z));
-    if (_position.z < ground) {
-        float z = _position.z + _verticalSpeed * dt;
+            TGPointMath::makeX(position().x, position().y + ground - position().z, position().z));
+    if (position().z < ground) {
+        float z = position().z + _verticalSpeed * dt;
         _verticalSpeed += _gravity * dt;
-        _position = TGPointMath::makeX(_position.x, _position.y, std::min(z, ground));
+        setPosition(TGPointMath::makeX(position().x, position().y, std::min(z, ground)));
         if (z >= ground)
             doDeath();
     }
@@ -200,7 +201,7 @@ bool ProjectileBoulder::_wasHitBy(int enemyID) const {
 
 bool ProjectileBoulder::canHit(const EntityEnemyBase& creature) const {
     // High in its arc the boulder passes over the creatures.
-    if (_position.z < -30 * s() || _wasHitBy(creature.enemyID()))
+    if (position().z < -30 * s() || _wasHitBy(creature.enemyID()))
         return false;
     return ProjectileBase::canHit(creature);
 }
@@ -215,7 +216,7 @@ void ProjectileBoulder::hit(EntityEnemyBase& creature, float multiplier,
         for (float k : {0.0f, 120.0f, 240.0f}) {
             TGPoint launch = TGPointMath::pointRotateBy(TGPointMath::makeX(100 * s(), 0, 0), a + k);
             auto child = EntityEnemyBase::createAtPoint<ProjectileBoulder>(
-                batch(), gameMode(), TGPointMath::makeX(_position.x, _position.y, 0), launch);
+                batch(), gameMode(), TGPointMath::makeX(position().x, position().y, 0), launch);
             child->setShadow(createProjectileShadow(batch()).get());
             child->setIsParent(false);
             child->setIgnoreEnemyID(target);
@@ -416,7 +417,7 @@ void ProjectileTobinClone::update(float dt) {
     else if (_velocity.x > 0)
         setScaleX(scaleBase());
     _showLook(_velocity.y >= 0 ? kClone[1] : kClone[3], 0.1f);
-    float dx = _target.x - _position.x, dy = _target.y - _position.y;
+    float dx = _target.x - position().x, dy = _target.y - position().y;
     float length = std::sqrt(dx * dx + dy * dy);
     // Arrived (15 units on every screen): the clone is spent.
     if (length < collisionDistance() * 0.5f) {

@@ -9,7 +9,14 @@ engine::Rect TileElement::spriteSheetRectangle() const {
 }
 
 float TileElement::zSort() const {
-    return _position.y + 0.5f * spriteSheetRectangle().size.height - zSortOffset() + _sortOffset;
+    // Both hooks give a class's constant at a screen scale: asked again only when the scale changes.
+    const int graphicsType = ConstantsApp::_graphicsType;
+    if (graphicsType != _liftGraphicsType) {
+        _halfFrameHeight = 0.5f * spriteSheetRectangle().size.height;
+        _standingOffset = zSortOffset();
+        _liftGraphicsType = graphicsType;
+    }
+    return position().y + _halfFrameHeight - _standingOffset + _sortOffset;
 }
 
 float TileElement::zSortOffset() const {

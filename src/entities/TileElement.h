@@ -15,9 +15,16 @@ public:
     engine::Vec2 defaultAnchor() const override { return {0.5f, 0.5f}; }
     // y + half the frame's height − zSortOffset() + sort offset: y + 12·s + sort offset by default.
     float zSort() const override;
-    // How far above the frame's bottom edge the element stands; 20·s.
+    // How far above the frame's bottom edge the element stands; 20·s. An override, like
+    // spriteSheetRectangle's, depends on nothing but the screen scale.
     virtual float zSortOffset() const;
 
     // The touch radius of items and drops, 40·s. Class-wide: subclasses cannot change it.
     static float radius();
+
+private:
+    // zSort's two hooks as of the screen configuration they were read under.
+    mutable int _liftGraphicsType = -1;
+    mutable float _halfFrameHeight = 0;
+    mutable float _standingOffset = 0;
 };

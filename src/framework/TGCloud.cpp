@@ -63,12 +63,29 @@ const engine::Value& TGCloud::_read(std::string_view key) const {
         entries[slot.index].first == key)
         return entries[slot.index].second;
     const size_t index = _values->indexOf(key);
-    if (index == engine::Dictionary::npos) {
-        static const engine::Value null;
-        return null;
-    }
+    if (index == engine::Dictionary::npos)
+        return _null();
     slot = {key.data(), key.size(), index};
     return entries[index].second;
+}
+
+const engine::Value& TGCloud::_null() {
+    static const engine::Value null;
+    return null;
+}
+
+void TGCloud::_find(const TGCloudEntry& entry) const {
+    entry._index = _values->indexOf(entry._key);
+    entry._keyChanges = _values->keyChanges();
+}
+
+void TGCloud::setNumber(const TGCloudEntry& entry, float value) {
+    if (entry._keyChanges != _values->keyChanges())
+        _find(entry);
+    if (entry._index == engine::Dictionary::npos)
+        _values->set(entry._key, engine::Value(value));
+    else
+        _values->setAt(entry._index, engine::Value(value));
 }
 
 engine::Object* TGCloud::getObject(std::string_view key) const {

@@ -7,12 +7,34 @@
 #include "engine/Object.h"
 #include "engine/Value.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
 class TGUtilInput;
 class TGUtilAssetManager;
 class TGUtilSound;
+
+// One key of the store whose entry is looked up once: reads and writes through it go straight to
+// the entry while the store's set of keys stays the same, and look the key up again after a key
+// was added or removed. A write through any path is seen by the next read. For the keys read
+// every frame; keep one where the key is used (it is not tied to a frame or a scene).
+class TGCloudEntry {
+public:
+    constexpr explicit TGCloudEntry(const char* key) : _key(key) {}
+    TGCloudEntry(const TGCloudEntry&) = delete;
+    TGCloudEntry& operator=(const TGCloudEntry&) = delete;
+
+    const char* key() const { return _key; }
+
+private:
+    friend class TGCloud;
+
+    const char* _key;
+    mutable size_t _index = 0;
+    mutable uint64_t _keyChanges = 0; // the store's key count when _index was found; 0: not yet
+};
 
 class TGCloud : public engine::Object {
 public:
@@ -37,6 +59,11 @@ public:
     // Read, add, store and return the sum; no rounding.
     float modifyNumber(std::string_view key, float delta);
 
+    // The same through an entry.
+    bool getBoolean(const TGCloudEntry& entry) const { return _read(entry).asBool(); }
+    float getNumber(const TGCloudEntry& entry) const { return _read(entry).asFloat(); }
+    void setNumber(const TGCloudEntry& entry, float value);
+
     // The store itself, in the order keys were first written.
     engine::Dictionary* getFullDict() const { return _values.get(); }
 
@@ -54,6 +81,13 @@ private:
 
     void _createManagers();
     const engine::Value& _read(std::string_view key) const;
+    const engine::Value& _read(const TGCloudEntry& entry) const {
+        if (entry._keyChanges != _values->keyChanges())
+            _find(entry);
+        return entry._index == engine::Dictionary::npos ? _null() : _values->entries()[entry._index].second;
+    }
+    void _find(const TGCloudEntry& entry) const;
+    static const engine::Value& _null();
 
     // Where a key was found last, by the address of the caller's key text (the keys are the
     // CloudKey constants, read hundreds of times a frame): a hit is checked against the entry's

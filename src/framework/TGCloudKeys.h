@@ -106,4 +106,10 @@ public:
     static constexpr const char* STRING_SNAP_SPECIAL_DROP = "string_specialdrop";
     static constexpr const char* BOOL_SNAP_SD_EXIST = "bool_sdexist";
     static constexpr const char* FLOAT_SNAP_SCORE = "float_g_score";
+
+    // --- Battle snapshot, the map its places are in (screen size) -------------------------------
+    // The tile edge and the stage centre, in points, of the screen the battle was stored on.
+    static constexpr const char* FLOAT_SNAP_MAP_TILE = "float_g_map_tile";
+    static constexpr const char* FLOAT_SNAP_MAP_CENTRE_X = "float_g_map_centre_x";
+    static constexpr const char* FLOAT_SNAP_MAP_CENTRE_Y = "float_g_map_centre_y";
 };

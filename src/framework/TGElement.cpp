@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -116,6 +117,7 @@ void TGElement::setBatchNode(TGSpriteBatch* batch, engine::Rect sheetRect) {
     _sprite->setAnchorPoint({0, 1});
     _batch = batch;
     _animationCache = batch->animationCache();
+    _stale = kStalePlacement | kStaleDepth;
 }
 
 void TGElement::update(float dt) {
@@ -162,13 +164,13 @@ void TGElement::_stepSlide(float dt) {
     float speed = std::max(distance / 100.0f * 1000.0f * s, 50.0f * s);
     TGPoint v = TGPointMath::pointRotateBy(TGPointMath::makeX(speed, 0, 0), static_cast<float>(angle));
     if (distance <= v.length * dt) {
-        _position = TGPointMath::makeX(target.x, target.y, _position.z);
+        setPosition(TGPointMath::makeX(target.x, target.y, _position.z));
         _sliding = false;
         engine::NotificationCenter::instance().post(_slidingIn ? ConstantsEvent::EVENT_SLIDE_IN_FINISH
                                                                : ConstantsEvent::EVENT_SLIDE_OUT_FINISH);
         return;
     }
-    _position = TGPointMath::makeX(_position.x + v.x * dt, _position.y + v.y * dt, _position.z);
+    setPosition(TGPointMath::makeX(_position.x + v.x * dt, _position.y + v.y * dt, _position.z));
 }
 
 void TGElement::_stepColor() {
@@ -208,9 +210,76 @@ void TGElement::setOpacity(uint8_t opacity) {
         _sprite->setOpacity(opacity);
 }
 
+namespace {
+
+uint64_t bitsOf(engine::Vec2 v) {
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+// What placements and depth keys are made from besides the element: the screen's geometry and
+// configuration as last seen (bit for bit), and a number that changes with it and with any
+// batch's sort settings.
+struct View {
+    uint64_t centre = 0;
+    float height = 0;
+    int graphicsType = 0;
+    uint32_t generation = 1;
+};
+View view;
+
+bool viewIsCurrent() {
+    float height = ConstantsApp::_screenSize.height;
+    return bitsOf(ConstantsApp::_screenCenter) == view.centre &&
+           std::memcmp(&height, &view.height, sizeof height) == 0 &&
+           ConstantsApp::_graphicsType == view.graphicsType;
+}
+
+[[gnu::noinline]] uint32_t viewChanged() {
+    view.centre = bitsOf(ConstantsApp::_screenCenter);
+    view.height = ConstantsApp::_screenSize.height;
+    view.graphicsType = ConstantsApp::_graphicsType;
+    return ++view.generation;
+}
+
+// A node's position against the one placed: equal bits are the common case; else as floats.
+bool samePlace(engine::Vec2 at, engine::Vec2 placed) {
+    return bitsOf(at) == bitsOf(placed) || at == placed;
+}
+
+// The generation a stepping scene checked for its frame; null outside a scene's step.
+const uint32_t* lentView = nullptr;
+
+} // namespace
+
+uint32_t TGElement::viewGeneration() {
+    return viewIsCurrent() ? view.generation : viewChanged();
+}
+
+void TGElement::sortSettingsChanged() {
+    ++view.generation;
+}
+
 void TGElement::render(TGPoint camera) {
     if (_tweening)
         return;
+    // Inside a scene's step the screen was checked once for the frame.
+    const uint32_t current = lentView ? *lentView : viewGeneration();
+    const uint64_t cameraBits = bitsOf({camera.x, camera.y});
+    if ((_stale & kStalePlacement) || current != _placedView ||
+        (!_movesWithCamera && cameraBits != _placedCamera)) {
+        _place(camera, cameraBits, current);
+        return;
+    }
+    // The screen position is the one placed last; a node moved by someone else goes back.
+    if (_secondaryNode && !samePlace(_secondaryNode->position(), _placedScreen))
+        _secondaryNode->setPosition(_placedScreen);
+    if (_sprite && !samePlace(_sprite->position(), _placedScreen))
+        _sprite->setPosition(_placedScreen);
+}
+
+[[gnu::noinline]] void TGElement::_place(TGPoint camera, uint64_t cameraBits, uint32_t view) {
     float height = ConstantsApp::_screenSize.height;
     engine::Vec2 screen;
     if (_movesWithCamera) {
@@ -220,11 +289,23 @@ void TGElement::render(TGPoint camera) {
         screen = {_position.x - camera.x + centre.x,
                   height - (_position.y + _position.z - camera.y + centre.y)};
     }
+    _placedScreen = screen;
+    _placedCamera = cameraBits;
+    _placedView = view;
+    _stale &= static_cast<uint8_t>(~kStalePlacement);
     // Most elements stand still: leaving an unchanged position alone keeps its transform cached.
-    if (_secondaryNode && _secondaryNode->position() != screen)
-        _secondaryNode->setPosition(screen);
-    if (_sprite && _sprite->position() != screen)
-        _sprite->setPosition(screen);
+    if (_secondaryNode && _secondaryNode->position() != _placedScreen)
+        _secondaryNode->setPosition(_placedScreen);
+    if (_sprite && _sprite->position() != _placedScreen)
+        _sprite->setPosition(_placedScreen);
+}
+
+TGElement::ViewScope::ViewScope() : _previous(lentView), _view(viewGeneration()) {
+    lentView = &_view;
+}
+
+TGElement::ViewScope::~ViewScope() {
+    lentView = _previous;
 }
 
 void TGElement::onAnimationComplete() {}
@@ -232,7 +313,7 @@ void TGElement::onAnimationComplete() {}
 void TGElement::onTweenComplete() {
     if (_sprite) {
         engine::Vec2 p = _sprite->position();
-        _position = TGPointMath::makeX(p.x, p.y, _position.z);
+        setPosition(TGPointMath::makeX(p.x, p.y, _position.z));
     }
     _tweening = false;
 }
@@ -311,7 +392,7 @@ void TGElement::setPosAsInitial() {
 }
 
 void TGElement::setInitialPos(TGPoint point) {
-    _position = point;
+    setPosition(point);
     _initialPosition = point;
 }
 
@@ -329,7 +410,7 @@ void TGElement::setSlideOffset(TGPoint offset, bool startOut, std::string_view i
     _slideOutEvent.assign(outEvent.empty() ? std::string_view(ConstantsEvent::EVENT_SLIDE_OUT) : outEvent);
     _slidePosition = TGPointMath::makeX(_position.x + offset.x, _position.y + offset.y, _position.z);
     if (startOut)
-        _position = TGPointMath::makeX(_slidePosition.x, _slidePosition.y, _position.z);
+        setPosition(TGPointMath::makeX(_slidePosition.x, _slidePosition.y, _position.z));
     centre.observe(_slideInEvent, this, [this](engine::Dictionary*) { _startSlide(true); });
     centre.observe(_slideOutEvent, this, [this](engine::Dictionary*) { _startSlide(false); });
 }
@@ -340,8 +421,8 @@ void TGElement::_startSlide(bool in) {
 }
 
 void TGElement::updatePosFromVelocity(float dt) {
-    _position = TGPointMath::makeX(_position.x + _velocity.x * dt, _position.y + _velocity.y * dt,
-                                   _position.z + _velocity.z * dt);
+    setPosition(TGPointMath::makeX(_position.x + _velocity.x * dt, _position.y + _velocity.y * dt,
+                                   _position.z + _velocity.z * dt));
 }
 
 engine::Animation* TGElement::_animationNamed(std::string_view name) const {

@@ -12,6 +12,9 @@
 #include "engine/Value.h"
 #include "framework/TGGeometry.h"
 
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,7 +84,9 @@ public:
     virtual void setScaleY(float scaleY);
     virtual void setOpacity(uint8_t opacity);
     // Called by the scene every frame after update and when the element is added: pushes the
-    // screen position to the sprite and the secondary node (not while tweening).
+    // screen position to the sprite and the secondary node (not while tweening). While the
+    // position, the camera, the screen and movesWithCamera are as at the last placement, only a
+    // node someone else moved is put back.
     virtual void render(TGPoint camera);
     // Called when a finite animation has run all its repeats; default nothing.
     virtual void onAnimationComplete();
@@ -93,6 +98,9 @@ public:
     virtual void doDeath();
     // Read when the scene adds the element and by the depth sort: the sprite's z order in its
     // batch; only elements on the batch's sorted layer are depth-sorted. Default 0.
+    // The depth pass reads zLayer() and zSort() again only when the position, the sort offset,
+    // the sprite or batch, a batch's sort settings or the screen changed: an override that reads
+    // anything else calls _depthChanged() when that changes.
     virtual int zLayer() const;
     // Read by construct for an element built without a rectangle: its frame; origin (-1, -1)
     // means none. Default the 32 x 32 frame at the sheet's corner.
@@ -101,7 +109,7 @@ public:
     virtual engine::Vec2 defaultAnchor() const;
     // The picture's box in world coordinates (ignores z and the camera).
     virtual engine::Rect currentBounds() const;
-    // Read by the depth sort every frame; default y plus the sort offset.
+    // Read by the depth sort (see zLayer); default y plus the sort offset.
     virtual float zSort() const;
 
     void generate() {}
@@ -119,8 +127,16 @@ public:
     void setRotation(float degrees);
     // Degrees per second; only positive rates turn the sprite.
     void setRotationRate(float degreesPerSecond) { _rotationRate = degreesPerSecond; }
-    void setMovesWithCamera(bool moves) { _movesWithCamera = moves; }
-    void setSortOffset(float offset) { _sortOffset = offset; }
+    void setMovesWithCamera(bool moves) {
+        if (moves != _movesWithCamera)
+            _stale |= kStalePlacement;
+        _movesWithCamera = moves;
+    }
+    void setSortOffset(float offset) {
+        if (offset != _sortOffset)
+            _stale |= kStaleDepth;
+        _sortOffset = offset;
+    }
     void setPosAsInitial();
     void setInitialPos(TGPoint point);
     TGPoint getInitialPos() const { return _initialPosition; }
@@ -161,7 +177,19 @@ public:
     engine::AnimationCache* animationCache() const { return _animationCache; }
     engine::Action* currentAction() const { return _currentAction.get(); }
     const TGPoint& position() const { return _position; }
-    void setPosition(TGPoint position) { _position = position; }
+    // Every write of the position goes through these, so that the placement and the depth pass
+    // know the element moved (a write of the same x, y and z marks nothing). The single-axis
+    // writers leave the stored length as it is.
+    void setPosition(TGPoint position) {
+        // Compared bit for bit: cheaper than three float comparisons, and a value that only
+        // compares equal (0 and -0) just makes the passes work it out again.
+        if (std::memcmp(&position, &_position, 3 * sizeof(float)) != 0)
+            _stale = kStalePlacement | kStaleDepth;
+        _position = position;
+    }
+    void setX(float x) { setPosition({x, _position.y, _position.z, _position.length}); }
+    void setY(float y) { setPosition({_position.x, y, _position.z, _position.length}); }
+    void setZ(float z) { setPosition({_position.x, _position.y, z, _position.length}); }
     const TGPoint& velocity() const { return _velocity; }
     void setVelocity(TGPoint velocity) { _velocity = velocity; }
     bool removeFlag() const { return _removeFlag; }
@@ -178,6 +206,24 @@ public:
     int serialNumber() const { return _serialNumber; }
     bool isTweening() const { return _tweening; }
 
+    // The screen's geometry and scale and the batches' sort settings, as a number that changes
+    // whenever one of them does: placements and depth keys made under another are made again.
+    static uint32_t viewGeneration();
+    static void sortSettingsChanged();
+    // While a scene steps its elements it checks the screen once and lends the result to their
+    // placements (the screen does not change in the middle of a frame). Restores the one before.
+    class ViewScope {
+    public:
+        ViewScope();
+        ~ViewScope();
+        ViewScope(const ViewScope&) = delete;
+        ViewScope& operator=(const ViewScope&) = delete;
+
+    private:
+        const uint32_t* _previous;
+        uint32_t _view;
+    };
+
 protected:
     void _stepSlide(float dt);
     void _stepColor();
@@ -187,11 +233,34 @@ protected:
     // CloudKey::BOOL_PAUSED, through the stepping scene's reading while it is still good.
     static bool _isGamePaused();
 
+    // Tells the depth pass to read zLayer() and zSort() again this frame: for an override that
+    // reads something other than the position, the sort offset and the screen's scale.
+    void _depthChanged() { _stale |= kStaleDepth; }
+
     // What every frame reads (the step, the placement, the depth sort) first, together.
     engine::Ref<engine::Sprite> _sprite;
     engine::Ref<engine::Node> _secondaryNode;
     TGSpriteBatch* _batch = nullptr;
+
+private:
+    friend class TGScene;
+    void _place(TGPoint camera, uint64_t cameraBits, uint32_t view);
+    static constexpr uint8_t kStalePlacement = 1;
+    static constexpr uint8_t kStaleDepth = 2;
+
     TGPoint _position{};
+    // Where render last put the sprite and the secondary node, and the camera and screen it
+    // placed them for: while none of these changed, the placement is known.
+    engine::Vec2 _placedScreen{};
+    uint64_t _placedCamera = 0; // its bits
+    uint32_t _placedView = 0;
+    // The depth pass's key as of _keyedView, or kNotDepthSorted (a value no key takes).
+    static constexpr int kNotDepthSorted = std::numeric_limits<int>::min();
+    uint32_t _keyedView = 0;
+    int _depthKey = kNotDepthSorted;
+    uint8_t _stale = kStalePlacement | kStaleDepth;
+
+protected:
     TGPoint _velocity{};
     float _sortOffset = 0;
     float _lifeTimer = 0;

@@ -171,8 +171,8 @@ engine::Rect TGLabel::currentBounds() const {
         return TGElement::currentBounds();
     engine::Size size = _mainLabel->boundingBox().size;
     engine::Vec2 a = _mainLabel->anchorPoint();
-    return engine::makeRect(_position.x - size.width * a.x, _position.y - size.height * (1 - a.y), size.width,
-                            size.height);
+    return engine::makeRect(position().x - size.width * a.x, position().y - size.height * (1 - a.y),
+                            size.width, size.height);
 }
 
 TGDisplayValue::TGDisplayValue(const std::string& key, const std::string& font, float size,
@@ -192,7 +192,7 @@ void TGDisplayValue::setFormatString(const std::string& format) {
 }
 
 void TGDisplayValue::refresh() {
-    _shownValue = TGCloud::instance()->getNumber(_key);
+    _shownValue = TGCloud::instance()->getNumber(_entry);
     char text[64];
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
@@ -202,7 +202,7 @@ void TGDisplayValue::refresh() {
 }
 
 void TGDisplayValue::update(float dt) {
-    if (TGCloud::instance()->getNumber(_key) != _shownValue)
+    if (TGCloud::instance()->getNumber(_entry) != _shownValue)
         refresh();
     TGLabel::update(dt);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/Label.h"
 #include "engine/Value.h"
+#include "framework/TGCloud.h"
 #include "framework/TGElement.h"
 
 #include <string>
@@ -71,6 +72,7 @@ public:
 
 private:
     std::string _key;
+    TGCloudEntry _entry{_key.c_str()}; // the key's entry, read every frame
     std::string _format = "%i";
     float _shownValue = 0;
 };

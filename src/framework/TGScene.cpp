@@ -145,16 +145,28 @@ void TGScene::_onCallQVXLogAppForeground(engine::Dictionary*) {
 }
 
 void TGScene::render() {
-    for (const auto& element : _elements) {
-        engine::Sprite* sprite = element->sprite();
-        TGSpriteBatch* batch = element->batch();
-        if (!sprite || !batch || element->zLayer() != batch->layer())
+    // An element's key is made again only when something it is made from changed; every sprite's
+    // z is still compared with its key, in element order, so that a z changed by someone else is
+    // put back and equal depths arrive in the same order as ever.
+    const uint32_t view = TGElement::viewGeneration();
+    for (const auto& held : _elements) {
+        TGElement* element = held.get();
+        engine::Sprite* sprite = element->_sprite.get();
+        TGSpriteBatch* batch = element->_batch;
+        if (!sprite || !batch)
             continue;
-        // A batch without sort settings has nothing to sort (and would divide by zero).
-        if (batch->sortExtent() <= 0 || batch->sortResolution() <= 0)
-            continue;
-        int z = depthOf(element->zSort(), batch->sortExtent(), batch->sortResolution());
-        if (sprite->localZOrder() != z && sprite->parent() == batch) {
+        if ((element->_stale & TGElement::kStaleDepth) || element->_keyedView != view) {
+            element->_stale &= static_cast<uint8_t>(~TGElement::kStaleDepth);
+            element->_keyedView = view;
+            // A batch without sort settings has nothing to sort (and would divide by zero).
+            const bool sorted =
+                element->zLayer() == batch->layer() && batch->sortExtent() > 0 && batch->sortResolution() > 0;
+            element->_depthKey = sorted
+                                     ? depthOf(element->zSort(), batch->sortExtent(), batch->sortResolution())
+                                     : TGElement::kNotDepthSorted;
+        }
+        const int z = element->_depthKey;
+        if (z != TGElement::kNotDepthSorted && sprite->localZOrder() != z && sprite->parent() == batch) {
             batch->reorderChild(sprite, z);
             ++_depthSortReorders;
         }
@@ -225,6 +237,8 @@ void TGScene::removeElementAtIndex(size_t index) {
         sprite->removeFromParent(true);
     if (engine::Node* node = element->secondaryNode())
         node->removeFromParent(true);
+    if (element.get() == _stepping && !_steppingHeld)
+        _steppingHeld = std::move(element);
 }
 
 void TGScene::addUIElement(engine::Ref<TGButtonObject> button, int z) {
@@ -287,22 +301,28 @@ void TGScene::_update(float dt) {
         return;
     // The elements read the pause flag through this frame's reading rather than each by key.
     TGElement::PauseScope lent(pause);
+    TGElement::ViewScope view;
 
     // Last to first, so that an element removed at its own index leaves the ones still to be
     // stepped where they are. Elements added meanwhile (by events) are stepped from the next frame.
+    // An element stays alive until its step ends even if it is removed meanwhile: the scene holds
+    // it then (removeElementAtIndex), rather than every step taking a reference.
     for (size_t i = _elements.size(); i-- > 0;) {
         if (i >= _elements.size())
             continue;
         _loopIndex = i;
-        engine::Ref<TGElement> element = _elements[i];
+        TGElement* element = _elements[i].get();
+        _stepping = element;
         element->update(dt);
         element->render(camera);
-        if (!element->removeFlag())
-            continue;
-        if (i < _elements.size() && _elements[i] == element)
-            removeElementAtIndex(i);
-        else
-            removeElement(element.get());
+        if (element->removeFlag()) {
+            if (i < _elements.size() && _elements[i].get() == element)
+                removeElementAtIndex(i);
+            else
+                removeElement(element);
+        }
+        _stepping = nullptr;
+        _steppingHeld = nullptr;
     }
     for (size_t i = _uiElements.size(); i-- > 0;) {
         if (i >= _uiElements.size())

@@ -17,13 +17,14 @@ public:
 
     // Elements whose zLayer() equals the layer are depth-sorted in this batch.
     int layer() const { return _layer; }
-    void setLayer(int layer) { _layer = layer; }
+    // A change of any sort setting makes every element's depth key be made again.
+    void setLayer(int layer);
     // Depth steps over the sort extent; no sort happens while either is 0.
     float sortResolution() const { return _sortResolution; }
-    void setSortResolution(float resolution) { _sortResolution = resolution; }
+    void setSortResolution(float resolution);
     // World height mapped onto the depth steps.
     float sortExtent() const { return _sortExtent; }
-    void setSortExtent(float extent) { _sortExtent = extent; }
+    void setSortExtent(float extent);
     engine::AnimationCache* animationCache() const { return _animationCache.get(); }
     bool isEmpty() const { return _empty; }
 

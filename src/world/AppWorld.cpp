@@ -30,6 +30,7 @@
 #include "engine/Services.h"
 #include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
+#include "framework/TGCloudEntries.h"
 #include "framework/TGCloudKeys.h"
 #include "framework/TGEvents.h"
 #include "framework/TGFormulas.h"
@@ -418,14 +419,14 @@ void AppWorld::setGameState(int state) {
 }
 
 bool AppWorld::_isSuccessConditionMet() const {
-    return cloud()->getNumber(CloudKey::NUMBER_GAME_WAVE) >= static_cast<float>(_waves.size());
+    return cloud()->getNumber(CloudEntry::NUMBER_GAME_WAVE) >= static_cast<float>(_waves.size());
 }
 
 bool AppWorld::_isFailConditionMet() const {
-    float health = cloud()->getNumber(CloudKey::NUMBER_GAME_HEALTH);
+    float health = cloud()->getNumber(CloudEntry::NUMBER_GAME_HEALTH);
     if (isStoryPOI(_poi))
         return health <= 0;
-    return health < cloud()->getNumber(CloudKey::NUMBER_GAME_HEALTH_MAX);
+    return health < cloud()->getNumber(CloudEntry::NUMBER_GAME_HEALTH_MAX);
 }
 
 bool AppWorld::_checkConditionSuccess() {
@@ -540,7 +541,7 @@ void AppWorld::update(float dt) {
         _dragTracker = nullptr;
         store->inputManager()->destroyAllInputs();
     }
-    if (store->getBoolean(CloudKey::BOOL_PAUSED) || store->getBoolean(CloudKey::BOOL_SUMMONING) ||
+    if (store->getBoolean(CloudEntry::BOOL_PAUSED) || store->getBoolean(CloudEntry::BOOL_SUMMONING) ||
         _gameState == STATE_LEAVING)
         dt = 0;
     _inputDelay = std::max(0.0f, _inputDelay - dt);
@@ -612,27 +613,27 @@ void AppWorld::_stepFight(float dt) {
     TGCloud* store = cloud();
     _stepWaves(dt);
     _stepPowerUps(dt);
-    float summon = store->getNumber(CloudKey::NUMBER_GAME_TIME_SUMMON);
+    float summon = store->getNumber(CloudEntry::NUMBER_GAME_TIME_SUMMON);
     if (summon > 0) {
         summon -= dt;
-        store->setNumber(CloudKey::NUMBER_GAME_TIME_SUMMON, summon);
+        store->setNumber(CloudEntry::NUMBER_GAME_TIME_SUMMON, summon);
         if (summon <= 0 && _summonMeter)
             _summonMeter->doCooldownCompleteAndFlash(true);
     }
     _stepHealthBar(dt);
     _stepBuildingFade(dt);
-    if (!store->getBoolean(CloudKey::BOOL_PAUSED))
+    if (!store->getBoolean(CloudEntry::BOOL_PAUSED))
         _stepProjectileHits();
     _checkConditionFail();
 }
 
 void AppWorld::_stepPowerUps(float dt) {
     TGCloud* store = cloud();
-    const std::pair<const char*, TGElement*> powerUps[] = {
-        {CloudKey::NUMBER_GAME_TIME_HASTE, _iconHaste.get()},
-        {CloudKey::NUMBER_GAME_TIME_POWER, _iconPower.get()}};
+    const std::pair<const TGCloudEntry*, TGElement*> powerUps[] = {
+        {&CloudEntry::NUMBER_GAME_TIME_HASTE, _iconHaste.get()},
+        {&CloudEntry::NUMBER_GAME_TIME_POWER, _iconPower.get()}};
     for (const auto& [key, icon] : powerUps) {
-        float time = store->getNumber(key);
+        float time = store->getNumber(*key);
         if (!(time > 0))
             continue;
         if (icon && icon->getOpacity() == 0)
@@ -643,14 +644,14 @@ void AppWorld::_stepPowerUps(float dt) {
             if (icon)
                 icon->setOpacity(0);
         }
-        store->setNumber(key, time);
+        store->setNumber(*key, time);
     }
 }
 
 void AppWorld::_stepHealthBar(float dt) {
     TGCloud* store = cloud();
-    bool full =
-        store->getNumber(CloudKey::NUMBER_GAME_HEALTH) == store->getNumber(CloudKey::NUMBER_GAME_HEALTH_MAX);
+    bool full = store->getNumber(CloudEntry::NUMBER_GAME_HEALTH) ==
+                store->getNumber(CloudEntry::NUMBER_GAME_HEALTH_MAX);
     _healthOpacityTarget = full ? 0 : 255;
     if (_healthOpacity == _healthOpacityTarget)
         return;

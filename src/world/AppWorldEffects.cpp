@@ -21,8 +21,11 @@
 #include "framework/TGUtilSound.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace {
+
+constexpr std::string_view kDistanceLine = "tDistance ";
 
 TGCloud* cloud() {
     return TGCloud::instance();
@@ -226,10 +229,11 @@ void AppWorld::_onSpawnShock(engine::Dictionary* payload) {
         if (!takesDamage(*creature))
             continue;
         float d = distance2D(ProjectileBase::hitPoint(*creature), p);
-        // "%f" without printf: this line is written for every creature at every shock.
-        char distance[TGFormat::kFixedSize];
-        TGFormat::fixed6(d, distance);
-        engine::log("tDistance %s", distance);
+        // "tDistance %f" without printf: this line is written for every creature at every shock.
+        char line[kDistanceLine.size() + TGFormat::kFixedSize];
+        kDistanceLine.copy(line, kDistanceLine.size());
+        const size_t digits = TGFormat::fixed6(d, line + kDistanceLine.size());
+        engine::logLine({line, kDistanceLine.size() + digits});
         if (d > 100 * s)
             continue;
         hit = true;

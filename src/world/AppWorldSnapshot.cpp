@@ -11,6 +11,12 @@
 //
 // One restore per kind (_restoreCreature, _restoreItem, _restoreDrop, _restoreMeter,
 // _restoreSlot): item placement and summoning extend theirs as they land.
+//
+// Places are points of the screen's map, whose size follows the screen. The snapshot keeps the
+// map it was stored on (tile edge, stage centre); a battle resumed on a screen of another size
+// has its creatures, items and drops moved to the same places of this screen's map, creatures
+// on the way turned to their tile again at this screen's speed, and each facing kept at this
+// screen's size. A snapshot without those keys is taken to be of this screen.
 #include "world/AppWorld.h"
 
 #include "definitions/ConstantsGame.h"
@@ -105,6 +111,32 @@ bool wholeRecord(const engine::Array& record, const char* what) {
     return false;
 }
 
+// The map a snapshot's places are in: the tile edge and the stage centre, in points.
+struct MapPlaces {
+    float tile = 0;
+    TGPoint centre{};
+};
+
+MapPlaces screenMap() {
+    return {static_cast<float>(QuadrantDef::tileSize()),
+            TGPointMath::makeX(ConstantsApp::_screenCenterStage.x, ConstantsApp::_screenCenterStage.y, 0)};
+}
+
+TGPoint mapPoint(const TGPoint& point, const MapPlaces& from, const MapPlaces& to) {
+    const float k = to.tile / from.tile;
+    return TGPointMath::makeX(to.centre.x + (point.x - from.centre.x) * k,
+                              to.centre.y + (point.y - from.centre.y) * k, point.z);
+}
+
+// A creature or an item restored from another screen's map, moved onto this one.
+void fitToMap(EntityEnemyBase& entity, const MapPlaces& from, const MapPlaces& to) {
+    const bool walking = entity.velocity().x != 0 || entity.velocity().y != 0;
+    entity.setPosition(mapPoint(entity.position(), from, to));
+    if (walking)
+        entity.setVelocityTowardsTarget();
+    entity.setScaleX(std::copysign(entity.scaleBase(), entity.scaleX()));
+}
+
 // Replaces every live object of an array by its record, keeping the order.
 engine::Ref<engine::Array> frozen(const engine::Array* array) {
     auto copy = engine::Array::create();
@@ -175,6 +207,10 @@ void AppWorld::_storeGameState() {
     put(std::string(), CloudKey::STRING_SNAP_SPECIAL_DROP);
     put(false, CloudKey::BOOL_SNAP_SD_EXIST);
     put(store->getNumber(CloudKey::NUMBER_GAME_SCORE), CloudKey::FLOAT_SNAP_SCORE);
+    const MapPlaces map = screenMap();
+    put(map.tile, CloudKey::FLOAT_SNAP_MAP_TILE);
+    put(map.centre.x, CloudKey::FLOAT_SNAP_MAP_CENTRE_X);
+    put(map.centre.y, CloudKey::FLOAT_SNAP_MAP_CENTRE_Y);
     engine::Services::settings().setString(SaveData::kSaveTypeKey, SaveData::kSaveObjectType);
     engine::log("_storeGameState done?");
 }
@@ -387,15 +423,36 @@ void AppWorld::_restoreEntities() {
     engine::Ref<engine::Array> creatures(storage->getEnemies());
     engine::Ref<engine::Array> items(storage->getWeapons());
     engine::Ref<engine::Array> drops(storage->getDrops());
+    const MapPlaces here = screenMap();
+    const MapPlaces stored{storedFloat(CloudKey::FLOAT_SNAP_MAP_TILE, here.tile),
+                           TGPointMath::makeX(storedFloat(CloudKey::FLOAT_SNAP_MAP_CENTRE_X, here.centre.x),
+                                              storedFloat(CloudKey::FLOAT_SNAP_MAP_CENTRE_Y, here.centre.y),
+                                              0)};
+    bool otherMap =
+        stored.tile != here.tile || stored.centre.x != here.centre.x || stored.centre.y != here.centre.y;
+    if (otherMap && !(stored.tile > 0 && stored.tile < 1e4f)) {
+        engine::log("Snapshot: a map tile of %g points does not read; the places are taken as this screen's",
+                    static_cast<double>(stored.tile));
+        otherMap = false;
+    } else if (otherMap) {
+        engine::log("Snapshot: stored on a map of %g-point tiles around (%g, %g); moved onto this screen's "
+                    "map of %g-point tiles around (%g, %g)",
+                    static_cast<double>(stored.tile), static_cast<double>(stored.centre.x),
+                    static_cast<double>(stored.centre.y), static_cast<double>(here.tile),
+                    static_cast<double>(here.centre.x), static_cast<double>(here.centre.y));
+    }
     if (creatures)
         for (const engine::Value& element : creatures->items())
-            _restoreCreature(element);
+            if (EntityEnemyBase* creature = _restoreCreature(element); creature && otherMap)
+                fitToMap(*creature, stored, here);
     if (items)
         for (const engine::Value& element : items->items())
-            _restoreItem(element);
+            if (EntityEnemyBase* item = _restoreItem(element); item && otherMap)
+                fitToMap(*item, stored, here);
     if (drops)
         for (const engine::Value& element : drops->items())
-            _restoreDrop(element);
+            if (EntityDropBase* drop = _restoreDrop(element); drop && otherMap)
+                drop->setPosition(mapPoint(drop->position(), stored, here));
 }
 
 void AppWorld::_restoreHud() {

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 using namespace engine;
 
@@ -125,6 +127,57 @@ TEST_F(AnimationFixture, RepeatForeverKeepsCyclingAndStoppingRestores) {
     EXPECT_FALSE(forever->isDone());
     forever->stop();
     EXPECT_EQ(shownFrame(), -1);
+}
+
+// A step that stays within the picture it showed skips the frame lookup; this checks the skipping
+// against the lookup itself: a second run of the same animation is handed the progress each step
+// stands for (elapsed over length, 1 at the end) through update(). Step lengths that land on and
+// around the picture boundaries, a run of one picture, and the shared animation gaining a picture
+// while the run shows its last.
+TEST_F(AnimationFixture, SteppingShowsThePictureTheProgressOfEachStepCallsFor) {
+    struct Case {
+        float delay;
+        int loops;
+        std::vector<float> steps; // cycled
+        bool oneFrame = false;
+    };
+    const Case cases[] = {
+        {0.1f, 1, {kFrame}},
+        {kFrame, 1, {kFrame}}, // a boundary at every step
+        {0.07f, 3, {0.004f, kFrame, 0.05f, 0.0f, 0.0999f, 2 * kFrame, 0.2f}},
+        {0.05f, 2, {0.05f, 0.049999f, 0.050001f, 1e-7f}}, // steps of about one picture
+        {0.1f, 2, {kFrame}, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<Ref<SpriteFrame>> frames(animation->frames().begin(),
+                                             animation->frames().begin() + (c.oneFrame ? 1 : 4));
+        auto shared = Animation::create(frames, c.delay, c.loops);
+        auto extra = SpriteFrame::create(sheet, makeRect(0, 0, 16, 8));
+        auto stepped = Animate::create(shared);
+        auto told = Animate::create(shared);
+        auto other = Sprite::create(sheet, original);
+        stepped->start(sprite.get());
+        told->start(other.get());
+        double elapsed = 0;
+        bool added = false;
+        for (int step = 0; step < 400 && !stepped->isDone(); ++step) {
+            // In the last picture of the run, a picture more: the run's end shows it.
+            const double units =
+                static_cast<double>(shared->frameCount() * static_cast<size_t>(shared->loops()));
+            if (!added && elapsed + ActionInterval::kTimeTolerance >= (units - 1) * c.delay)
+                shared->addFrame(extra), added = true;
+            const float dt = c.steps[static_cast<size_t>(step) % c.steps.size()];
+            stepped->step(dt);
+            elapsed += dt;
+            const double length = told->duration();
+            const float t = length > 0 && elapsed + ActionInterval::kTimeTolerance < length
+                                ? static_cast<float>(std::clamp(elapsed / length, 0.0, 1.0))
+                                : 1.0f;
+            told->update(t);
+            ASSERT_EQ(sprite->textureRect(), other->textureRect())
+                << "delay " << c.delay << " loops " << c.loops << " step " << step << " t " << t;
+        }
+    }
 }
 
 TEST_F(AnimationFixture, AnimateLeavesNonSpriteTargetsAlone) {

@@ -8,8 +8,10 @@
 #include "engine/SpriteBatch.h"
 #include "engine/headless/HeadlessRenderer.h"
 
+#include <cstring>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <span>
 #include <string>
 
@@ -38,6 +40,12 @@ public:
 private:
     TintedSprite(Ref<Texture> texture, Rect rect) : Sprite(std::move(texture), rect) {}
 };
+
+// Every bit: the screenshots and the recorded digests depend on the exact floats (0 and -0 differ).
+bool sameBits(const Quad& a, const Quad& b) {
+    return std::memcmp(a.corners, b.corners, sizeof a.corners) == 0 &&
+           std::memcmp(a.texCoords, b.texCoords, sizeof a.texCoords) == 0 && a.color == b.color;
+}
 
 bool sameQuad(const Quad& a, const Quad& b) {
     for (int i = 0; i < 4; ++i)
@@ -158,7 +166,7 @@ protected:
         ASSERT_EQ(cached.size(), fresh.size()) << change;
         for (size_t i = 0; i < cached.size(); ++i) {
             EXPECT_EQ(cached[i].texture, fresh[i].texture) << change << ", quad " << i;
-            EXPECT_TRUE(sameQuad(cached[i].quad, fresh[i].quad))
+            EXPECT_TRUE(sameBits(cached[i].quad, fresh[i].quad))
                 << change << ", quad " << i << ": " << describe(cached[i].quad) << " instead of "
                 << describe(fresh[i].quad);
         }
@@ -304,6 +312,12 @@ TEST_F(DrawCacheTest, ReordersOfABatchOfPlainSpritesReachTheRendererAsTheNodesVa
         sprites.push_back(sprite.get());
     }
     frames(2);
+    // Every step-th child of the batch from first on, in drawing order.
+    auto each = [&](size_t step, size_t first, const std::function<void(Sprite&)>& change) {
+        const std::vector<Ref<Node>> children = batch->children();
+        for (size_t i = first; i < children.size(); i += step)
+            change(static_cast<Sprite&>(*children[i]));
+    };
     struct Change {
         const char* name;
         std::function<void()> apply;
@@ -353,10 +367,138 @@ TEST_F(DrawCacheTest, ReordersOfABatchOfPlainSpritesReachTheRendererAsTheNodesVa
              batch->setPosition(1, 1);
              batch->reorderChild(sprites[8], -4);
          }},
+        // More than an eighth of the sprites change: each keeps its slot, or one no longer fits.
+        {"every sprite moves, none changes z",
+         [&] {
+             each(1, 0, [](Sprite& sprite) { sprite.setPosition(sprite.position() + Vec2{1.5f, -0.25f}); });
+         }},
+        {"six sprites go to the front",
+         [&] {
+             const std::vector<Ref<Node>> order = batch->children();
+             for (size_t i = 0; i < 6; ++i)
+                 batch->reorderChild(order[i * 5].get(), 50);
+         }},
+        {"and change places among themselves",
+         [&] {
+             const std::vector<Ref<Node>> order = batch->children();
+             for (size_t i = 1; i <= 6; ++i)
+                 batch->reorderChild(order[order.size() - i].get(), 50);
+         }},
+        {"a sixth of the sprites move and one of them hides",
+         [&] {
+             each(6, 0, [](Sprite& sprite) { sprite.setPosition(sprite.position() + Vec2{0, 3}); });
+             batch->children()[18]->setVisible(false);
+         }},
+        {"many move and the hidden one shows again",
+         [&] {
+             each(5, 1, [](Sprite& sprite) { sprite.setPosition(sprite.position() + Vec2{-2, 0}); });
+             for (const auto& child : batch->children())
+                 child->setVisible(true);
+         }},
+        {"many are tinted and one turns transparent",
+         [&] {
+             each(4, 2, [](Sprite& sprite) { sprite.setColor({90, 180, 255}); });
+             batch->children()[6]->setOpacity(0);
+         }},
+        {"every sprite moves and changes z, one from the back to the front",
+         [&] {
+             const std::vector<Ref<Node>> order = batch->children();
+             for (size_t i = 0; i + 1 < order.size(); ++i) {
+                 order[i]->setPosition(order[i]->position() + Vec2{0.5f, 1});
+                 batch->reorderChild(order[i].get(), order[i]->localZOrder() + static_cast<int>(i % 3));
+             }
+             batch->reorderChild(order.back().get(), -20);
+         }},
+        {"one sprite turns and one scales while many move",
+         [&] {
+             each(3, 0, [](Sprite& sprite) { sprite.setPosition(sprite.position() + Vec2{1, 1}); });
+             batch->children()[3]->setRotation(33);
+             batch->children()[9]->setScaleX(-1.25f);
+         }},
+        {"a sprite's picture shrinks to nothing while many move",
+         [&] {
+             each(3, 1, [](Sprite& sprite) { sprite.setPosition(sprite.position() + Vec2{-1, 2}); });
+             static_cast<Sprite*>(batch->children()[10].get())->setTextureRect(makeRect(0, 0, 0, 8));
+         }},
+        {"a sprite loses its texture while many move",
+         [&] {
+             each(2, 0, [](Sprite& sprite) { sprite.setPosition(sprite.position() + Vec2{0, -1}); });
+             static_cast<Sprite*>(batch->children()[7].get())->setTexture(nullptr);
+         }},
+        {"many show another picture, one of them its texture again",
+         [&] {
+             each(3, 2, [](Sprite& sprite) { sprite.setTextureRect(makeRect(8, 8, 8, 8)); });
+             auto* bare = static_cast<Sprite*>(batch->children()[7].get());
+             bare->setTexture(texture);
+             bare->setTextureRect(makeRect(16, 16, 8, 8));
+         }},
+        {"one sprite shows another picture",
+         [&] { static_cast<Sprite*>(batch->children()[12].get())->setTextureRect(makeRect(40, 48, 8, 8)); }},
+        {"the batch is scaled while every sprite moves",
+         [&] {
+             batch->setScale(0.75f);
+             each(1, 0, [](Sprite& sprite) { sprite.setPosition(sprite.position() + Vec2{-1, 0}); });
+         }},
+        {"the layer above turns while every sprite changes z",
+         [&] {
+             batch->setScale(1);
+             layer->setRotation(10);
+             const std::vector<Ref<Node>> order = batch->children();
+             for (const auto& child : order)
+                 batch->reorderChild(child.get(), -child->localZOrder());
+         }},
     };
     for (const Change& change : changes) {
         change.apply();
         expectFrameMatchesFresh(change.name);
+    }
+}
+
+// The quads are bit for bit what the transforms give for any values: signed zeros, tiny and huge
+// positions, odd anchors, empty and negative sizes, under a parent that translates, scales or turns.
+TEST_F(DrawCacheTest, QuadsAreBitForBitWhatTheTransformsGiveOverManyValues) {
+    sprites[0]->removeAllChildren();
+    own->removeFromParent();
+    for (int i = 0; i < 28; ++i) {
+        auto sprite = batch->createSprite(makeRect(0, 0, 8, 8));
+        batch->addChild(sprite, i % 5 - 1);
+        sprites.push_back(sprite.get());
+    }
+    std::mt19937 random(10);
+    const float special[] = {0.0f,    -0.0f, 1.0f,  -1.0f,  0.5f,    1e-30f,
+                             -1e-30f, 3e7f,  -3e7f, 1e-45f, 100.25f, -7.75f};
+    auto pick = [&](float range) {
+        if (random() % 3 == 0)
+            return special[random() % std::size(special)];
+        return std::uniform_real_distribution<float>(-range, range)(random);
+    };
+    auto size = [&] {
+        const float sizes[] = {0.0f, -0.0f, 1e-3f, 16.0f, 33.3f, -4.0f, 1e6f};
+        return random() % 2 == 0 ? sizes[random() % std::size(sizes)]
+                                 : std::uniform_real_distribution<float>(0, 64)(random);
+    };
+    const float scales[] = {1.0f, 1.0f, 1.2f, 0.75f, 2.5f, 1e-20f};
+    for (int round = 0; round < 120; ++round) {
+        layer->setPosition(pick(1000), pick(1000));
+        batch->setPosition(pick(1000), pick(1000));
+        // A parent that translates and scales, now and then flips, blows sizes up or turns.
+        const float layerScales[] = {1.0f, 1.0f, 1.2f, 0.5f, -1.0f, 3e38f};
+        layer->setScaleX(layerScales[random() % std::size(layerScales)]);
+        layer->setScaleY(layerScales[random() % std::size(layerScales)]);
+        layer->setRotation(round % 11 == 5 ? -30.0f : 0.0f);
+        for (Sprite* sprite : sprites) {
+            if (sprite->parent() != batch.get())
+                continue;
+            sprite->setPosition(pick(500), pick(500));
+            sprite->setAnchorPoint(random() % 2 == 0 ? Vec2{0.5f, 0.5f} : Vec2{pick(2), pick(2)});
+            sprite->setTextureRect(makeRect(pick(64), pick(64), size(), size()));
+            sprite->setRotation(random() % 8 == 0 ? pick(360) : 0.0f);
+            sprite->setScaleX(random() % 8 == 0 ? pick(3) : scales[random() % std::size(scales)]);
+            sprite->setScaleY(random() % 8 == 0 ? pick(3) : scales[random() % std::size(scales)]);
+        }
+        expectFrameMatchesFresh("round " + std::to_string(round));
+        if (HasFailure())
+            break;
     }
 }
 

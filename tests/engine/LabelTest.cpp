@@ -13,6 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace engine;
 using testing_graphics::kTestFnt;
@@ -38,6 +42,20 @@ struct BitmapLabelFixture : ::testing::Test {
     Ref<LabelBMFont> label(std::string_view text, float width = 0,
                            TextAlignment alignment = TextAlignment::Left) {
         return LabelBMFont::create(text, "fonts/test.fnt", width, alignment, *textures);
+    }
+
+    TempFolder folder;
+    Ref<TextureCache> textures;
+};
+
+// A font with two smaller renditions in a temporary asset folder, on a 480 × 320 screen.
+struct BitmapLabelRenditions : ::testing::Test {
+    BitmapLabelRenditions() {
+        testing_graphics::writeFontWithRenditions(folder);
+        textures = make<TextureCache>();
+        textures->setAssetRoot(folder.path());
+        Director::instance().setFrameSize({480, 320});
+        Director::instance().setDesignResolution(480, 320);
     }
 
     TempFolder folder;
@@ -213,14 +231,8 @@ TEST_F(BitmapLabelFixture, AMissingPageStillMeasuresButDrawsNothing) {
 // A label shown small keeps the font's layout and only takes its glyph pictures from the rendition
 // made for that size: the same pens and baseline, each picture centred on the font's glyph, set on
 // whole screen pixels.
-TEST(BitmapLabelRenditions, ALabelShownSmallDrawsTheRenditionsPicturesAtTheFontsPlaces) {
-    TempFolder folder;
-    testing_graphics::writeFontWithRenditions(folder);
-    auto textures = make<TextureCache>();
-    textures->setAssetRoot(folder.path());
+TEST_F(BitmapLabelRenditions, ALabelShownSmallDrawsTheRenditionsPicturesAtTheFontsPlaces) {
     Director& director = Director::instance();
-    director.setFrameSize({480, 320});
-    director.setDesignResolution(480, 320);
     auto text = LabelBMFont::create("AB", "fonts/test.fnt", 0, TextAlignment::Left, *textures);
     ASSERT_NE(text->bitmapFont(), nullptr);
     const BitmapFont& font = *text->bitmapFont();
@@ -277,6 +289,75 @@ TEST(BitmapLabelRenditions, ALabelShownSmallDrawsTheRenditionsPicturesAtTheFonts
     draws = drawFrame(renderer, *text);
     ASSERT_EQ(draws.size(), 2u);
     EXPECT_EQ(draws[0].texture, font.smaller()[1].font->page(0));
+    director.purge();
+}
+
+// A label drawn again as it was hands the renderer the quads it made last time; every change
+// that moves, tints or re-letters it, or shows it at another size or on another screen, must
+// draw it anew. Checked against a label made afresh in the same state at each step.
+TEST_F(BitmapLabelRenditions, ALabelDrawnAgainDrawsWhatAFreshLabelInItsStateDraws) {
+    Director& director = Director::instance();
+    struct State {
+        std::string text = "AB";
+        Vec2 position{100.3f, 50};
+        float scale = 1;
+        Color3 color{255, 255, 255};
+        uint8_t opacity = 255;
+        Size frame{480, 320};
+    };
+    auto apply = [&](LabelBMFont& label, const State& state) {
+        label.setString(state.text);
+        label.setAnchorPoint({0, 0});
+        label.setPosition(state.position);
+        label.setScale(state.scale);
+        label.setColor(state.color);
+        label.setOpacity(state.opacity);
+    };
+    std::vector<std::pair<const char*, std::function<void(State&)>>> steps = {
+        {"unchanged", [](State&) {}},
+        {"unchanged again", [](State&) {}},
+        {"moved", [](State& s) { s.position.x += 0.5f; }},
+        {"tinted",
+         [](State& s) {
+             s.color = {10, 200, 30};
+         }},
+        {"faded", [](State& s) { s.opacity = 128; }},
+        {"re-lettered, as long", [](State& s) { s.text = "BA"; }},
+        {"longer", [](State& s) { s.text = "ABAB"; }},
+        {"shown small", [](State& s) { s.scale = 0.5f; }},
+        {"unchanged small", [](State&) {}},
+        {"a larger screen",
+         [](State& s) {
+             s.frame = {960, 640};
+         }},
+        {"unchanged there", [](State&) {}},
+        {"back to its size", [](State& s) { s.scale = 1; }},
+    };
+    auto kept = LabelBMFont::create("AB", "fonts/test.fnt", 0, TextAlignment::Left, *textures);
+    RecordingRenderer keptRenderer, freshRenderer;
+    State state;
+    for (const auto& [name, change] : steps) {
+        change(state);
+        director.setFrameSize(state.frame);
+        director.setDesignResolution(480, 320);
+        apply(*kept, state);
+        auto fresh = LabelBMFont::create(state.text, "fonts/test.fnt", 0, TextAlignment::Left, *textures);
+        apply(*fresh, state);
+        const auto keptDraws = drawFrame(keptRenderer, *kept);
+        const auto& freshDraws = drawFrame(freshRenderer, *fresh);
+        ASSERT_EQ(keptDraws.size(), freshDraws.size()) << name;
+        ASSERT_FALSE(keptDraws.empty()) << name;
+        for (size_t i = 0; i < keptDraws.size(); ++i) {
+            const Quad& a = keptDraws[i].quad;
+            const Quad& b = freshDraws[i].quad;
+            EXPECT_EQ(keptDraws[i].texture, freshDraws[i].texture) << name << " glyph " << i;
+            EXPECT_EQ(a.color, b.color) << name << " glyph " << i;
+            for (int c = 0; c < 4; ++c) {
+                EXPECT_EQ(a.corners[c], b.corners[c]) << name << " glyph " << i << " corner " << c;
+                EXPECT_EQ(a.texCoords[c], b.texCoords[c]) << name << " glyph " << i << " corner " << c;
+            }
+        }
+    }
     director.purge();
 }
 

@@ -41,3 +41,17 @@ TEST_F(TileElementTest, FrameAnchorRadiusAndDepthFollowTheScaleConstant) {
         EXPECT_FLOAT_EQ(raised->zSort(), 100 + 132 * k);
     }
 }
+
+// The depth keeps the frame's and the offset's values for the screen they were read under: an
+// element that outlives a change of configuration sorts by the new scale.
+TEST_F(TileElementTest, DepthFollowsAChangeOfScaleOfAnElementThatOutlivesIt) {
+    auto element = TGElement::createWithBatch<TileElement>(game(), engine::Rect{});
+    auto raised = TGElement::createWithBatch<RaisedElement>(game(), engine::Rect{});
+    element->setPosition(TGPointMath::makeX(10, 100, 0));
+    raised->setPosition(TGPointMath::makeX(10, 100, 0));
+    EXPECT_FLOAT_EQ(element->zSort(), 112);
+    EXPECT_FLOAT_EQ(raised->zSort(), 232);
+    startScene(3, 1280, 720);
+    EXPECT_FLOAT_EQ(element->zSort(), 124);
+    EXPECT_FLOAT_EQ(raised->zSort(), 364);
+}

@@ -1,5 +1,6 @@
 // The value store: one entry per key in first-write order, unboxing without kind checks.
 #include "framework/TGCloud.h"
+#include "framework/TGCloudEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -122,4 +123,54 @@ TEST(TGCloud, RepeatedReadsFollowRemovalsClearsAndReusedKeyText) {
     cloud->setBoolean("bool_test_read_first", true); // now at the place the old key had
     EXPECT_FLOAT_EQ(cloud->getNumber("number_test_read_bb"), 0);
     EXPECT_TRUE(cloud->getBoolean("bool_test_read_first"));
+}
+
+// An entry keeps the position of its key: it must follow the key when an earlier key goes (the
+// position then holds the next key), when the key itself goes or comes back, and when the store
+// is emptied and another key takes the position; writes by key or through the dictionary itself
+// are seen at once, and a write through the entry is the same as one by key.
+TEST(TGCloud, EntriesFollowTheirKeyThroughEveryChangeOfTheStore) {
+    TGCloud* cloud = TGCloud::instance();
+    static constexpr const char* kKey = "number_test_entry";
+    static TGCloudEntry entry(kKey);
+    EXPECT_FLOAT_EQ(cloud->getNumber(entry), 0); // absent
+    EXPECT_FALSE(cloud->getBoolean(entry));
+
+    cloud->setNumber("number_test_entry_before", 1);
+    cloud->setNumber(kKey, 2);
+    cloud->setNumber("number_test_entry_after", 3);
+    EXPECT_FLOAT_EQ(cloud->getNumber(entry), 2);
+    EXPECT_TRUE(cloud->getBoolean(entry));
+
+    cloud->removeObject("number_test_entry_before"); // the entry's old place now holds its key's successor
+    EXPECT_FLOAT_EQ(cloud->getNumber(entry), 2);
+    cloud->setNumber(entry, 5);
+    EXPECT_FLOAT_EQ(cloud->getNumber(kKey), 5);
+    EXPECT_FLOAT_EQ(cloud->getNumber("number_test_entry_after"), 3);
+    cloud->getFullDict()->set(kKey, engine::Value(6.0f));
+    EXPECT_FLOAT_EQ(cloud->getNumber(entry), 6);
+    cloud->setBoolean(kKey, false);
+    EXPECT_FLOAT_EQ(cloud->getNumber(entry), 0);
+
+    cloud->removeObject(kKey);
+    EXPECT_FLOAT_EQ(cloud->getNumber(entry), 0);
+    const size_t size = cloud->getFullDict()->size();
+    cloud->setNumber(entry, 7); // comes back, last in the order
+    EXPECT_EQ(cloud->getFullDict()->size(), size + 1);
+    EXPECT_EQ(cloud->getFullDict()->entries().back().first, kKey);
+    EXPECT_FLOAT_EQ(cloud->getNumber(kKey), 7);
+
+    TGCloud::resetForTesting();
+    EXPECT_FLOAT_EQ(cloud->getNumber(entry), 0);
+    cloud->setNumber("number_test_entry_first", 9); // at the place the entry's key had
+    EXPECT_FLOAT_EQ(cloud->getNumber(entry), 0);
+    cloud->setNumber(kKey, 4);
+    EXPECT_FLOAT_EQ(cloud->getNumber(entry), 4);
+
+    // The shared entries read the game's own keys.
+    cloud->setBoolean(CloudKey::BOOL_PAUSED, true);
+    EXPECT_TRUE(cloud->getBoolean(CloudEntry::BOOL_PAUSED));
+    cloud->setBoolean(CloudKey::BOOL_PAUSED, false);
+    EXPECT_FALSE(cloud->getBoolean(CloudEntry::BOOL_PAUSED));
+    TGCloud::resetForTesting();
 }

@@ -12,6 +12,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -537,4 +538,291 @@ TEST_F(TGSceneTest, ElementsAreDrawnWhereTheCameraShowsThemInDepthOrder) {
     EXPECT_EQ(corners(renderer.draws()[0].quad), engine::makeRect(90, 254, 16, 16));
     EXPECT_EQ(corners(renderer.draws()[1].quad), engine::makeRect(90, 104, 16, 16));
     engine::Director::instance().setRenderer(nullptr);
+}
+
+// What a frame leaves alone when nothing changed must come out as if everything had been placed
+// and keyed again: the cases below change one input each through the paths the game uses.
+namespace {
+
+// Moves another element from inside its own step, as an event handler would.
+class PushingElement : public TGElement {
+public:
+    using TGElement::TGElement;
+    void update(float dt) override {
+        TGElement::update(dt);
+        if (target)
+            target->setPosition(to);
+        target = nullptr;
+    }
+    TGElement* target = nullptr;
+    TGPoint to{};
+};
+
+// The screen position base placement gives a world position with the scene's camera.
+engine::Vec2 screenOf(const TGPoint& p, const TGPoint& camera) {
+    return {p.x - camera.x + ConstantsApp::_screenCenter.x,
+            ConstantsApp::_screenSize.height - (p.y + p.z - camera.y + ConstantsApp::_screenCenter.y)};
+}
+
+class SortedSceneTest : public SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        scene = runScene<ProbeScene>();
+        batch = sheet();
+        batch->setSortResolution(1000);
+        batch->setSortExtent(320);
+        scene->addChild(batch);
+    }
+
+    template <typename T = TGElement>
+    Ref<T> add(float x, float y) {
+        auto element = engine::make<T>(batch.get(), engine::makeRect(0, 0, 8, 8));
+        element->setPosition(TGPointMath::makeX(x, y, 0));
+        scene->addElement(element, 0);
+        return element;
+    }
+    std::vector<engine::Node*> drawOrder() const {
+        std::vector<engine::Node*> order;
+        for (const auto& child : batch->children())
+            order.push_back(child.get());
+        return order;
+    }
+
+    Ref<ProbeScene> scene;
+    Ref<TGSpriteBatch> batch;
+};
+
+} // namespace
+
+// The loop steps last to first: an element pushed by one stepped before it is placed in its own
+// turn that frame; one pushed after its turn is placed the next frame, as it always was. Both are
+// keyed again by the depth pass of that same frame.
+TEST_F(SortedSceneTest, AnElementMovedDuringAnotherOnesStepIsKeyedThatFrameAndPlacedInItsTurn) {
+    struct Case {
+        bool pushedBeforeItsTurn;
+    };
+    for (Case c : {Case{true}, Case{false}}) {
+        SCOPED_TRACE(c.pushedBeforeItsTurn);
+        while (!scene->elements().empty())
+            scene->removeElementAtIndex(0);
+        Ref<TGElement> pushed;
+        Ref<PushingElement> pusher;
+        if (c.pushedBeforeItsTurn) {
+            pushed = add(10, 20);
+            pusher = add<PushingElement>(50, 100);
+        } else {
+            pusher = add<PushingElement>(50, 100);
+            pushed = add(10, 20);
+        }
+        frames(2);
+        const engine::Vec2 before = pushed->sprite()->position();
+
+        pusher->target = pushed.get();
+        pusher->to = TGPointMath::makeX(30, 300, 0);
+        frames(1);
+        EXPECT_EQ(pushed->sprite()->localZOrder(), 937);
+        EXPECT_EQ(drawOrder().back(), pushed->sprite());
+        const engine::Vec2 moved = screenOf(pushed->position(), scene->camera);
+        EXPECT_EQ(pushed->sprite()->position(), c.pushedBeforeItsTurn ? moved : before);
+        frames(1);
+        EXPECT_EQ(pushed->sprite()->position(), moved);
+    }
+}
+
+// Whatever moves an element's sprite or container node behind its back (a shake, a show's own
+// placement) is put back by the next placement, as every frame did before.
+TEST_F(SortedSceneTest, ANodeMovedDirectlyIsPutBackByTheNextFrame) {
+    auto element = add(40, 60);
+    frames(1);
+    const engine::Vec2 placed = element->sprite()->position();
+    ASSERT_EQ(placed, screenOf(element->position(), scene->camera));
+
+    element->sprite()->setPosition({1, 2});
+    frames(1);
+    EXPECT_EQ(element->sprite()->position(), placed);
+
+    // Rotation, scale and colour are the element's own business and stay as set.
+    element->sprite()->setPosition({3, 4});
+    element->sprite()->setRotation(30);
+    frames(1);
+    EXPECT_EQ(element->sprite()->position(), placed);
+    EXPECT_EQ(element->sprite()->rotation(), 30);
+}
+
+// A tween owns the sprite's place while it runs; at its end the element takes the sprite's
+// position as its own and is placed from it from then on.
+TEST_F(SortedSceneTest, ATweensEndHandsThePlaceBackToTheElement) {
+    auto element = add(100, 160);
+    frames(1);
+    const engine::Vec2 start = element->sprite()->position();
+    element->tween(engine::MoveBy::create(0.05f, {20, -30}));
+    frames(1);
+    EXPECT_TRUE(element->isTweening());
+    EXPECT_NE(element->sprite()->position(), start);
+    for (int i = 0; i < 10 && element->isTweening(); ++i)
+        frames(1);
+    ASSERT_FALSE(element->isTweening());
+    // The sprite's end, in screen points, is the element's position from then on.
+    EXPECT_EQ(element->position().x, start.x + 20);
+    EXPECT_EQ(element->position().y, start.y - 30);
+    frames(1);
+    EXPECT_EQ(element->sprite()->position(), screenOf(element->position(), scene->camera));
+    EXPECT_EQ(element->sprite()->localZOrder(), static_cast<int>(std::floor((start.y - 30) / 320 * 1000)));
+}
+
+// A pan moves every picture that follows the camera, even though none of the elements moved;
+// elements that keep to the screen stay. Turning that off places them at once, also under the
+// camera they were last placed with.
+TEST_F(SortedSceneTest, ACameraPanPlacesEveryElementThatFollowsTheCamera) {
+    const TGPoint start = TGPointMath::makeX(scene->camera.x + 25, scene->camera.y - 40, 0);
+    scene->camera = start;
+    std::vector<Ref<TGElement>> world;
+    for (int i = 0; i < 6; ++i)
+        world.push_back(add(20.0f * i, 15.0f * i));
+    auto screenFixed = add(200, 100);
+    screenFixed->setMovesWithCamera(true);
+    frames(2);
+    const engine::Vec2 fixedAt = screenFixed->sprite()->position();
+
+    scene->camera = TGPointMath::makeX(start.x - 35, start.y + 45, 0);
+    frames(1);
+    for (const auto& element : world)
+        EXPECT_EQ(element->sprite()->position(), screenOf(element->position(), scene->camera));
+    EXPECT_EQ(screenFixed->sprite()->position(), fixedAt);
+
+    scene->camera = start;
+    frames(1);
+    screenFixed->setMovesWithCamera(false);
+    frames(1);
+    EXPECT_NE(screenFixed->sprite()->position(), fixedAt);
+    EXPECT_EQ(screenFixed->sprite()->position(), screenOf(screenFixed->position(), scene->camera));
+    for (const auto& element : world)
+        EXPECT_EQ(element->sprite()->position(), screenOf(element->position(), scene->camera));
+}
+
+// Equal depths draw in the order their sprites were last re-keyed, in element order within a
+// frame; elements whose key was not made again keep their place among them.
+TEST_F(SortedSceneTest, EqualDepthsKeepTheirOrderWhenOnlySomeElementsAreKeyedAgain) {
+    auto a = add(0, 100);
+    auto b = add(0, 200);
+    auto c = add(0, 100);
+    auto d = add(0, 250);
+    frames(1);
+    // a and c share a depth; a came first.
+    EXPECT_EQ(drawOrder(), (std::vector<engine::Node*>{a->sprite(), c->sprite(), b->sprite(), d->sprite()}));
+
+    // d and b come to a's and c's depth in one frame: in element order, b before d, after the two.
+    d->setPosition(TGPointMath::makeX(0, 100, 0));
+    b->setPosition(TGPointMath::makeX(5, 100.1f, 0));
+    frames(1);
+    EXPECT_EQ(drawOrder(), (std::vector<engine::Node*>{a->sprite(), c->sprite(), b->sprite(), d->sprite()}));
+
+    // a leaves and comes back a frame later: it is now the last of the four. c moves within its
+    // depth: the same key, so nothing is reordered.
+    a->setPosition(TGPointMath::makeX(0, 10, 0));
+    c->setPosition(TGPointMath::makeX(9, 100.05f, 0));
+    frames(1);
+    a->setPosition(TGPointMath::makeX(0, 100, 0));
+    const uint64_t reorders = scene->depthSortReorders();
+    frames(1);
+    EXPECT_EQ(scene->depthSortReorders(), reorders + 1);
+    EXPECT_EQ(drawOrder(), (std::vector<engine::Node*>{c->sprite(), b->sprite(), d->sprite(), a->sprite()}));
+
+    // A z set by someone else is put back to the key, which sends that sprite last as well.
+    batch->reorderChild(c->sprite(), 5);
+    frames(1);
+    EXPECT_EQ(c->sprite()->localZOrder(), 312);
+    EXPECT_EQ(drawOrder(), (std::vector<engine::Node*>{b->sprite(), d->sprite(), a->sprite(), c->sprite()}));
+}
+
+// Keys are made from more than the position: the sort offset, the batch's sort settings, the
+// screen's scale (a tile's lift), and for an override whatever it says changed.
+TEST_F(SortedSceneTest, EverythingAKeyIsMadeFromMakesItAgain) {
+    class Raised : public TGElement {
+    public:
+        using TGElement::TGElement;
+        float zSort() const override { return position().y + raise; }
+        void setRaise(float value) {
+            raise = value;
+            _depthChanged();
+        }
+        float raise = 0;
+    };
+    auto plain = add(0, 160);
+    auto raised = add<Raised>(0, 160);
+    frames(1);
+    ASSERT_EQ(plain->sprite()->localZOrder(), 500);
+    ASSERT_EQ(raised->sprite()->localZOrder(), 500);
+
+    plain->setSortOffset(32);
+    raised->setRaise(-32);
+    frames(1);
+    EXPECT_EQ(plain->sprite()->localZOrder(), 600);
+    EXPECT_EQ(raised->sprite()->localZOrder(), 400);
+
+    batch->setSortResolution(2000);
+    frames(1);
+    EXPECT_EQ(plain->sprite()->localZOrder(), 1200);
+    EXPECT_EQ(raised->sprite()->localZOrder(), 800);
+    batch->setSortExtent(0);
+    batch->reorderChild(plain->sprite(), 3);
+    frames(1);
+    EXPECT_EQ(plain->sprite()->localZOrder(), 3);
+    batch->setSortExtent(320);
+    frames(1);
+    EXPECT_EQ(plain->sprite()->localZOrder(), 1200);
+
+    // A batch taking another sorted layer leaves the element's z alone from then on.
+    batch->setLayer(4);
+    batch->reorderChild(raised->sprite(), 9);
+    frames(1);
+    EXPECT_EQ(raised->sprite()->localZOrder(), 9);
+}
+
+// A change of the screen (another configuration and size) places every element anew.
+TEST_F(SortedSceneTest, AnotherScreenPlacesEveryElementAgain) {
+    auto element = add(100, 50);
+    frames(1);
+    ASSERT_EQ(element->sprite()->position(), screenOf(element->position(), scene->camera));
+    const engine::Size size = ConstantsApp::_screenSize;
+    const engine::Vec2 centre = ConstantsApp::_screenCenter;
+    ConstantsApp::_screenSize = {size.width, size.height + 40};
+    ConstantsApp::_screenCenter = {centre.x + 10, centre.y + 20};
+    frames(1);
+    EXPECT_EQ(element->sprite()->position(), screenOf(element->position(), scene->camera));
+    ConstantsApp::_screenSize = size;
+    ConstantsApp::_screenCenter = centre;
+    frames(1);
+    EXPECT_EQ(element->sprite()->position(), screenOf(element->position(), scene->camera));
+}
+
+// The loop holds no reference of its own on the element it steps; an element that takes itself
+// out of the scene (the scene holding its last reference) must still finish its step and render.
+TEST_F(SortedSceneTest, AnElementThatRemovesItselfLivesUntilItsStepEnds) {
+    class Leaving : public TGElement {
+    public:
+        Leaving(TGSpriteBatch* batch, TGScene* scene, int* destroyed)
+            : TGElement(batch, engine::makeRect(0, 0, 8, 8)), _scene(scene), _destroyed(destroyed) {}
+        ~Leaving() override { ++*_destroyed; }
+        void update(float dt) override {
+            _scene->removeElement(this);
+            // Still alive: its own step goes on after the removal.
+            setPosition(TGPointMath::makeX(1, 2, 0));
+            TGElement::update(dt);
+        }
+
+    private:
+        TGScene* _scene;
+        int* _destroyed;
+    };
+    int destroyed = 0;
+    auto stays = add(0, 10);
+    scene->addElement(engine::make<Leaving>(batch.get(), scene.get(), &destroyed), 0);
+    scene->addElement(engine::make<Leaving>(batch.get(), scene.get(), &destroyed), 0);
+    frames(1);
+    EXPECT_EQ(destroyed, 2);
+    ASSERT_EQ(scene->elements().size(), 1u);
+    EXPECT_EQ(scene->elements()[0].get(), stays.get());
+    EXPECT_EQ(batch->children().size(), 1u);
 }

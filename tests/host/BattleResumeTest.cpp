@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -92,10 +94,68 @@ TEST(BattleResume, ItemsAndCoinsOnTheMapComeBackInANewProcessWithEveryStoredFiel
     }
     EXPECT_TRUE(cooling && readyWithLength);
 
-    const std::string log = run("--touches " + kScripts + "resume-background.txt --battle 9", folder.path());
+    // On the screen it was stored on (another screen's map moves the places: below).
+    const std::string log =
+        run("--touches " + kScripts + "resume-background.txt --battle 9 --size 480x320", folder.path());
     EXPECT_NE(log.find("Loaded State: 4"), std::string::npos);
     EXPECT_EQ(log.find("skipped"), std::string::npos) << log;
     expectStoredAgainAsItWas(before, readStore(folder.path()));
+}
+
+// A battle stored on a small screen and resumed on a large one (a phone's battle continued on a
+// tablet, a window started again at another size) has its creatures, items and coins at the same
+// places of the large screen's map, which is bigger: none stays at its small-screen point. Stored
+// there and resumed on the small screen again, every record reads as it was first stored.
+TEST(BattleResume, ABattleResumedOnAScreenOfAnotherSizeKeepsItsPlacesOnThatScreensMap) {
+    testfiles::TemporaryFolder folder("resume-sizes");
+    const Stored before = storeItemsAndCoins(folder.path());
+    ASSERT_GE(count(before, "weapons"), 2);
+    ASSERT_GE(count(before, "drops"), 2);
+    ASSERT_GE(count(before, "enemies"), 2);
+
+    const std::string resume = "--touches " + kScripts + "resume-background.txt --battle 9 --size ";
+    std::string log = run(resume + "1280x720", folder.path());
+    EXPECT_NE(log.find("moved onto this screen's map"), std::string::npos) << log;
+    EXPECT_EQ(log.find("skipped"), std::string::npos) << log;
+    const Stored large = readStore(folder.path());
+    EXPECT_EQ(large.wave, before.wave);
+    EXPECT_EQ(large.health, before.health);
+    EXPECT_EQ(large.arrays.size(), before.arrays.size());
+    // The place of a record: creatures and items at fields 7-9, drops at 2-4.
+    auto place = [](const std::string& key, const std::string& record) {
+        std::vector<std::string_view> fields = SaveData::splitFields(record);
+        size_t at = key.starts_with("drops") ? 2 : 7;
+        return std::pair{std::stof(std::string(fields.at(at))), std::stof(std::string(fields.at(at + 1)))};
+    };
+    for (const auto& [key, record] : before.arrays) {
+        if (!(key.starts_with("enemies") || key.starts_with("weapons") || key.starts_with("drops")) ||
+            key == "enemies" || key == "weapons" || key == "drops")
+            continue;
+        SCOPED_TRACE(key);
+        const auto [smallX, smallY] = place(key, record);
+        const auto [largeX, largeY] = place(key, large.arrays.at(key));
+        // The small screen's stage is 960 x 640 points around (480, 320), the large one's
+        // 2560 x 1440 around (1280, 720): a place keeps its side of the centre, farther out.
+        EXPECT_TRUE(largeX >= 0 && largeX <= 2560 && largeY >= 0 && largeY <= 1440)
+            << largeX << ", " << largeY;
+        EXPECT_GT(std::abs(largeX - 1280), std::abs(smallX - 480) * 2) << smallX << " became " << largeX;
+        EXPECT_EQ(largeX > 1280, smallX > 480);
+        EXPECT_EQ(largeY > 720, smallY > 320);
+    }
+
+    log = run(resume + "480x320", folder.path());
+    EXPECT_NE(log.find("moved onto this screen's map"), std::string::npos) << log;
+    const Stored back = readStore(folder.path());
+    ASSERT_EQ(back.arrays.size(), before.arrays.size());
+    for (const auto& [key, record] : before.arrays) {
+        SCOPED_TRACE(key);
+        std::vector<std::string_view> was = SaveData::splitFields(record);
+        std::vector<std::string_view> is = SaveData::splitFields(back.arrays.at(key));
+        ASSERT_EQ(is.size(), was.size()) << back.arrays.at(key);
+        for (size_t i = 0; i < was.size(); ++i)
+            EXPECT_NEAR(std::stof(std::string(is[i])), std::stof(std::string(was[i])), 0.01f)
+                << "field " << i << " of " << back.arrays.at(key) << " first stored as " << record;
+    }
 }
 
 TEST(BattleResume, YesToTheContinueQuestionResumesTheBattleWhereItStopped) {

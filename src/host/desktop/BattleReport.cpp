@@ -7,6 +7,7 @@
 #include "engine/Director.h"
 #include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
+#include "framework/TGCloudEntries.h"
 #include "framework/TGCloudKeys.h"
 #include "framework/TGScene.h"
 #include "world/AppWorld.h"
@@ -99,7 +100,7 @@ void BattleReport::observe(int framesRun) {
     _frames = framesRun;
     engine::Director& director = engine::Director::instance();
     _gameSeconds = director.totalTime();
-    _scene = _sceneName(director.runningScene());
+    _observeScreen(director.runningScene());
     AppWorld* world = AppWorld::fromScene(director.runningScene());
     if (!world)
         return;
@@ -108,9 +109,9 @@ void BattleReport::observe(int framesRun) {
     _poi = world->poi();
     _mode = world->mode();
     _state = world->gameState();
-    _wave = store->getNumber(CloudKey::NUMBER_GAME_WAVE);
+    _wave = store->getNumber(CloudEntry::NUMBER_GAME_WAVE);
     _waves = world->waves().size();
-    _health = store->getNumber(CloudKey::NUMBER_GAME_HEALTH);
+    _health = store->getNumber(CloudEntry::NUMBER_GAME_HEALTH);
     _spawned = world->enemiesSpawned();
     _killed = world->enemiesKilled();
     // Items and coins: the battle lists every item built; a new entry was built in this frame.
@@ -118,7 +119,7 @@ void BattleReport::observe(int framesRun) {
         const AppWorld::ItemBuilt& item = world->itemsBuilt()[i];
         _itemsBuilt.push_back({item.weapon, item.quadrant, item.lane, item.tile, framesRun - 1});
     }
-    _coins = store->getNumber(CloudKey::NUMBER_GAME_COINS_COLLECTED);
+    _coins = store->getNumber(CloudEntry::NUMBER_GAME_COINS_COLLECTED);
     if (world->result().grade >= 0)
         _result = world->result();
     // The fight is over once the scene leaves it; won when the waves have run out.
@@ -144,20 +145,40 @@ void BattleReport::observe(int framesRun) {
     }
 }
 
-std::string BattleReport::_sceneName(engine::Scene* scene) {
-    if (!scene)
-        return "";
-    for (const auto& child : scene->children()) {
-        if (!dynamic_cast<TGScene*>(child.get()))
-            continue;
-        const engine::Node& node = *child;
-        int status = 0;
-        char* demangled = abi::__cxa_demangle(typeid(node).name(), nullptr, nullptr, &status);
-        std::string name = status == 0 && demangled ? demangled : typeid(node).name();
-        std::free(demangled);
-        return name;
+void BattleReport::_observeScreen(engine::Scene* scene) {
+    // The screen is nearly always the scene's first child: a first child of the screen's type is
+    // the screen again.
+    if (_screenFirst && scene && !scene->children().empty()) {
+        const engine::Node& first = *scene->children().front();
+        if (typeid(first) == *_screenType)
+            return;
     }
-    return "";
+    const engine::Node* screen = _screenOf(scene);
+    const std::type_info* type = screen ? &typeid(*screen) : nullptr;
+    _screenFirst = screen && scene->children().front().get() == screen;
+    if (type != _screenType) {
+        _screenType = type;
+        _scene = _screenName(screen);
+    }
+}
+
+const engine::Node* BattleReport::_screenOf(engine::Scene* scene) {
+    if (!scene)
+        return nullptr;
+    for (const auto& child : scene->children())
+        if (dynamic_cast<TGScene*>(child.get()))
+            return child.get();
+    return nullptr;
+}
+
+std::string BattleReport::_screenName(const engine::Node* screen) {
+    if (!screen)
+        return "";
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(typeid(*screen).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : typeid(*screen).name();
+    std::free(demangled);
+    return name;
 }
 
 std::string BattleReport::document() const {

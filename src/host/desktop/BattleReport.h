@@ -14,6 +14,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 class BattleReport {
@@ -50,14 +51,20 @@ private:
 
     void _onLogLine(const std::string& line);
 
-    // The class name of the scene on screen at the last observation ("SceneMenu").
-    static std::string _sceneName(engine::Scene* scene);
+    // Keeps the class name of the screen on show.
+    void _observeScreen(engine::Scene* scene);
+    // The screen a scene shows (its first TGScene child), or null.
+    static const engine::Node* _screenOf(engine::Scene* scene);
+    // Its class name ("SceneMenu"), or "" without one.
+    static std::string _screenName(const engine::Node* screen);
     // The document's text; releases root.
     static std::string _dump(json_t* root);
 
     int _poi;
     bool _battle;
-    std::string _scene;
+    std::string _scene;                          // the class name of the screen at the last observation
+    const std::type_info* _screenType = nullptr; // its type
+    bool _screenFirst = false;                   // it was the scene's first child
     std::optional<uint64_t> _seed;
     bool _traceCamera;
     engine::LogSink _previousSink;
