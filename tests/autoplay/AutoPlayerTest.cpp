@@ -384,6 +384,10 @@ struct SummonCase {
     int poi = 4; // story 4's bar has items that hurt; challenge 5's only sneezing powder
 };
 
+void PrintTo(const SummonCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class AutoPlayerSummonTest : public AutoPlayerTest, public ::testing::WithParamInterface<SummonCase> {};
 
 // The summon hurts the player's own items too: over them it waits until they no longer hold, a
