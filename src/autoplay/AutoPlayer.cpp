@@ -564,6 +564,14 @@ bool AutoPlayer::_choosePlacement(const AppWorld& world, int& slot, TileDef*& ti
     if (damageSlot < 0 && !anyBlocker)
         return false;
     const bool holdOnly = holdsOnly(world);
+    // An item that hits around it from the next lane catches a walker only in passing; a lane is
+    // served by it only when the bar has nothing that hits down a lane, else it gets its own. A
+    // battle lost that way is tried the other way next time, as a player tries something else.
+    const bool aroundServes =
+        _attempts % 2 == 1 || std::all_of(world.itemSlots().begin(), world.itemSlots().end(), [](int weapon) {
+            return weapon < 0 || !placeable(weapon) || weapon == WEAPON_CHERRY_BOMBS ||
+                   roleOf(weapon) != Role::Damage || hitsAround(weapon);
+        });
     const int holdFrom = holdOnly ? kHoldTile : 0;
     const Danger danger = dangers(world)[static_cast<size_t>(current)];
     // The items on each lane of this quadrant, by tile (a builder on the way counts).
@@ -669,11 +677,12 @@ bool AutoPlayer::_choosePlacement(const AppWorld& world, int& slot, TileDef*& ti
             if (front < 0)
                 break;
             // The damage item nearest the creature ahead of it (its own lane's, or one that hits
-            // around it from the next lane); whether a blocker stands between.
+            // around it from the next lane where that serves); whether a blocker stands between.
             int damage = -1;
             for (int index = front + 1; index <= last && damage < 0; ++index)
-                if (at(lane, index) == Lane || at(lane, index) == Area || at(lane - 1, index) == Area ||
-                    at(lane + 1, index) == Area)
+                if (at(lane, index) == Lane || at(lane, index) == Area ||
+                    ((pass == 1 || aroundServes) &&
+                     (at(lane - 1, index) == Area || at(lane + 1, index) == Area)))
                     damage = index;
             bool blocked = false;
             for (int index = front + 1; index <= (damage < 0 ? last : damage - 1); ++index)

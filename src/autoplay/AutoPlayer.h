@@ -10,16 +10,17 @@
 // - Go where the danger is: the overview shows every creature, so the quadrant whose creature
 //   stands nearest the building is watched (the magnifying glass, then a tap on the quadrant);
 //   the quadrant in view is left only for one whose front creature is further along.
-// - Place by role, on the lanes creatures walk in view, the lane whose creature is furthest
-//   along first: a damage item behind (nearer the building, far enough ahead of the creature for
-//   the builder to get there), a blocker right in front of it, more damage behind that once
-//   every such lane has both. An item that hits all around (the orb) stands between two walked
-//   lanes and serves both. Before more damage goes behind, every other lane of a quadrant
-//   creatures have come into gets a damage item, so that the next ones meet it wherever they
-//   enter. With nothing in the bar that hurts down a lane (fences and bombs, traps alone),
-//   blockers hold the creatures back: one before every lane of the quadrant, from the third
-//   tile on, then a second row behind the first; traps and sneezing powder, which wait for
-//   whoever walks into them, even before any creature has come.
+// - Place by role, on the lanes creatures walk in view, the lane whose creature is furthest along
+//   first: a damage item behind (nearer the building, far enough ahead of the creature for the
+//   builder to get there), a blocker right in front of it, more damage behind that once every such
+//   lane has both. An item that hits all around (the orb) stands between two walked lanes; it serves
+//   both only when nothing in the bar hits down a lane (a walker passes it by quickly), else each
+//   lane gets its own as well; a campaign point lost one way is played the other way next time.
+//   Before more damage goes behind, every other lane of a quadrant creatures have come into gets a
+//   damage item, so that the next ones meet it wherever they enter. With nothing in the bar that
+//   hurts down a lane (fences and bombs, traps alone), blockers hold the creatures back: one before
+//   every lane of the quadrant, from the third tile on, then a second row behind the first; traps
+//   and sneezing powder, which wait for whoever walks into them, even before any creature has come.
 // - Spend a bomb on the tile where it catches the most creatures when it goes off (the
 //   builder's walk, the build and the fuse later: one held at an item stays, one walking goes
 //   on at its pace to the next item), not counting those a bomb already waits for; a bomb with

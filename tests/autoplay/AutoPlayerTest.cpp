@@ -175,6 +175,65 @@ TEST_F(AutoPlayerTest, CoversTheOtherLanesOfTheQuadrantBeforeStackingDamageOnThe
     }
 }
 
+// An orb on the next lane catches a walker only in passing: with a bar that hits down a lane
+// (challenge 9: flashlights, orbs, a fence) the walked lane gets a damage item of its own first;
+// with orbs alone (challenge 1) the orb beside it serves it, and the first new orb opens the lanes
+// no orb reaches yet.
+struct NeighbourCase {
+    const char* name;
+    int poi;
+    bool ownLaneFirst;
+};
+
+void PrintTo(const NeighbourCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class AutoPlayerNeighbourTest : public AutoPlayerTest, public ::testing::WithParamInterface<NeighbourCase> {};
+
+TEST_P(AutoPlayerNeighbourTest, AnOrbOnTheNextLaneServesAWalkedLaneOnlyWhenNothingHitsDownALane) {
+    const NeighbourCase& c = GetParam();
+    ASSERT_TRUE(playToFight(c.poi));
+    const int quadrant = world->currentQuadrant();
+    ASSERT_NE(world->_addWeaponOfType(WEAPON_ORB, tileAt(quadrant, 1, 6)), nullptr);
+    world->_addEnemyOfType(ENEMY_MOANER, tileAt(quadrant, 0, 2));
+    // The first tile a builder is sent to (the builders walk at their own pace, so the order
+    // items are finished in is not the order they were chosen in).
+    TileDef* first = nullptr;
+    play(30 * 60, [&] {
+        for (int lane = 0; lane < 5 && !first; ++lane)
+            for (int index = 2; index <= 7 && !first; ++index)
+                if (TileDef* tile = tileAt(quadrant, lane, index);
+                    (tile->reserved() || tile->occupied()) && !(lane == 1 && index == 6))
+                    first = tile;
+        return first != nullptr;
+    });
+    ASSERT_NE(first, nullptr);
+    if (c.ownLaneFirst)
+        EXPECT_EQ(first->lane(), 0) << "tile " << first->tileIndex();
+    else
+        EXPECT_GE(first->lane(), 3) << "the lanes the orb on lane 1 does not reach; tile "
+                                    << first->tileIndex();
+    // What went up there: a damage item.
+    auto builtThere = [&]() -> const AppWorld::ItemBuilt* {
+        for (const AppWorld::ItemBuilt& item : world->itemsBuilt())
+            if (item.quadrant == quadrant && item.lane == first->lane() && item.tile == first->tileIndex())
+                return &item;
+        return nullptr;
+    };
+    play(20 * 60, [&] { return builtThere() != nullptr; });
+    ASSERT_NE(builtThere(), nullptr);
+    EXPECT_EQ(AutoPlayer::roleOf(builtThere()->weapon), AutoPlayer::Role::Damage)
+        << "weapon " << builtThere()->weapon;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bars, AutoPlayerNeighbourTest,
+                         ::testing::Values(NeighbourCase{"FlashlightsOrbsAndAFence", 9, true},
+                                           NeighbourCase{"OrbsAlone", 1, false}),
+                         [](const ::testing::TestParamInfo<NeighbourCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // Challenge 3's item bar (cherry bombs with a long cooldown, fences): a bomb is kept for a crowd
 // or for a creature about to reach the building, and goes where its blast takes them all.
 struct BombCase {
@@ -324,6 +383,10 @@ struct SummonCase {
     bool summons;
     int poi = 4; // story 4's bar has items that hurt; challenge 5's only sneezing powder
 };
+
+void PrintTo(const SummonCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class AutoPlayerSummonTest : public AutoPlayerTest, public ::testing::WithParamInterface<SummonCase> {};
 

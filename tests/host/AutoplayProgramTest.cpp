@@ -5,12 +5,14 @@
 #include "ParsedJson.h"
 #include "TestFiles.h"
 
+#include "definitions/WeaponDef.h"
 #include "host/desktop/DesktopOptions.h"
 
 #include <gtest/gtest.h>
 #include <jansson.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -32,6 +34,27 @@ std::vector<int> statesOf(const Json& report) {
         states.push_back(static_cast<int>(json_integer_value(json_object_get(entry, "state"))));
     }
     return states;
+}
+
+// The items a battle built, as (weapon, quadrant, lane, tile) in order, and whether they hold an
+// item that hits all around it and one that hits down a lane.
+struct Built {
+    std::vector<std::array<long long, 4>> items;
+    bool around = false, downALane = false;
+};
+
+Built builtBy(const Json& report) {
+    Built built;
+    size_t i;
+    json_t* entry;
+    json_array_foreach(report["itemsBuilt"], i, entry) {
+        auto field = [&](const char* key) { return json_integer_value(json_object_get(entry, key)); };
+        const long long weapon = field("weapon");
+        built.items.push_back({weapon, field("quadrant"), field("lane"), field("tile")});
+        built.around = built.around || weapon == WEAPON_ORB || weapon == WEAPON_FIZZY_SODA;
+        built.downALane = built.downALane || weapon == WEAPON_WHOOPIE_CUSHION || weapon == WEAPON_FLASHLIGHT;
+    }
+    return built;
 }
 
 std::vector<std::string> digestLines(const std::string& errors) {
@@ -227,6 +250,8 @@ TEST(AutoplayProgram, TheCampaignGoesFromTheMenuThroughTheMapInOrderAndSaysWhere
     std::vector<int> won;
     std::map<long long, int> lostFirst, lostAgain;
     long long previous = 0, lastInMapOrder = -1;
+    bool previousLost = false;
+    Built previousBuilt;
     for (size_t i = 0; i + 1 < documents.size(); ++i) {
         Json battle(documents[i]);
         ASSERT_TRUE(battle.root) << battle.problem;
@@ -243,6 +268,13 @@ TEST(AutoplayProgram, TheCampaignGoesFromTheMenuThroughTheMapInOrderAndSaysWhere
         }
         if (lastInMapOrder >= 0)
             EXPECT_EQ(lostFirst[poi], 3) << "only a point passed over is played again: " << poi;
+        // A point lost with an orb beside items that hit down a lane is tried the other way the
+        // next time (the other lanes served by the orb or not), not played again move for move.
+        const Built built = builtBy(battle);
+        if (i > 0 && poi == previous && previousLost && previousBuilt.around && previousBuilt.downALane)
+            EXPECT_NE(built.items, previousBuilt.items) << "point " << poi << " played again the same way";
+        previousBuilt = built;
+        previousLost = battle.text("result") != "won";
         EXPECT_EQ(battle.text("scene"), "SceneWorldMap") << "each battle left for the map";
         EXPECT_TRUE(json_is_integer(battle["grade"]));
         if (battle.text("result") == "won")
