@@ -143,7 +143,6 @@ void Node::addChild(Ref<Node> child, int z, int tag) {
     }
     Node* raw = child.get();
     raw->_z = z;
-    ++_childZChanges;
     raw->_arrival = nextArrival();
     if (tag != kInvalidTag)
         raw->_tag = tag;
@@ -250,7 +249,6 @@ void Node::reorderChild(Node* child, int z) {
     if (!child || child->_parent != this)
         return;
     child->_z = z;
-    ++_childZChanges;
     child->_arrival = nextArrival();
     _markMoved(child);
 }

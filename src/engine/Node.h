@@ -55,9 +55,6 @@ public:
     Node* childByTag(int tag) const;
     Node* parent() const { return _parent; }
     int localZOrder() const { return _z; }
-    // Counts the z values given to this node's children (by addChild and reorderChild), so that
-    // one who keeps its own record of the children's z can tell when someone else changed one.
-    uint64_t childZChanges() const { return _childZChanges; }
     // reorderChild on the parent; just the value for a node without one.
     void setLocalZOrder(int z);
     // What children are sorted by: z, then arrival (when the child came or last changed z).
@@ -333,7 +330,6 @@ private:
     // The list the whole-list sort builds, kept so that a sort allocates only when the children
     // grew in number.
     mutable std::vector<Ref<Node>> _sortOrder;
-    uint64_t _childZChanges = 0;
 };
 
 } // namespace engine

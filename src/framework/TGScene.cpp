@@ -148,25 +148,14 @@ void TGScene::render() {
     // An element's key is made again only when something it is made from changed; every sprite's
     // z is still compared with its key, in element order, so that a z changed by someone else is
     // put back and equal depths arrive in the same order as ever.
-    // While no one else gave a child of the batch a z since the last pass, the sprite of an element
-    // whose key held still has the z this pass gave it: it is not even read.
     const uint32_t view = TGElement::viewGeneration();
-    const uint64_t pass = ++_depthPasses;
     for (const auto& held : _elements) {
         TGElement* element = held.get();
         engine::Sprite* sprite = element->_sprite.get();
         TGSpriteBatch* batch = element->_batch;
         if (!sprite || !batch)
             continue;
-        if (batch->_depthPass != pass) {
-            batch->_depthPass = pass;
-            batch->_zChangedElsewhere = batch->childZChanges() != batch->_zChangesSeen;
-            batch->_zChangesSeen = batch->childZChanges();
-        }
-        const bool keyHeld = !(element->_stale & TGElement::kStaleDepth) && element->_keyedView == view;
-        if (keyHeld && !batch->_zChangedElsewhere)
-            continue;
-        if (!keyHeld) {
+        if ((element->_stale & TGElement::kStaleDepth) || element->_keyedView != view) {
             element->_stale &= static_cast<uint8_t>(~TGElement::kStaleDepth);
             element->_keyedView = view;
             // A batch without sort settings has nothing to sort (and would divide by zero).
@@ -179,7 +168,6 @@ void TGScene::render() {
         const int z = element->_depthKey;
         if (z != TGElement::kNotDepthSorted && sprite->localZOrder() != z && sprite->parent() == batch) {
             batch->reorderChild(sprite, z);
-            batch->_zChangesSeen = batch->childZChanges();
             ++_depthSortReorders;
         }
     }

@@ -158,5 +158,4 @@ private:
     bool _backKeyTaken = false;
     float _age = 0;
     uint64_t _depthSortReorders = 0;
-    uint64_t _depthPasses = 0;
 };

@@ -29,13 +29,6 @@ public:
     bool isEmpty() const { return _empty; }
 
 private:
-    friend class TGScene;
-
-    // The depth pass's record: the children's z changes it has seen (its own reorders included),
-    // and, read at the pass's first element of this batch, whether someone else changed a z since.
-    uint64_t _depthPass = 0;
-    uint64_t _zChangesSeen = 0;
-    bool _zChangedElsewhere = true;
     int _layer = 0;
     float _sortResolution = 0;
     float _sortExtent = 0;
