@@ -558,6 +558,19 @@ public:
     TGPoint to{};
 };
 
+// Runs a piece of code once, inside its own step.
+class HookElement : public TGElement {
+public:
+    using TGElement::TGElement;
+    void update(float dt) override {
+        TGElement::update(dt);
+        if (auto run = std::move(hook))
+            run();
+        hook = nullptr;
+    }
+    std::function<void()> hook;
+};
+
 // The screen position base placement gives a world position with the scene's camera.
 engine::Vec2 screenOf(const TGPoint& p, const TGPoint& camera) {
     return {p.x - camera.x + ConstantsApp::_screenCenter.x,
@@ -734,6 +747,49 @@ TEST_F(SortedSceneTest, EqualDepthsKeepTheirOrderWhenOnlySomeElementsAreKeyedAga
     frames(1);
     EXPECT_EQ(c->sprite()->localZOrder(), 312);
     EXPECT_EQ(drawOrder(), (std::vector<engine::Node*>{b->sprite(), d->sprite(), a->sprite(), c->sprite()}));
+}
+
+// A sprite's z changed by someone else is put back although its element's key held, however the
+// change came: in the same frame as the pass re-keys an element before it in the batch, from
+// inside a step, or by the sprite leaving the batch and coming back under another z.
+TEST_F(SortedSceneTest, AZChangedElsewhereIsPutBackWhileOtherElementsAreReKeyed) {
+    enum class How { BetweenFrames, DuringAStep, LeftAndCameBack };
+    for (How how : {How::BetweenFrames, How::DuringAStep, How::LeftAndCameBack}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        while (!scene->elements().empty())
+            scene->removeElementAtIndex(0);
+        auto walker = add(0, 40);
+        auto hook = add<HookElement>(0, 200);
+        auto still = add(0, 160);
+        frames(2);
+        ASSERT_EQ(still->sprite()->localZOrder(), 500);
+
+        walker->setPosition(TGPointMath::makeX(0, 80, 0));
+        switch (how) {
+        case How::BetweenFrames:
+            batch->reorderChild(still->sprite(), 7);
+            break;
+        case How::DuringAStep:
+            // In a step, before the pass: only the z is touched, as a show raising a picture would.
+            hook->hook = [&] { batch->reorderChild(still->sprite(), 7); };
+            break;
+        case How::LeftAndCameBack: {
+            engine::Ref<engine::Node> sprite(still->sprite());
+            sprite->removeFromParent(false);
+            batch->addChild(sprite, 7);
+            break;
+        }
+        }
+        frames(1);
+        EXPECT_EQ(walker->sprite()->localZOrder(), 250);
+        EXPECT_EQ(still->sprite()->localZOrder(), 500);
+        EXPECT_EQ(drawOrder(),
+                  (std::vector<engine::Node*>{walker->sprite(), still->sprite(), hook->sprite()}));
+        // Nothing changed since: the next frames leave every z where it is.
+        const uint64_t reorders = scene->depthSortReorders();
+        frames(2);
+        EXPECT_EQ(scene->depthSortReorders(), reorders);
+    }
 }
 
 // Keys are made from more than the position: the sort offset, the batch's sort settings, the
