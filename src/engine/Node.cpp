@@ -349,6 +349,7 @@ void Node::_sortChildren() const {
     }
     _movedChildren.clear();
     _childrenDirty = false;
+    const_cast<Node*>(this)->_childrenSorted();
 }
 
 void Node::_settleMoved() const {
@@ -391,6 +392,7 @@ void Node::_settleMoved() const {
 void Node::_childMoved(size_t, size_t) {}
 void Node::_childrenReordered(std::span<const SortKey>) {}
 void Node::_childrenGrew(size_t) {}
+void Node::_childrenSorted() {}
 
 // Geometry
 

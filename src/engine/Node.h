@@ -210,6 +210,8 @@ protected:
     // Told when the child list's room grew to capacity (as a child enters), so that what a subclass
     // keeps per child can grow there rather than in a later frame.
     virtual void _childrenGrew(size_t capacity);
+    // Told after every sort of the children, whether or not one moved (a z may have changed sign).
+    virtual void _childrenSorted();
     // A Sprite made by its own factories: it draws exactly as Sprite::draw, so a batch may draw it
     // without a virtual call. A subclass of Sprite is never one.
     bool _plainSprite = false;

@@ -50,11 +50,11 @@ void SpriteBatch::visit(Renderer& renderer, const DrawState& parent) {
     bool kept = inherited.version != 0 && inherited.version == _laidOutState &&
                 _childListVersion == _laidOutList && !_layoutStale;
     if (kept)
-        kept = _changedAll ? _dense && _refreshAll(inherited) : _refreshChanged(inherited);
+        kept = _changedAll ? _inOrder && _refreshAll(inherited) : _refreshChanged(inherited);
     if (!kept)
         _layOut(inherited);
-    else if (_dense)
-        _denseRuns(); // the sort may have moved the z 0 split: a binary search
+    else if (_inOrder && _splitStale)
+        _orderedRuns();
 
     for (const Run& run : _runs) {
         if (run.count != 0)
@@ -76,6 +76,7 @@ void SpriteBatch::_layOut(const DrawState& inherited) {
     _changed.clear();
     _changedAll = false;
     _dense = true;
+    _inOrder = true;
     Run open{nullptr, 0, 0, nullptr};
     auto close = [&](Node* then) {
         if (open.count != 0 || then)
@@ -92,7 +93,7 @@ void SpriteBatch::_layOut(const DrawState& inherited) {
         if (!child->_plainSprite || !child->_children.empty()) {
             child->_leftBatch();
             close(child);
-            _dense = false;
+            _dense = _inOrder = false;
             continue;
         }
         auto* sprite = static_cast<Sprite*>(child);
@@ -112,7 +113,7 @@ void SpriteBatch::_layOut(const DrawState& inherited) {
         const Texture* texture = sprite->_texture.get();
         if (texture != open.texture) {
             if (!quads.empty())
-                _dense = false;
+                _dense = _inOrder = false;
             close(nullptr);
             open.texture = texture;
         }
@@ -138,20 +139,39 @@ void SpriteBatch::_layOut(const DrawState& inherited) {
     _laidOutState = inherited.version;
     _laidOutList = _childListVersion;
     _layoutStale = false;
-    if (_dense)
-        _denseRuns();
+    _runTexture = open.texture;
+    if (_inOrder)
+        _orderedRuns();
 }
 
-void SpriteBatch::_denseRuns() {
+void SpriteBatch::_orderedRuns() {
     const auto below = std::partition_point(_children.begin(), _children.end(),
                                             [](const Ref<Node>& child) { return child->_z < 0; });
-    const auto split = static_cast<uint32_t>(below - _children.begin());
+    // The first quad at or above z 0: the slot of the nearest child there that shows, or the one
+    // after the nearest below (in a dense batch the child at the split itself). Looked for both
+    // ways at once, as hidden pictures of a pool lie together on one side.
+    const auto at = static_cast<size_t>(below - _children.begin());
+    auto slotOf = [&](size_t i) { return static_cast<Sprite*>(_children[i].get())->_batchSlot; };
+    uint32_t split = 0;
+    for (size_t step = 0;; ++step) {
+        const bool above = at + step < _children.size();
+        const bool under = step < at;
+        if (above && slotOf(at + step) != Sprite::kNoSlot) {
+            split = slotOf(at + step);
+            break;
+        }
+        if (under && slotOf(at - step - 1) != Sprite::kNoSlot) {
+            split = slotOf(at - step - 1) + 1;
+            break;
+        }
+        if (!above && !under)
+            break; // nothing shows
+    }
     const auto count = static_cast<uint32_t>(_quads.size());
-    const Texture* texture =
-        _children.empty() ? nullptr : static_cast<Sprite*>(_children[0].get())->_slotTexture;
+    _splitStale = false;
     _runs.clear();
-    _runs.push_back({texture, 0, split, this});
-    _runs.push_back({texture, split, count - split, nullptr});
+    _runs.push_back({_runTexture, 0, split, this});
+    _runs.push_back({_runTexture, split, count - split, nullptr});
 }
 
 void SpriteBatch::_childMoved(size_t from, size_t to) {
@@ -159,9 +179,13 @@ void SpriteBatch::_childMoved(size_t from, size_t to) {
         _layoutStale = true;
         return;
     }
-    const auto quads = _quads.begin();
     const size_t low = std::min(from, to);
     const size_t high = std::max(from, to);
+    if (!_dense) {
+        _sparseChildMoved(from < to, low, high);
+        return;
+    }
+    const auto quads = _quads.begin();
     if (from < to)
         std::rotate(quads + static_cast<std::ptrdiff_t>(from), quads + static_cast<std::ptrdiff_t>(from + 1),
                     quads + static_cast<std::ptrdiff_t>(to + 1));
@@ -172,8 +196,39 @@ void SpriteBatch::_childMoved(size_t from, size_t to) {
         static_cast<Sprite*>(_children[i].get())->_batchSlot = static_cast<uint32_t>(i);
 }
 
+void SpriteBatch::_sparseChildMoved(bool later, size_t low, size_t high) {
+    // Before the move the shown children between low and high held one range of slots in child
+    // order, the moved one at its end; after it they hold the same range in their new order.
+    auto* moved = static_cast<Sprite*>(_children[later ? high : low].get());
+    if (moved->_batchSlot == Sprite::kNoSlot)
+        return; // it shows nothing: the others keep their order
+    uint32_t first = Sprite::kNoSlot;
+    uint32_t last = 0;
+    for (size_t i = low; i <= high; ++i) {
+        const uint32_t slot = static_cast<Sprite*>(_children[i].get())->_batchSlot;
+        if (slot != Sprite::kNoSlot) {
+            first = std::min(first, slot);
+            last = std::max(last, slot);
+        }
+    }
+    if (first == last)
+        return;
+    const auto begin = _quads.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto end = _quads.begin() + static_cast<std::ptrdiff_t>(last) + 1;
+    if (later)
+        std::rotate(begin, begin + 1, end);
+    else
+        std::rotate(begin, end - 1, end);
+    uint32_t next = first;
+    for (size_t i = low; i <= high; ++i) {
+        auto* sprite = static_cast<Sprite*>(_children[i].get());
+        if (sprite->_batchSlot != Sprite::kNoSlot)
+            sprite->_batchSlot = next++;
+    }
+}
+
 void SpriteBatch::_childrenReordered(std::span<const SortKey> order) {
-    if (!_followsSort() || order.size() != _quads.size()) {
+    if (!_followsSort() || !_dense || order.size() != _quads.size()) {
         _layoutStale = true;
         return;
     }
@@ -235,7 +290,7 @@ bool SpriteBatch::_refreshChanged(const DrawState& inherited) {
 }
 
 bool SpriteBatch::_refreshAll(const DrawState& inherited) {
-    // Dense: every child is a plain sprite in the slot of its index.
+    // In order: every child is a plain sprite, in its slot if it shows.
     for (const Ref<Node>& held : _children) {
         if (!held->_reportedToBatch)
             continue;

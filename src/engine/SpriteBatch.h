@@ -43,6 +43,7 @@ protected:
     void _childMoved(size_t from, size_t to) override;
     void _childrenReordered(std::span<const SortKey> order) override;
     void _childrenGrew(size_t capacity) override;
+    void _childrenSorted() override { _splitStale = true; }
 
     // For subclasses (a game's batch type): pass the loaded texture, or null for an empty batch.
     explicit SpriteBatch(Ref<Texture> texture, size_t capacity);
@@ -84,13 +85,16 @@ private:
     bool _refreshAll(const DrawState& inherited);
     // One reported sprite's quad, rebuilt in its slot; false when it no longer fits there.
     bool _refreshOne(Sprite& sprite, const DrawState& inherited);
-    // True when the kept quads are the children's one for one, so a sort can move them along.
+    // True when the kept quads are in the children's order, so a sort can move them along.
     bool _followsSort() const {
-        return _dense && !_layoutStale && _laidOutList == _childListVersion &&
-               _quads.size() == _children.size();
+        return _inOrder && !_layoutStale && _laidOutList == _childListVersion &&
+               (!_dense || _quads.size() == _children.size());
     }
-    // The two runs of a dense layout: the children below z 0, the batch's own draw, the others.
-    void _denseRuns();
+    // The two runs of a layout in child order: the children below z 0, the batch's own draw, the
+    // others.
+    void _orderedRuns();
+    // A sort moved one child of a batch in order but not dense: its quad, if it shows, moves along.
+    void _sparseChildMoved(bool later, size_t low, size_t high);
 
     Ref<Texture> _texture;
     std::vector<Quad> _quads;
@@ -107,6 +111,12 @@ private:
     bool _changedAll = false;
     // Every child is a shown plain sprite of one texture: _quads[i] is the quad of child i.
     bool _dense = false;
+    // Every child is a plain sprite and those shown have one texture (some may show nothing, a
+    // pool's resting pictures): the kept quads are the shown children's in child order, one run.
+    bool _inOrder = false;
+    const Texture* _runTexture = nullptr;
+    // A sort ran since the runs were made: where the shown children cross z 0 may have moved.
+    bool _splitStale = true;
     // Room for a new layout or a sort of every quad, swapped with _quads.
     std::vector<Quad> _spare;
 };

@@ -454,6 +454,80 @@ TEST_F(DrawCacheTest, ReordersOfABatchOfPlainSpritesReachTheRendererAsTheNodesVa
     }
 }
 
+// Hidden and transparent sprites (a pool's resting pictures) among them: the batch keeps the shown
+// ones' quads in child order and still moves them along with the sort.
+TEST_F(DrawCacheTest, ReordersAmongHiddenSpritesReachTheRendererAsTheNodesValuesGiveThem) {
+    sprites[0]->removeAllChildren();
+    own->removeFromParent();
+    std::vector<Sprite*> pool;
+    for (int i = 0; i < 30; ++i) {
+        auto sprite = batch->createSprite(makeRect(static_cast<float>(i % 8) * 8, 0, 8, 8));
+        sprite->setPosition(static_cast<float>(i * 3), static_cast<float>(i % 5));
+        batch->addChild(sprite, i % 6 - 2);
+        if (i % 3 == 0)
+            sprite->setVisible(false);
+        pool.push_back(sprite.get());
+    }
+    pool[4]->setOpacity(0);
+    frames(2);
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"a shown sprite moves on past hidden ones", [&] { batch->reorderChild(pool[1], 3); }},
+        {"one moves back across z 0", [&] { batch->reorderChild(pool[26], -2); }},
+        {"a hidden one moves", [&] { batch->reorderChild(pool[9], -2); }},
+        {"the transparent one moves to the front", [&] { batch->reorderChild(pool[4], 9); }},
+        {"a shown one goes to the back, behind only hidden ones", [&] { batch->reorderChild(pool[8], -9); }},
+        {"every child below z 0 hides",
+         [&] {
+             for (const auto& child : batch->children())
+                 if (child->localZOrder() < 0)
+                     child->setVisible(false);
+         }},
+        {"then one above moves", [&] { batch->reorderChild(pool[10], 4); }},
+        {"one moves below z 0 among the hidden", [&] { batch->reorderChild(pool[11], -1); }},
+        {"a z changes sign without a move", [&] { batch->reorderChild(pool[11], 0); }},
+        {"two move in one frame and one of them turns",
+         [&] {
+             batch->reorderChild(pool[13], -2);
+             batch->reorderChild(pool[14], 7);
+             pool[13]->setRotation(15);
+         }},
+        {"many move while one changes z",
+         [&] {
+             for (Sprite* sprite : pool)
+                 sprite->setPosition(sprite->position() + Vec2{0.5f, 1});
+             batch->reorderChild(pool[17], -3);
+         }},
+        {"the order is read between frames, then one crosses z 0",
+         [&] {
+             batch->reorderChild(pool[19], -4);
+             (void)batch->children();
+         }},
+        {"a moved sprite shows again",
+         [&] {
+             batch->reorderChild(pool[0], 2);
+             pool[0]->setVisible(true);
+         }},
+        {"a shown one moves and moves back",
+         [&] {
+             batch->reorderChild(pool[16], 8);
+             batch->reorderChild(pool[16], -3);
+         }},
+        {"every sprite changes z",
+         [&] {
+             for (size_t i = 0; i < pool.size(); ++i)
+                 batch->reorderChild(pool[i], static_cast<int>((i * 7) % 11) - 5);
+         }},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        expectFrameMatchesFresh(change.name);
+    }
+}
+
 // The quads are bit for bit what the transforms give for any values: signed zeros, tiny and huge
 // positions, odd anchors, empty and negative sizes, under a parent that translates, scales or turns.
 TEST_F(DrawCacheTest, QuadsAreBitForBitWhatTheTransformsGiveOverManyValues) {
@@ -540,6 +614,49 @@ TEST_F(EngineTest, ABatchDrawsItselfWhereItsChildrenCrossZeroEvenWhenNoneMoves) 
     EXPECT_EQ(order(), "Fab");
     batch->reorderChild(b.get(), -3);
     EXPECT_EQ(order(), "bFa");
+    director().setRenderer(nullptr);
+}
+
+// The same with hidden sprites beside z 0, on either side of it: the batch's own picture goes
+// where the shown children cross it.
+TEST_F(EngineTest, ABatchDrawsItselfWhereItsShownChildrenCrossZeroAmongHiddenOnes) {
+    RecordingRenderer recorder;
+    director().setRenderer(&recorder);
+    auto scene = make<Scene>();
+    auto texture = blankTexture(16, 16);
+    auto batch = make<FramedBatch>(texture);
+    scene->addChild(batch);
+    auto a = batch->createSprite(makeRect(0, 0, 4, 4));
+    auto b = batch->createSprite(makeRect(4, 0, 4, 4));
+    std::vector<Ref<Sprite>> hidden;
+    for (int z : {-2, -1, 0, 1}) {
+        hidden.push_back(batch->createSprite(makeRect(8, 0, 4, 4)));
+        hidden.back()->setVisible(false);
+        batch->addChild(hidden.back(), z);
+    }
+    batch->addChild(a, -3);
+    batch->addChild(b, 5);
+    director().runWithScene(scene);
+    auto order = [&] {
+        frames(1);
+        std::string text;
+        for (const auto& draw : recorder.draws())
+            text += !draw.texture ? 'F' : draw.quad.texCoords[0].x == 0 ? 'a' : 'b';
+        return text;
+    };
+    EXPECT_EQ(order(), "aFb");
+    // a passes the hidden ones below z 0 and stops just under it, then just over it; b comes
+    // down past the hidden ones above z 0 to just above it, then below everything.
+    batch->reorderChild(a.get(), -1);
+    EXPECT_EQ(order(), "aFb");
+    batch->reorderChild(a.get(), 0);
+    EXPECT_EQ(order(), "Fab");
+    batch->reorderChild(b.get(), 0);
+    EXPECT_EQ(order(), "Fab");
+    batch->reorderChild(b.get(), -5);
+    EXPECT_EQ(order(), "bFa");
+    batch->reorderChild(a.get(), -4);
+    EXPECT_EQ(order(), "baF");
     director().setRenderer(nullptr);
 }
 
