@@ -587,26 +587,41 @@ public:
     }
 };
 
-TEST_F(EngineTest, ABatchDrawsItselfWhereItsChildrenCrossZeroEvenWhenNoneMoves) {
-    RecordingRenderer recorder;
-    director().setRenderer(&recorder);
-    auto scene = make<Scene>();
-    auto texture = blankTexture(16, 16);
-    auto batch = make<FramedBatch>(texture);
-    scene->addChild(batch);
-    auto a = batch->createSprite(makeRect(0, 0, 4, 4));
-    auto b = batch->createSprite(makeRect(4, 0, 4, 4));
-    batch->addChild(a, -1);
-    batch->addChild(b, 5);
-    director().runWithScene(scene);
-    // Which picture each quad of the frame is: the batch's own (nullptr texture) or a sprite's.
-    auto order = [&] {
+// A framed batch with two sprites, a and b, and the frame's pictures in drawing order: the
+// batch's own ('F', no texture) or a sprite's.
+class FramedBatchTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        director().setRenderer(&recorder);
+        scene->addChild(batch);
+    }
+    void TearDown() override {
+        director().setRenderer(nullptr);
+        EngineTest::TearDown();
+    }
+    void start(int zA, int zB) {
+        batch->addChild(a, zA);
+        batch->addChild(b, zB);
+        director().runWithScene(scene);
+    }
+    std::string order() {
         frames(1);
         std::string text;
         for (const auto& draw : recorder.draws())
             text += !draw.texture ? 'F' : draw.quad.texCoords[0].x == 0 ? 'a' : 'b';
         return text;
-    };
+    }
+
+    RecordingRenderer recorder;
+    Ref<Scene> scene = make<Scene>();
+    Ref<FramedBatch> batch = make<FramedBatch>(blankTexture(16, 16));
+    Ref<Sprite> a = batch->createSprite(makeRect(0, 0, 4, 4));
+    Ref<Sprite> b = batch->createSprite(makeRect(4, 0, 4, 4));
+};
+
+TEST_F(FramedBatchTest, ABatchDrawsItselfWhereItsChildrenCrossZeroEvenWhenNoneMoves) {
+    start(-1, 5);
     EXPECT_EQ(order(), "aFb");
     EXPECT_EQ(order(), "aFb");
     // a stays first in the list; only the side of z 0 it is on changes.
@@ -614,36 +629,17 @@ TEST_F(EngineTest, ABatchDrawsItselfWhereItsChildrenCrossZeroEvenWhenNoneMoves) 
     EXPECT_EQ(order(), "Fab");
     batch->reorderChild(b.get(), -3);
     EXPECT_EQ(order(), "bFa");
-    director().setRenderer(nullptr);
 }
 
 // The same with hidden sprites beside z 0, on either side of it: the batch's own picture goes
 // where the shown children cross it.
-TEST_F(EngineTest, ABatchDrawsItselfWhereItsShownChildrenCrossZeroAmongHiddenOnes) {
-    RecordingRenderer recorder;
-    director().setRenderer(&recorder);
-    auto scene = make<Scene>();
-    auto texture = blankTexture(16, 16);
-    auto batch = make<FramedBatch>(texture);
-    scene->addChild(batch);
-    auto a = batch->createSprite(makeRect(0, 0, 4, 4));
-    auto b = batch->createSprite(makeRect(4, 0, 4, 4));
-    std::vector<Ref<Sprite>> hidden;
+TEST_F(FramedBatchTest, ABatchDrawsItselfWhereItsShownChildrenCrossZeroAmongHiddenOnes) {
     for (int z : {-2, -1, 0, 1}) {
-        hidden.push_back(batch->createSprite(makeRect(8, 0, 4, 4)));
-        hidden.back()->setVisible(false);
-        batch->addChild(hidden.back(), z);
+        Ref<Sprite> hidden = batch->createSprite(makeRect(8, 0, 4, 4));
+        hidden->setVisible(false);
+        batch->addChild(hidden, z);
     }
-    batch->addChild(a, -3);
-    batch->addChild(b, 5);
-    director().runWithScene(scene);
-    auto order = [&] {
-        frames(1);
-        std::string text;
-        for (const auto& draw : recorder.draws())
-            text += !draw.texture ? 'F' : draw.quad.texCoords[0].x == 0 ? 'a' : 'b';
-        return text;
-    };
+    start(-3, 5);
     EXPECT_EQ(order(), "aFb");
     // a passes the hidden ones below z 0 and stops just under it, then just over it; b comes
     // down past the hidden ones above z 0 to just above it, then below everything.
@@ -657,7 +653,6 @@ TEST_F(EngineTest, ABatchDrawsItselfWhereItsShownChildrenCrossZeroAmongHiddenOne
     EXPECT_EQ(order(), "bFa");
     batch->reorderChild(a.get(), -4);
     EXPECT_EQ(order(), "baF");
-    director().setRenderer(nullptr);
 }
 
 TEST_F(DrawCacheTest, MovingAParentMovesItsChildrensQuadsByTheSameStep) {
