@@ -281,13 +281,17 @@ TEST(Program, WindowKeysTakeScreenshotsShowTheOverlayAndResizingFillsTheWindow) 
     const std::filesystem::path script = folder.path() / "keys.sh";
     {
         std::ofstream out(script);
-        out << std::string(FENCELINE_BINARY_DIR) << "/bin/fenceline --sheets --size 480x320 --frames 360"
+        // Each key waits for the picture of the one before, so that a loaded machine cannot let the
+        // game's frames run out before the keys arrive.
+        out << std::string(FENCELINE_BINARY_DIR) << "/bin/fenceline --sheets --size 480x320 --frames 900"
             << " --screenshot " << end.string() << " --data " << data.string() << " &\n"
             << "game=$!\n"
+            << "shots() { ls " << data.string() << " 2>/dev/null | grep -c '^screenshot-'; }\n"
+            << "await() { i=0; while [ \"$(shots)\" -lt \"$1\" ] && [ $i -lt 100 ]; do sleep 0.1; "
+               "i=$((i+1)); done; }\n"
             << "window=$(xdotool search --sync --name '^Fenceline$' | head -1)\n"
             << "xdotool mousemove --window \"$window\" 20 300\n"
-            << "sleep 0.5; xdotool key F12; sleep 0.3; xdotool key F3; sleep 0.3; xdotool key F12; sleep "
-               "0.3\n"
+            << "sleep 0.5; xdotool key F12; await 1; xdotool key F3; sleep 1; xdotool key F12; await 2\n"
             << "xdotool windowsize \"$window\" 800 400\n"
             << "wait $game\n";
     }
