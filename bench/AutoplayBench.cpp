@@ -2,12 +2,15 @@
 // played by the autoplay player, headless, from the set-up to the result screen's done button:
 // the player's decisions and its input through the device's entry points, the director's frames.
 // Reports per battle its frames, the time per frame, the heap allocations per frame (all, and in
-// the fight's steady state: the game's own in frames in which no creature, shot, drop, puff or
-// popup started and no input was played; and the player's own share), and the
+// the fight's steady state: the game's own in frames in which no creature, shot, drop, puff, popup
+// or ambient creature started, no input was played and no message went to the platform; and the
+// player's own share), and the
 // speed as a multiple of real time (game seconds over wall seconds).
 #include "autoplay/AutoPlayer.h"
 #include "engine/DeviceInput.h"
 #include "engine/Director.h"
+#include "engine/RecordingHost.h"
+#include "engine/Services.h"
 #include "world/AppWorld.h"
 
 #include "AllocationCounter.h"
@@ -42,11 +45,13 @@ void BM_AutoplayedStoryBattle(benchmark::State& state) {
         state.ResumeTiming();
         auto started = std::chrono::steady_clock::now();
         AppWorld* world = AppWorld::fromScene(director.runningScene());
+        const auto* host = dynamic_cast<const engine::RecordingHost*>(&engine::Services::host());
         int run = 0;
         for (; run < kFrameLimit && world && world->gameState() != AppWorld::STATE_LEAVING; ++run) {
             const uint64_t before = bench::allocationCount();
             size_t enemies = world->enemies().size(), drops = world->drops().size();
             size_t shots = world->projectiles().size(), puff = static_cast<size_t>(world->poofCursor());
+            size_t ambient = world->ambientLife().size(), sent = host ? host->messages().size() : 0;
             bool fight = world->gameState() == AppWorld::STATE_FIGHT;
             events.clear();
             player.decide(run, events);
@@ -67,6 +72,7 @@ void BM_AutoplayedStoryBattle(benchmark::State& state) {
                 if (world->enemies().size() <= enemies && world->drops().size() <= drops &&
                     world->projectiles().size() <= shots &&
                     static_cast<size_t>(world->poofCursor()) == puff && world->popups().size() <= popups &&
+                    world->ambientLife().size() <= ambient && (!host || host->messages().size() == sent) &&
                     events.empty()) {
                     ++steadyFrames;
                     steadyAllocations += made;

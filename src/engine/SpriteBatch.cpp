@@ -74,6 +74,9 @@ void SpriteBatch::_layOut(const DrawState& inherited) {
     quads.clear();
     _runs.clear();
     _changed.clear();
+    // The list holds at most an eighth of the children; its room is made with the layout a new
+    // child brings, not in a later frame.
+    _changed.reserve(_children.size() / kChangedShare + 1);
     _changedAll = false;
     _dense = true;
     _inOrder = true;

@@ -129,6 +129,11 @@ void EntityEnemyMoaner::construct(TGSpriteBatch* batch, GAME_MODE mode, TileDef*
     prepareAnimate(up ? _attackInUp : _attackInDown, kind.attackDelay, 1);
     prepareAnimate(up ? _attackOutUp : _attackOutDown, kind.attackDelay, 1);
     prepareAnimate(up ? _attackIdleUp : _attackIdleDown, kind.idleDelay, -1);
+    // Its sounds' names too, so that its first noise in the fight makes no string.
+    named(kind.attackSound);
+    for (const auto* sounds : {&kind.idleSounds, &kind.destroyedSounds})
+        for (const char* sound : *sounds)
+            named(sound);
 }
 
 void EntityEnemyMoaner::initAnimations(TGSpriteBatch* batch) {

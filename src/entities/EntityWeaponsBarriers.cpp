@@ -106,6 +106,8 @@ void EntityWeaponOrb::construct(TGSpriteBatch* batch, GAME_MODE mode, TileDef* t
     EntityWeapon::construct(batch, mode, tile);
     setAnchorPoint({0.5f, 0.2f});
     setCooldown(1.0f);
+    // The shock's payload is kept from post to post; it is made now, not at the first shock.
+    ConstantsEvent::dictForEventSpawnShockatPos(position());
 }
 
 void EntityWeaponOrb::updateHealthState() {

@@ -31,6 +31,12 @@ public:
                  std::vector<engine::Ref<ProjectileBase>>& projectiles, float multiplier,
                  const SpawnHandler& onSpawn = nullptr);
 
+    // Room for this many projectiles, made when one enters rather than in the next frame's resolve.
+    void reserve(size_t projectiles) {
+        _cells.reserve(projectiles);
+        _next.reserve(projectiles);
+    }
+
     // Tests made in the last resolve (pairs within the 3 × 3 cells), for benchmarks and tests.
     size_t pairsTested() const { return _pairsTested; }
 

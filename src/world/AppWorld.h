@@ -408,12 +408,14 @@ private:
     void _addEffects();
     void _removeEffects();
     void _stepProjectileHits();
+    void _reserveScratchLists();
     // Every creature within the radius of the point gets a puff and loses damage; returns how many.
     int _areaDamage(const TGPoint& at, float radius, float damage);
     // Sounds, puff and shake of a blast at the payload's "pos", then its damage (design units).
     void _areaBlast(engine::Dictionary* payload, float radius, float damage, bool withWhoopie);
     std::vector<engine::Ref<ProjectileBase>> _projectiles;
     std::vector<engine::Ref<EntityEnemyBase>> _liveCreatures;
+    std::vector<engine::Ref<EntityEnemyBase>> _screenClearHits;
     std::vector<engine::Ref<engine::Dictionary>> _popupQueue;
     std::vector<engine::Ref<TGElement>> _popups;
     ProjectileHits _hits;

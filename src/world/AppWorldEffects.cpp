@@ -20,6 +20,7 @@
 #include "framework/TGFormulas.h"
 #include "framework/TGUtilSound.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -127,6 +128,7 @@ ProjectileBase* AppWorld::_addProjectile(engine::Ref<ProjectileBase> projectile)
     if (TGElement* shadow = projectile->shadow())
         addElement(engine::Ref<TGElement>(shadow), 0);
     _projectiles.push_back(projectile);
+    _hits.reserve(_projectiles.capacity());
     return projectile.get();
 }
 
@@ -203,6 +205,13 @@ void AppWorld::_onSpawnTobbyClone(engine::Dictionary* payload) {
     engine::NotificationCenter::instance().post(
         ConstantsEvent::EVENT_SPAWN_POOF,
         ConstantsEvent::dictForEventSpawnPoof(POOF_POWDER, at(p.x, p.y + 20 * s), kWhite).get());
+}
+
+// The per-frame lists that copy the creature and item lists grow when those do, in the frame in
+// which something enters, so that a steady frame never finds them short.
+void AppWorld::_reserveScratchLists() {
+    _liveCreatures.reserve(_enemies.capacity());
+    _screenClearHits.reserve(std::max(_enemies.capacity(), _weapons.capacity()));
 }
 
 void AppWorld::_stepProjectileHits() {

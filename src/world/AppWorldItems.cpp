@@ -547,6 +547,7 @@ EntityWeapon* AppWorld::_addWeaponOfType(int weapon, TileDef* tile) {
     }
     addElement(item, 0);
     _weapons.push_back(item);
+    _reserveScratchLists();
     _itemsBuilt.push_back({weapon, tile->quadrant(), tile->lane(), tile->tileIndex()});
     return item.get();
 }

@@ -124,13 +124,15 @@ void AppWorld::_onSpawnScreenClear(engine::Dictionary* payload) {
         popup->setVisible(true);
 
     const float damage = payload ? payload->get(ConstantsEvent::KEY_DAMAGE).asFloat() : 0;
-    // A creature's death can post events that change the lists: hit a copy.
+    // A creature's death can post events that change the lists: hit a copy. (A second clear from
+    // within is turned away above, as the summon has ended, so the one copy list is enough.)
     for (auto* list : {&_enemies, &_weapons}) {
-        const std::vector<engine::Ref<EntityEnemyBase>> hit = *list;
-        for (const auto& entity : hit)
+        _screenClearHits.assign(list->begin(), list->end());
+        for (const auto& entity : _screenClearHits)
             if (inQuadrant(*entity, _currentQuadrant))
                 entity->doModifyHP(-damage, kDamageTint);
     }
+    _screenClearHits.clear();
 }
 
 void AppWorld::_onSpawnGnome(engine::Dictionary*) {

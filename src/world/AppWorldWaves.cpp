@@ -186,6 +186,7 @@ EntityEnemyBase* AppWorld::_addEnemyOfType(int type, TileDef* tile) {
             lane->increaseEnemyNum();
     addElement(enemy, 0);
     _enemies.push_back(enemy);
+    _reserveScratchLists();
     ++_enemiesSpawned;
     return enemy.get();
 }
