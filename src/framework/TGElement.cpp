@@ -35,9 +35,6 @@ uint8_t easeChannel(uint8_t current, uint8_t target, float rate) {
     return down <= target ? target : static_cast<uint8_t>(down);
 }
 
-// The reading the stepping scene lends its elements; null outside a scene's step.
-TGElement::PauseReading* lentPauseReading = nullptr;
-
 } // namespace
 
 TGElement::PauseReading TGElement::PauseReading::now() {
@@ -45,33 +42,21 @@ TGElement::PauseReading TGElement::PauseReading::now() {
     return {values, values->changes(), values->get(CloudKey::BOOL_PAUSED).asBool()};
 }
 
-TGElement::PauseScope::PauseScope(PauseReading& reading) : _previous(lentPauseReading) {
-    lentPauseReading = &reading;
+TGElement::PauseScope::PauseScope(PauseReading& reading) : _previous(_lentPause) {
+    _lentPause = &reading;
 }
 
 TGElement::PauseScope::~PauseScope() {
-    lentPauseReading = _previous;
+    _lentPause = _previous;
 }
 
-namespace {
-
-// Outside a scene's step, or after a step changed the value store: the flag read by key.
-[[gnu::noinline]] bool readPauseAgain(TGElement::PauseReading* lent) {
-    const TGElement::PauseReading now = TGElement::PauseReading::now();
-    if (lent)
-        *lent = now;
+// Outside a scene's step, or after a step changed the value store: the flag read by key. (The
+// store is the value store's for the life of the process: its count says whether it changed.)
+bool TGElement::_readPauseAgain() {
+    const PauseReading now = PauseReading::now();
+    if (_lentPause)
+        *_lentPause = now;
     return now.paused;
-}
-
-} // namespace
-
-bool TGElement::_isGamePaused() {
-    // The store is the value store's for the life of the process: its count says whether it changed.
-    // The common case (a paused frame, nothing changed) stays a few loads in the element's step.
-    const PauseReading* lent = lentPauseReading;
-    if (lent && lent->changes == lent->values->changes())
-        return lent->paused;
-    return readPauseAgain(lentPauseReading);
 }
 
 TGElement::TGElement() : _serialNumber(ConstantsApp::INFINITE_COUNTER()) {}
@@ -117,26 +102,18 @@ void TGElement::setBatchNode(TGSpriteBatch* batch, engine::Rect sheetRect) {
     _sprite->setAnchorPoint({0, 1});
     _batch = batch;
     _animationCache = batch->animationCache();
-    _stale = kStalePlacement | kStaleDepth;
+    _placedView = kUnplaced;
+    _keyedView = kUnplaced;
 }
 
-void TGElement::update(float dt) {
-    if (_sliding)
-        _stepSlide(dt);
-    if (!_sprite)
-        return;
-    if (dt == 0) {
-        // The scene steps every element with dt 0 while the game is paused (pausing a paused sprite
-        // costs nothing). Timers, turns and scale steps stand still at dt 0; only the colour
-        // easing (a step per frame) goes on, and an unfinished scale is put back on the sprite.
-        if (_isGamePaused())
-            _pauseSprite();
-        if (_colorEasing)
-            _stepColor();
-        if (_scale != _targetScale)
-            _sprite->setScale(_scale);
-        return;
-    }
+void TGElement::_holdStill() {
+    if (_colorEasing)
+        _stepColor();
+    if (_scale != _targetScale)
+        _sprite->setScale(_scale);
+}
+
+void TGElement::_stepTimed(float dt) {
     if (_lifeTimer > 0) {
         _lifeTimer -= dt;
         if (_lifeTimer <= 0)
@@ -236,11 +213,18 @@ bool viewIsCurrent() {
            ConstantsApp::_graphicsType == view.graphicsType;
 }
 
+// The next generation, stepping over the one that means "not placed".
+uint32_t nextGeneration() {
+    if (++view.generation == 0)
+        ++view.generation;
+    return view.generation;
+}
+
 [[gnu::noinline]] uint32_t viewChanged() {
     view.centre = bitsOf(ConstantsApp::_screenCenter);
     view.height = ConstantsApp::_screenSize.height;
     view.graphicsType = ConstantsApp::_graphicsType;
-    return ++view.generation;
+    return nextGeneration();
 }
 
 // A node's position against the one placed: equal bits are the common case; else as floats.
@@ -258,7 +242,7 @@ uint32_t TGElement::viewGeneration() {
 }
 
 void TGElement::sortSettingsChanged() {
-    ++view.generation;
+    nextGeneration();
 }
 
 void TGElement::render(TGPoint camera) {
@@ -267,8 +251,7 @@ void TGElement::render(TGPoint camera) {
     // Inside a scene's step the screen was checked once for the frame.
     const uint32_t current = lentView ? *lentView : viewGeneration();
     const uint64_t cameraBits = bitsOf({camera.x, camera.y});
-    if ((_stale & kStalePlacement) || current != _placedView ||
-        (!_movesWithCamera && cameraBits != _placedCamera)) {
+    if (current != _placedView || (!_movesWithCamera && cameraBits != _placedCamera)) {
         _place(camera, cameraBits, current);
         return;
     }
@@ -292,7 +275,6 @@ void TGElement::render(TGPoint camera) {
     _placedScreen = screen;
     _placedCamera = cameraBits;
     _placedView = view;
-    _stale &= static_cast<uint8_t>(~kStalePlacement);
     // Most elements stand still: leaving an unchanged position alone keeps its transform cached.
     if (_secondaryNode && _secondaryNode->position() != _placedScreen)
         _secondaryNode->setPosition(_placedScreen);
@@ -420,9 +402,9 @@ void TGElement::_startSlide(bool in) {
     _slidingIn = in;
 }
 
-void TGElement::updatePosFromVelocity(float dt) {
-    setPosition(TGPointMath::makeX(_position.x + _velocity.x * dt, _position.y + _velocity.y * dt,
-                                   _position.z + _velocity.z * dt));
+void TGElement::_moveTo(float x, float y, float z) {
+    setPosition(TGPointMath::makeX(x, y, z));
+    _lengthKnown = true;
 }
 
 engine::Animation* TGElement::_animationNamed(std::string_view name) const {
@@ -580,11 +562,6 @@ void TGElement::removeNotifications() {
     }
     _slideInEvent.clear();
     _slideOutEvent.clear();
-}
-
-void TGElement::_pauseSprite() {
-    if (_sprite)
-        _sprite->pauseSchedulerAndActions();
 }
 
 void TGElement::_resumeSprite() {

@@ -155,8 +155,7 @@ void TGScene::render() {
         TGSpriteBatch* batch = element->_batch;
         if (!sprite || !batch)
             continue;
-        if ((element->_stale & TGElement::kStaleDepth) || element->_keyedView != view) {
-            element->_stale &= static_cast<uint8_t>(~TGElement::kStaleDepth);
+        if (element->_keyedView != view) {
             element->_keyedView = view;
             // A batch without sort settings has nothing to sort (and would divide by zero).
             const bool sorted =
