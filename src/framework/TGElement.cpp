@@ -213,10 +213,10 @@ bool viewIsCurrent() {
            ConstantsApp::_graphicsType == view.graphicsType;
 }
 
-// The next generation, stepping over the one that means "not placed".
+// The next generation, stepping over the two that mean "not placed" and "no frame" (0 and the last).
 uint32_t nextGeneration() {
-    if (++view.generation == 0)
-        ++view.generation;
+    if (++view.generation == 0xffffffff)
+        view.generation = 1;
     return view.generation;
 }
 
@@ -226,14 +226,6 @@ uint32_t nextGeneration() {
     view.graphicsType = ConstantsApp::_graphicsType;
     return nextGeneration();
 }
-
-// A node's position against the one placed: equal bits are the common case; else as floats.
-bool samePlace(engine::Vec2 at, engine::Vec2 placed) {
-    return bitsOf(at) == bitsOf(placed) || at == placed;
-}
-
-// The generation a stepping scene checked for its frame; null outside a scene's step.
-const uint32_t* lentView = nullptr;
 
 } // namespace
 
@@ -248,17 +240,36 @@ void TGElement::sortSettingsChanged() {
 void TGElement::render(TGPoint camera) {
     if (_tweening)
         return;
-    // Inside a scene's step the screen was checked once for the frame.
-    const uint32_t current = lentView ? *lentView : viewGeneration();
+    // Inside a scene's step the screen was checked once for the frame; outside, the placement
+    // asks for it on the way below.
     const uint64_t cameraBits = bitsOf({camera.x, camera.y});
+    if (_frameView != _placedView || (!_movesWithCamera && cameraBits != _placedCamera)) [[unlikely]] {
+        _renderAgain(camera, cameraBits);
+        return;
+    }
+    // Nodes in their places are the common case, found with no call (and so no registers saved).
+    const uint64_t placed = bitsOf(_placedScreen);
+    const bool secondaryMoved = _secondaryNode && bitsOf(_secondaryNode->position()) != placed;
+    const bool spriteMoved = _sprite && bitsOf(_sprite->position()) != placed;
+    if (secondaryMoved || spriteMoved) [[unlikely]]
+        _putBack();
+}
+
+void TGElement::_renderAgain(TGPoint camera, uint64_t cameraBits) {
+    const uint32_t current = _frameView != kNoFrame ? _frameView : viewGeneration();
     if (current != _placedView || (!_movesWithCamera && cameraBits != _placedCamera)) {
         _place(camera, cameraBits, current);
         return;
     }
-    // The screen position is the one placed last; a node moved by someone else goes back.
-    if (_secondaryNode && !samePlace(_secondaryNode->position(), _placedScreen))
+    _putBack();
+}
+
+// The screen position is the one placed last; a node moved by someone else goes back (compared
+// as floats: other bits of the same value stay).
+void TGElement::_putBack() {
+    if (_secondaryNode && _secondaryNode->position() != _placedScreen)
         _secondaryNode->setPosition(_placedScreen);
-    if (_sprite && !samePlace(_sprite->position(), _placedScreen))
+    if (_sprite && _sprite->position() != _placedScreen)
         _sprite->setPosition(_placedScreen);
 }
 
@@ -282,12 +293,12 @@ void TGElement::render(TGPoint camera) {
         _sprite->setPosition(_placedScreen);
 }
 
-TGElement::ViewScope::ViewScope() : _previous(lentView), _view(viewGeneration()) {
-    lentView = &_view;
+TGElement::ViewScope::ViewScope() : _previous(_frameView) {
+    _frameView = viewGeneration();
 }
 
 TGElement::ViewScope::~ViewScope() {
-    lentView = _previous;
+    _frameView = _previous;
 }
 
 void TGElement::onAnimationComplete() {}

@@ -156,7 +156,7 @@ public:
         std::memcpy(&velocity, &_velocity, sizeof velocity);
         const Lanes moved = at + velocity * dt;
         const Bits same = reinterpret_cast<const Bits&>(moved) == reinterpret_cast<const Bits&>(at);
-        if (_lengthKnown && same[0] && same[1] && same[2])
+        if (_lengthKnown && (same[0] & same[1] & same[2]) != 0)
             return;
         _moveTo(moved[0], moved[1], moved[2]);
     }
@@ -237,8 +237,7 @@ public:
         ViewScope& operator=(const ViewScope&) = delete;
 
     private:
-        const uint32_t* _previous;
-        uint32_t _view;
+        uint32_t _previous;
     };
 
 protected:
@@ -274,6 +273,10 @@ protected:
 private:
     friend class TGScene;
     void _place(TGPoint camera, uint64_t cameraBits, uint32_t view);
+    // render's less common ways: outside a scene's step or once something the placement is made
+    // from changed; a node someone else moved.
+    [[gnu::noinline]] void _renderAgain(TGPoint camera, uint64_t cameraBits);
+    [[gnu::noinline]] void _putBack();
     // updatePosFromVelocity's write: the position with its length, which it then knows.
     void _moveTo(float x, float y, float z);
     // What a step at dt 0 does besides the pause, and the timed part of a step, for an element
@@ -285,6 +288,10 @@ private:
     static inline PauseReading* _lentPause = nullptr;
     // A view generation no screen takes: placed or keyed under it means to be done again.
     static constexpr uint32_t kUnplaced = 0;
+    // Nor this one: the frame's generation outside a scene's step, so that no placement holds.
+    static constexpr uint32_t kNoFrame = 0xffffffff;
+    // The view generation a stepping scene checked for its frame; kNoFrame outside a scene's step.
+    static inline uint32_t _frameView = kNoFrame;
 
     TGPoint _position{};
 

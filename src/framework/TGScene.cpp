@@ -320,9 +320,10 @@ void TGScene::_update(float dt) {
             else
                 removeElement(element);
         }
-        _stepping = nullptr;
-        _steppingHeld = nullptr;
+        if (_steppingHeld) [[unlikely]]
+            _steppingHeld = nullptr;
     }
+    _stepping = nullptr;
     for (size_t i = _uiElements.size(); i-- > 0;) {
         if (i >= _uiElements.size())
             continue;
