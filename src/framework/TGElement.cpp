@@ -10,6 +10,7 @@
 #include "engine/NotificationCenter.h"
 #include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
+#include "framework/TGCloudEntries.h"
 #include "framework/TGCloudKeys.h"
 #include "framework/TGEvents.h"
 #include "framework/TGGeometry.h"
@@ -38,8 +39,9 @@ uint8_t easeChannel(uint8_t current, uint8_t target, float rate) {
 } // namespace
 
 TGElement::PauseReading TGElement::PauseReading::now() {
-    const engine::Dictionary* values = TGCloud::instance()->getFullDict();
-    return {values, values->changes(), values->get(CloudKey::BOOL_PAUSED).asBool()};
+    const TGCloud* cloud = TGCloud::instance();
+    const engine::Dictionary* values = cloud->getFullDict();
+    return {values, values->changes(), cloud->getBoolean(CloudEntry::BOOL_PAUSED)};
 }
 
 TGElement::PauseScope::PauseScope(PauseReading& reading) : _previous(_lentPause) {
@@ -244,7 +246,10 @@ void TGElement::render(TGPoint camera) {
     // asks for it on the way below.
     const uint64_t cameraBits = bitsOf({camera.x, camera.y});
     if (_frameView != _placedView || (!_movesWithCamera && cameraBits != _placedCamera)) [[unlikely]] {
-        _renderAgain(camera, cameraBits);
+        if (_frameView != kNoFrame)
+            _place(camera, cameraBits, _frameView);
+        else
+            _renderAgain(camera, cameraBits);
         return;
     }
     // Nodes in their places are the common case, found with no call (and so no registers saved).

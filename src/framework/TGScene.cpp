@@ -8,6 +8,7 @@
 #include "engine/TextureCache.h"
 #include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
+#include "framework/TGCloudEntries.h"
 #include "framework/TGCloudKeys.h"
 #include "framework/TGEvents.h"
 #include "framework/TGGeometry.h"
@@ -293,7 +294,7 @@ void TGScene::_update(float dt) {
     _age += dt;
     TGCloud* cloud = TGCloud::instance();
     TGElement::PauseReading pause = TGElement::PauseReading::now();
-    if (pause.paused || cloud->getBoolean(CloudKey::BOOL_SUMMONING))
+    if (pause.paused || cloud->getBoolean(CloudEntry::BOOL_SUMMONING))
         dt = 0;
     update(dt);
     if (!doUpdate())
