@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -44,12 +45,24 @@ TGElement::PauseReading TGElement::PauseReading::now() {
     return {values, values->changes(), cloud->getBoolean(CloudEntry::BOOL_PAUSED)};
 }
 
+namespace {
+
+// The store of the reading that never holds: its count is never the one the reading took.
+const engine::Dictionary noStore;
+constexpr TGElement::PauseReading noReading{&noStore, std::numeric_limits<uint64_t>::max(), false};
+
+} // namespace
+
+TGElement::PauseReading TGElement::_lent = noReading;
+
 TGElement::PauseScope::PauseScope(PauseReading& reading) : _previous(_lentPause) {
     _lentPause = &reading;
+    _lent = reading;
 }
 
 TGElement::PauseScope::~PauseScope() {
     _lentPause = _previous;
+    _lent = _previous ? *_previous : noReading;
 }
 
 // Outside a scene's step, or after a step changed the value store: the flag read by key. (The
@@ -57,7 +70,7 @@ TGElement::PauseScope::~PauseScope() {
 bool TGElement::_readPauseAgain() {
     const PauseReading now = PauseReading::now();
     if (_lentPause)
-        *_lentPause = now;
+        *_lentPause = _lent = now;
     return now.paused;
 }
 

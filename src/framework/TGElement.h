@@ -252,9 +252,8 @@ protected:
     // CloudKey::BOOL_PAUSED, through the stepping scene's reading while it is still good.
     // The common case (a paused frame, nothing changed) stays a few loads in the element's step.
     static bool _isGamePaused() {
-        const PauseReading* lent = _lentPause;
-        if (lent && lent->changes == lent->values->changes())
-            return lent->paused;
+        if (_lent.changes == _lent.values->changes())
+            return _lent.paused;
         return _readPauseAgain();
     }
 
@@ -286,6 +285,9 @@ private:
     [[gnu::noinline]] static bool _readPauseAgain();
     // The reading the stepping scene lends its elements; null outside a scene's step.
     static inline PauseReading* _lentPause = nullptr;
+    // A copy of it, so that the common test follows no pointer; outside a scene's step, a
+    // reading that never holds.
+    static PauseReading _lent;
     // A view generation no screen takes: placed or keyed under it means to be done again.
     static constexpr uint32_t kUnplaced = 0;
     // Nor this one: the frame's generation outside a scene's step, so that no placement holds.

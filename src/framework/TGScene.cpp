@@ -153,10 +153,10 @@ void TGScene::render() {
     for (const auto& held : _elements) {
         TGElement* element = held.get();
         engine::Sprite* sprite = element->_sprite.get();
-        TGSpriteBatch* batch = element->_batch;
-        if (!sprite || !batch)
-            continue;
         if (element->_keyedView != view) {
+            if (!sprite || !element->_batch)
+                continue;
+            const TGSpriteBatch* batch = element->_batch;
             element->_keyedView = view;
             // A batch without sort settings has nothing to sort (and would divide by zero).
             const bool sorted =
@@ -165,9 +165,12 @@ void TGScene::render() {
                                      ? depthOf(element->zSort(), batch->sortExtent(), batch->sortResolution())
                                      : TGElement::kNotDepthSorted;
         }
+        // Keyed only with a sprite and a batch; the batch stays, the sprite may have gone since.
         const int z = element->_depthKey;
-        if (z != TGElement::kNotDepthSorted && sprite->localZOrder() != z && sprite->parent() == batch) {
-            batch->reorderChild(sprite, z);
+        if (z == TGElement::kNotDepthSorted || !sprite)
+            continue;
+        if (sprite->localZOrder() != z && sprite->parent() == element->_batch) {
+            element->_batch->reorderChild(sprite, z);
             ++_depthSortReorders;
         }
     }

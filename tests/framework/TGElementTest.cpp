@@ -3,6 +3,7 @@
 #include "SceneFixture.h"
 
 #include "engine/Actions.h"
+#include "framework/TGCloudKeys.h"
 #include "framework/TGGeometry.h"
 #include "framework/TGImageAsset.h"
 #include "framework/TGUtilAssetManager.h"
@@ -327,6 +328,25 @@ TEST_F(TGElementTest, OwnFrameElementsTakeTheirHooksThroughTheFactoryAndAnswerPa
     TGCloud::instance()->setBoolean("bool_paused", true);
     frames(1);
     EXPECT_TRUE(actions.isTargetPaused(plain->sprite()));
+}
+
+// Outside a scene's step (an element stepped by hand) a step of no time reads the pause flag from
+// the store itself, also just after a scene's step lent its own reading.
+TEST_F(TGElementTest, AStepOfNoTimeOutsideASceneStepReadsThePauseFromTheStore) {
+    auto scene = runScene<TGScene>();
+    auto batch = sheet();
+    scene->addChild(batch);
+    auto& actions = engine::Director::instance().actionManager();
+    for (bool paused : {false, true}) {
+        SCOPED_TRACE(paused);
+        auto element = engine::make<TGElement>(batch.get(), engine::makeRect(0, 0, 8, 8));
+        batch->addChild(Ref<engine::Sprite>(element->sprite()));
+        element->sprite()->runAction(engine::DelayTime::create(10));
+        frames(1);
+        TGCloud::instance()->setBoolean(CloudKey::BOOL_PAUSED, paused);
+        element->update(0);
+        EXPECT_EQ(actions.isTargetPaused(element->sprite()), paused);
+    }
 }
 
 TEST_F(TGElementTest, ConsecutiveElementsHaveConsecutiveSerialNumbers) {

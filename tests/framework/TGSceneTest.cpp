@@ -809,6 +809,19 @@ TEST_F(SortedSceneTest, AZChangedElsewhereIsPutBackWhileOtherElementsAreReKeyed)
     }
 }
 
+// An element that let its picture go (destroyCache) while still in the scene is left out of the
+// depth pass from then on, though its key was made; the others are keyed and sorted as before.
+TEST_F(SortedSceneTest, AnElementThatLetItsPictureGoIsLeftOutOfTheDepthPass) {
+    auto gone = add(0, 100);
+    auto walker = add(0, 40);
+    frames(1);
+    gone->destroyCache();
+    walker->setPosition(TGPointMath::makeX(0, 200, 0));
+    frames(1);
+    EXPECT_EQ(walker->sprite()->localZOrder(), 625);
+    EXPECT_EQ(drawOrder(), (std::vector<engine::Node*>{walker->sprite()}));
+}
+
 // Keys are made from more than the position: the sort offset, the batch's sort settings, the
 // screen's scale (a tile's lift), and for an override whatever it says changed.
 TEST_F(SortedSceneTest, EverythingAKeyIsMadeFromMakesItAgain) {
