@@ -106,6 +106,7 @@ void TGElement::construct(TGSpriteBatch* batch, engine::Rect sheetRect) {
     generate();
     setColorToR(255, 255, 255);
     _scale = _targetScale = _sprite ? _sprite->scaleX() : 1.0f;
+    _noteWork();
 }
 
 void TGElement::initAnimations(TGSpriteBatch*) {}
@@ -126,6 +127,7 @@ void TGElement::_holdStill() {
         _stepColor();
     if (_scale != _targetScale)
         _sprite->setScale(_scale);
+    _noteWork();
 }
 
 void TGElement::_stepTimed(float dt) {
@@ -144,6 +146,7 @@ void TGElement::_stepTimed(float dt) {
         _scale = (next == _scale && dt > 0) ? _targetScale : next;
         _sprite->setScale(_scale);
     }
+    _noteWork();
 }
 
 void TGElement::_stepSlide(float dt) {
@@ -183,6 +186,7 @@ void TGElement::setVisible(bool visible) {
 
 void TGElement::setScale(float scale) {
     _scale = _targetScale = scale;
+    _noteWork();
     if (_sprite)
         _sprite->setScale(scale);
 }
@@ -378,11 +382,13 @@ uint8_t TGElement::getOpacity() const {
 
 void TGElement::setDestinationScale(float scale) {
     _targetScale = scale;
+    _noteWork();
 }
 
 void TGElement::setColorToR(uint8_t r, uint8_t g, uint8_t b) {
     _color = _colorTarget = {r, g, b};
     _colorEasing = false;
+    _noteWork();
     if (_sprite)
         _sprite->setColor(_color);
 }
@@ -391,6 +397,7 @@ void TGElement::setColorDestinationToR(uint8_t r, uint8_t g, uint8_t b, float ra
     _colorTarget = {r, g, b};
     _colorRate = rate;
     _colorEasing = true;
+    _noteWork();
 }
 
 void TGElement::setRotation(float degrees) {

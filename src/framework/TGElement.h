@@ -126,7 +126,10 @@ public:
     void setColorDestinationToR(uint8_t r, uint8_t g, uint8_t b, float rate);
     void setRotation(float degrees);
     // Degrees per second; only positive rates turn the sprite.
-    void setRotationRate(float degreesPerSecond) { _rotationRate = degreesPerSecond; }
+    void setRotationRate(float degreesPerSecond) {
+        _rotationRate = degreesPerSecond;
+        _noteWork();
+    }
     void setMovesWithCamera(bool moves) {
         if (moves != _movesWithCamera)
             _placedView = kUnplaced;
@@ -214,7 +217,10 @@ public:
     bool movesWithCamera() const { return _movesWithCamera; }
     float sortOffset() const { return _sortOffset; }
     float lifeTimer() const { return _lifeTimer; }
-    void setLifeTimer(float seconds) { _lifeTimer = seconds; }
+    void setLifeTimer(float seconds) {
+        _lifeTimer = seconds;
+        _noteWork();
+    }
     engine::Color3 color() const { return _color; }
     bool isColorEasing() const { return _colorEasing; }
     bool isSliding() const { return _sliding; }
@@ -264,7 +270,15 @@ protected:
     // What every frame reads (the step, the placement, the depth sort) comes first, on the
     // object's first two cache lines: the flags the step tests fill the base's padding.
     bool _sliding = false;
-    bool _colorEasing = false;
+
+private:
+    // What the step has to do besides the slide and the pause, kept by every write of what it
+    // is made from: kEasing (the colour or the scale eases), kTimed (a life timer or a turn).
+    static constexpr uint8_t kEasing = 1;
+    static constexpr uint8_t kTimed = 2;
+    uint8_t _work = 0;
+
+protected:
     bool _tweening = false;
     bool _removeFlag = false;
     engine::Ref<engine::Sprite> _sprite;
@@ -311,7 +325,7 @@ private:
     engine::Vec2 _placedScreen{};
     uint64_t _placedCamera = 0; // its bits
 
-protected:
+    // Written through the setters and the step only, which keep _work.
     float _scale = 1;
     float _targetScale = 1;
 
@@ -325,12 +339,17 @@ private:
 protected:
     TGSpriteBatch* _batch = nullptr;
     engine::Ref<engine::Node> _secondaryNode;
-    float _lifeTimer = 0;
-    float _rotationRate = 0;
 
 private:
+    float _lifeTimer = 0;
+    float _rotationRate = 0;
+    bool _colorEasing = false;
     // Written through its setter only, which marks the element.
     float _sortOffset = 0;
+    void _noteWork() {
+        _work = static_cast<uint8_t>(((_colorEasing || _scale != _targetScale) ? kEasing : 0) |
+                                     ((_lifeTimer > 0 || _rotationRate > 0) ? kTimed : 0));
+    }
 
 protected:
     bool _slidingIn = false;
@@ -387,10 +406,10 @@ private:
         // easing (a step per frame) goes on, and an unfinished scale is put back on the sprite.
         if (_isGamePaused())
             _pauseSprite();
-        if (_colorEasing || _scale != _targetScale)
+        if (_work & kEasing)
             _holdStill();
         return;
     }
-    if (_lifeTimer > 0 || _colorEasing || _rotationRate > 0 || _scale != _targetScale)
+    if (_work != 0)
         _stepTimed(dt);
 }
