@@ -12,6 +12,7 @@
 #include "engine/Value.h"
 #include "framework/TGGeometry.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -158,7 +159,7 @@ public:
         std::memcpy(&at, &_position, sizeof at);
         std::memcpy(&velocity, &_velocity, sizeof velocity);
         const Lanes moved = at + velocity * dt;
-        const Bits same = reinterpret_cast<const Bits&>(moved) == reinterpret_cast<const Bits&>(at);
+        const Bits same = std::bit_cast<Bits>(moved) == std::bit_cast<Bits>(at);
         if (_lengthKnown && (same[0] & same[1] & same[2]) != 0)
             return;
         _moveTo(moved[0], moved[1], moved[2]);
@@ -328,8 +329,6 @@ private:
     // Written through the setters and the step only, which keep _work.
     float _scale = 1;
     float _targetScale = 1;
-
-private:
     // The depth pass's key as of _keyedView (kUnplaced once anything it is made from changed),
     // or kNotDepthSorted (a value no key takes).
     static constexpr int kNotDepthSorted = std::numeric_limits<int>::min();
