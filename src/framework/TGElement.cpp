@@ -246,6 +246,11 @@ uint32_t nextGeneration() {
     return nextGeneration();
 }
 
+// A node's position against the one placed: equal bits are the common case; else as floats.
+bool samePlace(engine::Vec2 at, engine::Vec2 placed) {
+    return bitsOf(at) == bitsOf(placed) || at == placed;
+}
+
 } // namespace
 
 uint32_t TGElement::viewGeneration() {
@@ -286,12 +291,11 @@ void TGElement::_renderAgain(TGPoint camera, uint64_t cameraBits) {
     _putBack();
 }
 
-// The screen position is the one placed last; a node moved by someone else goes back (compared
-// as floats: other bits of the same value stay).
+// The screen position is the one placed last; a node moved by someone else goes back.
 void TGElement::_putBack() {
-    if (_secondaryNode && _secondaryNode->position() != _placedScreen)
+    if (_secondaryNode && !samePlace(_secondaryNode->position(), _placedScreen))
         _secondaryNode->setPosition(_placedScreen);
-    if (_sprite && _sprite->position() != _placedScreen)
+    if (_sprite && !samePlace(_sprite->position(), _placedScreen))
         _sprite->setPosition(_placedScreen);
 }
 
