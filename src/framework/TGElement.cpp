@@ -10,6 +10,7 @@
 #include "engine/NotificationCenter.h"
 #include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
+#include "framework/TGCloudEntries.h"
 #include "framework/TGCloudKeys.h"
 #include "framework/TGEvents.h"
 #include "framework/TGGeometry.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -35,43 +37,41 @@ uint8_t easeChannel(uint8_t current, uint8_t target, float rate) {
     return down <= target ? target : static_cast<uint8_t>(down);
 }
 
-// The reading the stepping scene lends its elements; null outside a scene's step.
-TGElement::PauseReading* lentPauseReading = nullptr;
-
 } // namespace
 
 TGElement::PauseReading TGElement::PauseReading::now() {
-    const engine::Dictionary* values = TGCloud::instance()->getFullDict();
-    return {values, values->changes(), values->get(CloudKey::BOOL_PAUSED).asBool()};
-}
-
-TGElement::PauseScope::PauseScope(PauseReading& reading) : _previous(lentPauseReading) {
-    lentPauseReading = &reading;
-}
-
-TGElement::PauseScope::~PauseScope() {
-    lentPauseReading = _previous;
+    const TGCloud* cloud = TGCloud::instance();
+    const engine::Dictionary* values = cloud->getFullDict();
+    return {values, values->changes(), cloud->getBoolean(CloudEntry::BOOL_PAUSED)};
 }
 
 namespace {
 
-// Outside a scene's step, or after a step changed the value store: the flag read by key.
-[[gnu::noinline]] bool readPauseAgain(TGElement::PauseReading* lent) {
-    const TGElement::PauseReading now = TGElement::PauseReading::now();
-    if (lent)
-        *lent = now;
-    return now.paused;
-}
+// The store of the reading that never holds: its count is never the one the reading took.
+const engine::Dictionary noStore;
+constexpr TGElement::PauseReading noReading{&noStore, std::numeric_limits<uint64_t>::max(), false};
 
 } // namespace
 
-bool TGElement::_isGamePaused() {
-    // The store is the value store's for the life of the process: its count says whether it changed.
-    // The common case (a paused frame, nothing changed) stays a few loads in the element's step.
-    const PauseReading* lent = lentPauseReading;
-    if (lent && lent->changes == lent->values->changes())
-        return lent->paused;
-    return readPauseAgain(lentPauseReading);
+TGElement::PauseReading TGElement::_lent = noReading;
+
+TGElement::PauseScope::PauseScope(PauseReading& reading) : _previous(_lentPause) {
+    _lentPause = &reading;
+    _lent = reading;
+}
+
+TGElement::PauseScope::~PauseScope() {
+    _lentPause = _previous;
+    _lent = _previous ? *_previous : noReading;
+}
+
+// Outside a scene's step, or after a step changed the value store: the flag read by key. (The
+// store is the value store's for the life of the process: its count says whether it changed.)
+bool TGElement::_readPauseAgain() {
+    const PauseReading now = PauseReading::now();
+    if (_lentPause)
+        *_lentPause = _lent = now;
+    return now.paused;
 }
 
 TGElement::TGElement() : _serialNumber(ConstantsApp::INFINITE_COUNTER()) {}
@@ -106,6 +106,7 @@ void TGElement::construct(TGSpriteBatch* batch, engine::Rect sheetRect) {
     generate();
     setColorToR(255, 255, 255);
     _scale = _targetScale = _sprite ? _sprite->scaleX() : 1.0f;
+    _noteWork();
 }
 
 void TGElement::initAnimations(TGSpriteBatch*) {}
@@ -117,26 +118,19 @@ void TGElement::setBatchNode(TGSpriteBatch* batch, engine::Rect sheetRect) {
     _sprite->setAnchorPoint({0, 1});
     _batch = batch;
     _animationCache = batch->animationCache();
-    _stale = kStalePlacement | kStaleDepth;
+    _placedView = kUnplaced;
+    _keyedView = kUnplaced;
 }
 
-void TGElement::update(float dt) {
-    if (_sliding)
-        _stepSlide(dt);
-    if (!_sprite)
-        return;
-    if (dt == 0) {
-        // The scene steps every element with dt 0 while the game is paused (pausing a paused sprite
-        // costs nothing). Timers, turns and scale steps stand still at dt 0; only the colour
-        // easing (a step per frame) goes on, and an unfinished scale is put back on the sprite.
-        if (_isGamePaused())
-            _pauseSprite();
-        if (_colorEasing)
-            _stepColor();
-        if (_scale != _targetScale)
-            _sprite->setScale(_scale);
-        return;
-    }
+void TGElement::_holdStill() {
+    if (_colorEasing)
+        _stepColor();
+    if (_scale != _targetScale)
+        _sprite->setScale(_scale);
+    _noteWork();
+}
+
+void TGElement::_stepTimed(float dt) {
     if (_lifeTimer > 0) {
         _lifeTimer -= dt;
         if (_lifeTimer <= 0)
@@ -152,6 +146,7 @@ void TGElement::update(float dt) {
         _scale = (next == _scale && dt > 0) ? _targetScale : next;
         _sprite->setScale(_scale);
     }
+    _noteWork();
 }
 
 void TGElement::_stepSlide(float dt) {
@@ -191,6 +186,7 @@ void TGElement::setVisible(bool visible) {
 
 void TGElement::setScale(float scale) {
     _scale = _targetScale = scale;
+    _noteWork();
     if (_sprite)
         _sprite->setScale(scale);
 }
@@ -236,20 +232,24 @@ bool viewIsCurrent() {
            ConstantsApp::_graphicsType == view.graphicsType;
 }
 
+// The next generation, stepping over the two that mean "not placed" and "no frame" (0 and the last).
+uint32_t nextGeneration() {
+    if (++view.generation == 0xffffffff)
+        view.generation = 1;
+    return view.generation;
+}
+
 [[gnu::noinline]] uint32_t viewChanged() {
     view.centre = bitsOf(ConstantsApp::_screenCenter);
     view.height = ConstantsApp::_screenSize.height;
     view.graphicsType = ConstantsApp::_graphicsType;
-    return ++view.generation;
+    return nextGeneration();
 }
 
 // A node's position against the one placed: equal bits are the common case; else as floats.
 bool samePlace(engine::Vec2 at, engine::Vec2 placed) {
     return bitsOf(at) == bitsOf(placed) || at == placed;
 }
-
-// The generation a stepping scene checked for its frame; null outside a scene's step.
-const uint32_t* lentView = nullptr;
 
 } // namespace
 
@@ -258,21 +258,41 @@ uint32_t TGElement::viewGeneration() {
 }
 
 void TGElement::sortSettingsChanged() {
-    ++view.generation;
+    nextGeneration();
 }
 
 void TGElement::render(TGPoint camera) {
     if (_tweening)
         return;
-    // Inside a scene's step the screen was checked once for the frame.
-    const uint32_t current = lentView ? *lentView : viewGeneration();
+    // Inside a scene's step the screen was checked once for the frame; outside, the placement
+    // asks for it on the way below.
     const uint64_t cameraBits = bitsOf({camera.x, camera.y});
-    if ((_stale & kStalePlacement) || current != _placedView ||
-        (!_movesWithCamera && cameraBits != _placedCamera)) {
+    if (_frameView != _placedView || (!_movesWithCamera && cameraBits != _placedCamera)) [[unlikely]] {
+        if (_frameView != kNoFrame)
+            _place(camera, cameraBits, _frameView);
+        else
+            _renderAgain(camera, cameraBits);
+        return;
+    }
+    // Nodes in their places are the common case, found with no call (and so no registers saved).
+    const uint64_t placed = bitsOf(_placedScreen);
+    const bool secondaryMoved = _secondaryNode && bitsOf(_secondaryNode->position()) != placed;
+    const bool spriteMoved = _sprite && bitsOf(_sprite->position()) != placed;
+    if (secondaryMoved || spriteMoved) [[unlikely]]
+        _putBack();
+}
+
+void TGElement::_renderAgain(TGPoint camera, uint64_t cameraBits) {
+    const uint32_t current = _frameView != kNoFrame ? _frameView : viewGeneration();
+    if (current != _placedView || (!_movesWithCamera && cameraBits != _placedCamera)) {
         _place(camera, cameraBits, current);
         return;
     }
-    // The screen position is the one placed last; a node moved by someone else goes back.
+    _putBack();
+}
+
+// The screen position is the one placed last; a node moved by someone else goes back.
+void TGElement::_putBack() {
     if (_secondaryNode && !samePlace(_secondaryNode->position(), _placedScreen))
         _secondaryNode->setPosition(_placedScreen);
     if (_sprite && !samePlace(_sprite->position(), _placedScreen))
@@ -292,7 +312,6 @@ void TGElement::render(TGPoint camera) {
     _placedScreen = screen;
     _placedCamera = cameraBits;
     _placedView = view;
-    _stale &= static_cast<uint8_t>(~kStalePlacement);
     // Most elements stand still: leaving an unchanged position alone keeps its transform cached.
     if (_secondaryNode && _secondaryNode->position() != _placedScreen)
         _secondaryNode->setPosition(_placedScreen);
@@ -300,12 +319,12 @@ void TGElement::render(TGPoint camera) {
         _sprite->setPosition(_placedScreen);
 }
 
-TGElement::ViewScope::ViewScope() : _previous(lentView), _view(viewGeneration()) {
-    lentView = &_view;
+TGElement::ViewScope::ViewScope() : _previous(_frameView) {
+    _frameView = viewGeneration();
 }
 
 TGElement::ViewScope::~ViewScope() {
-    lentView = _previous;
+    _frameView = _previous;
 }
 
 void TGElement::onAnimationComplete() {}
@@ -367,11 +386,13 @@ uint8_t TGElement::getOpacity() const {
 
 void TGElement::setDestinationScale(float scale) {
     _targetScale = scale;
+    _noteWork();
 }
 
 void TGElement::setColorToR(uint8_t r, uint8_t g, uint8_t b) {
     _color = _colorTarget = {r, g, b};
     _colorEasing = false;
+    _noteWork();
     if (_sprite)
         _sprite->setColor(_color);
 }
@@ -380,6 +401,7 @@ void TGElement::setColorDestinationToR(uint8_t r, uint8_t g, uint8_t b, float ra
     _colorTarget = {r, g, b};
     _colorRate = rate;
     _colorEasing = true;
+    _noteWork();
 }
 
 void TGElement::setRotation(float degrees) {
@@ -420,9 +442,9 @@ void TGElement::_startSlide(bool in) {
     _slidingIn = in;
 }
 
-void TGElement::updatePosFromVelocity(float dt) {
-    setPosition(TGPointMath::makeX(_position.x + _velocity.x * dt, _position.y + _velocity.y * dt,
-                                   _position.z + _velocity.z * dt));
+void TGElement::_moveTo(float x, float y, float z) {
+    setPosition(TGPointMath::makeX(x, y, z));
+    _lengthKnown = true;
 }
 
 engine::Animation* TGElement::_animationNamed(std::string_view name) const {
@@ -580,11 +602,6 @@ void TGElement::removeNotifications() {
     }
     _slideInEvent.clear();
     _slideOutEvent.clear();
-}
-
-void TGElement::_pauseSprite() {
-    if (_sprite)
-        _sprite->pauseSchedulerAndActions();
 }
 
 void TGElement::_resumeSprite() {

@@ -12,6 +12,7 @@
 #include "engine/Value.h"
 #include "framework/TGGeometry.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -126,15 +127,18 @@ public:
     void setColorDestinationToR(uint8_t r, uint8_t g, uint8_t b, float rate);
     void setRotation(float degrees);
     // Degrees per second; only positive rates turn the sprite.
-    void setRotationRate(float degreesPerSecond) { _rotationRate = degreesPerSecond; }
+    void setRotationRate(float degreesPerSecond) {
+        _rotationRate = degreesPerSecond;
+        _noteWork();
+    }
     void setMovesWithCamera(bool moves) {
         if (moves != _movesWithCamera)
-            _stale |= kStalePlacement;
+            _placedView = kUnplaced;
         _movesWithCamera = moves;
     }
     void setSortOffset(float offset) {
         if (offset != _sortOffset)
-            _stale |= kStaleDepth;
+            _keyedView = kUnplaced;
         _sortOffset = offset;
     }
     void setPosAsInitial();
@@ -144,8 +148,22 @@ public:
     // Home := position, out-of-view := position + offset; the named events start each slide.
     void setSlideOffset(TGPoint offset, bool startOut, std::string_view inEvent = {},
                         std::string_view outEvent = {});
-    void updatePosFromVelocity(float dt);
-
+    // A step that moves nothing (paused, or standing still) writes the position it found, bit
+    // for bit, and the length it already had: it returns after one comparison. Worked out four
+    // lanes at once (the fourth, the lengths, is ignored): the same float operations as one by one.
+    void updatePosFromVelocity(float dt) {
+        using Lanes = float __attribute__((vector_size(16)));
+        using Bits = int32_t __attribute__((vector_size(16)));
+        Lanes at;
+        Lanes velocity;
+        std::memcpy(&at, &_position, sizeof at);
+        std::memcpy(&velocity, &_velocity, sizeof velocity);
+        const Lanes moved = at + velocity * dt;
+        const Bits same = std::bit_cast<Bits>(moved) == std::bit_cast<Bits>(at);
+        if (_lengthKnown && (same[0] & same[1] & same[2]) != 0)
+            return;
+        _moveTo(moved[0], moved[1], moved[2]);
+    }
     // Frame animations from the batch's cache; loops < 0 repeats forever.
     void runAnimation(std::string_view name, float duration, int loops);
     // Builds what runAnimation with these arguments starts, without starting it, so that its first
@@ -183,9 +201,12 @@ public:
     void setPosition(TGPoint position) {
         // Compared bit for bit: cheaper than three float comparisons, and a value that only
         // compares equal (0 and -0) just makes the passes work it out again.
-        if (std::memcmp(&position, &_position, 3 * sizeof(float)) != 0)
-            _stale = kStalePlacement | kStaleDepth;
+        if (std::memcmp(&position, &_position, 3 * sizeof(float)) != 0) {
+            _placedView = kUnplaced;
+            _keyedView = kUnplaced;
+        }
         _position = position;
+        _lengthKnown = false;
     }
     void setX(float x) { setPosition({x, _position.y, _position.z, _position.length}); }
     void setY(float y) { setPosition({_position.x, y, _position.z, _position.length}); }
@@ -197,7 +218,10 @@ public:
     bool movesWithCamera() const { return _movesWithCamera; }
     float sortOffset() const { return _sortOffset; }
     float lifeTimer() const { return _lifeTimer; }
-    void setLifeTimer(float seconds) { _lifeTimer = seconds; }
+    void setLifeTimer(float seconds) {
+        _lifeTimer = seconds;
+        _noteWork();
+    }
     engine::Color3 color() const { return _color; }
     bool isColorEasing() const { return _colorEasing; }
     bool isSliding() const { return _sliding; }
@@ -220,59 +244,113 @@ public:
         ViewScope& operator=(const ViewScope&) = delete;
 
     private:
-        const uint32_t* _previous;
-        uint32_t _view;
+        uint32_t _previous;
     };
 
 protected:
     void _stepSlide(float dt);
     void _stepColor();
     void _startSlide(bool in);
-    void _pauseSprite();
+    void _pauseSprite() {
+        if (_sprite)
+            _sprite->pauseSchedulerAndActions();
+    }
     void _resumeSprite();
     // CloudKey::BOOL_PAUSED, through the stepping scene's reading while it is still good.
-    static bool _isGamePaused();
+    // The common case (a paused frame, nothing changed) stays a few loads in the element's step.
+    static bool _isGamePaused() {
+        if (_lent.changes == _lent.values->changes())
+            return _lent.paused;
+        return _readPauseAgain();
+    }
 
     // Tells the depth pass to read zLayer() and zSort() again this frame: for an override that
     // reads something other than the position, the sort offset and the screen's scale.
-    void _depthChanged() { _stale |= kStaleDepth; }
+    void _depthChanged() { _keyedView = kUnplaced; }
 
-    // What every frame reads (the step, the placement, the depth sort) first, together.
+    // What every frame reads (the step, the placement, the depth sort) comes first, on the
+    // object's first two cache lines: the flags the step tests fill the base's padding.
+    bool _sliding = false;
+
+private:
+    // What the step has to do besides the slide and the pause, kept by every write of what it
+    // is made from: kEasing (the colour or the scale eases), kTimed (a life timer or a turn).
+    static constexpr uint8_t kEasing = 1;
+    static constexpr uint8_t kTimed = 2;
+    uint8_t _work = 0;
+
+protected:
+    bool _tweening = false;
+    bool _removeFlag = false;
     engine::Ref<engine::Sprite> _sprite;
-    engine::Ref<engine::Node> _secondaryNode;
-    TGSpriteBatch* _batch = nullptr;
 
 private:
     friend class TGScene;
     void _place(TGPoint camera, uint64_t cameraBits, uint32_t view);
-    static constexpr uint8_t kStalePlacement = 1;
-    static constexpr uint8_t kStaleDepth = 2;
+    // render's less common ways: outside a scene's step or once something the placement is made
+    // from changed; a node someone else moved.
+    [[gnu::noinline]] void _renderAgain(TGPoint camera, uint64_t cameraBits);
+    [[gnu::noinline]] void _putBack();
+    // updatePosFromVelocity's write: the position with its length, which it then knows.
+    void _moveTo(float x, float y, float z);
+    // What a step at dt 0 does besides the pause, and the timed part of a step, for an element
+    // with something to ease or count down.
+    void _holdStill();
+    void _stepTimed(float dt);
+    [[gnu::noinline]] static bool _readPauseAgain();
+    // The reading the stepping scene lends its elements; null outside a scene's step.
+    static inline PauseReading* _lentPause = nullptr;
+    // A copy of it, so that the common test follows no pointer; outside a scene's step, a
+    // reading that never holds.
+    static PauseReading _lent;
+    // A view generation no screen takes: placed or keyed under it means to be done again.
+    static constexpr uint32_t kUnplaced = 0;
+    // Nor this one: the frame's generation outside a scene's step, so that no placement holds.
+    static constexpr uint32_t kNoFrame = 0xffffffff;
+    // The view generation a stepping scene checked for its frame; kNoFrame outside a scene's step.
+    static inline uint32_t _frameView = kNoFrame;
 
     TGPoint _position{};
-    // Written through their setters only, which mark the element.
-    float _sortOffset = 0;
-    bool _movesWithCamera = false;
-    // Where render last put the sprite and the secondary node, and the camera and screen it
-    // placed them for: while none of these changed, the placement is known.
-    engine::Vec2 _placedScreen{};
-    uint64_t _placedCamera = 0; // its bits
-    uint32_t _placedView = 0;
-    // The depth pass's key as of _keyedView, or kNotDepthSorted (a value no key takes).
-    static constexpr int kNotDepthSorted = std::numeric_limits<int>::min();
-    uint32_t _keyedView = 0;
-    int _depthKey = kNotDepthSorted;
-    uint8_t _stale = kStalePlacement | kStaleDepth;
 
 protected:
     TGPoint _velocity{};
+
+private:
+    // Where render last put the sprite and the secondary node, and the screen (view generation,
+    // kUnplaced once the element moved) and camera it placed them for: while none of these
+    // changed, the placement is known.
+    uint32_t _placedView = kUnplaced;
+    bool _movesWithCamera = false;
+    // The stored length is the one updatePosFromVelocity made from x, y and z (no other write since).
+    bool _lengthKnown = false;
+    engine::Vec2 _placedScreen{};
+    uint64_t _placedCamera = 0; // its bits
+
+    // Written through the setters and the step only, which keep _work.
+    float _scale = 1;
+    float _targetScale = 1;
+    // The depth pass's key as of _keyedView (kUnplaced once anything it is made from changed),
+    // or kNotDepthSorted (a value no key takes).
+    static constexpr int kNotDepthSorted = std::numeric_limits<int>::min();
+    uint32_t _keyedView = kUnplaced;
+    int _depthKey = kNotDepthSorted;
+
+protected:
+    TGSpriteBatch* _batch = nullptr;
+    engine::Ref<engine::Node> _secondaryNode;
+
+private:
     float _lifeTimer = 0;
     float _rotationRate = 0;
-    float _targetScale = 1;
-    float _scale = 1;
-    bool _removeFlag = false;
     bool _colorEasing = false;
-    bool _sliding = false;
-    bool _tweening = false;
+    // Written through its setter only, which marks the element.
+    float _sortOffset = 0;
+    void _noteWork() {
+        _work = static_cast<uint8_t>(((_colorEasing || _scale != _targetScale) ? kEasing : 0) |
+                                     ((_lifeTimer > 0 || _rotationRate > 0) ? kTimed : 0));
+    }
+
+protected:
     bool _slidingIn = false;
 
     engine::Ref<engine::Action> _currentAction;
@@ -313,3 +391,24 @@ private:
     engine::Ref<engine::Action> _buildRun(engine::Animation* animation, float duration, int loops,
                                           std::vector<AnimationRun>::iterator kept);
 };
+
+// Inline for the overrides, which all call it: most elements, most frames, have nothing to step
+// but the pause, and find that out in a few tests.
+[[gnu::always_inline]] inline void TGElement::update(float dt) {
+    if (_sliding)
+        _stepSlide(dt);
+    if (!_sprite)
+        return;
+    if (dt == 0) {
+        // The scene steps every element with dt 0 while the game is paused (pausing a paused sprite
+        // costs nothing). Timers, turns and scale steps stand still at dt 0; only the colour
+        // easing (a step per frame) goes on, and an unfinished scale is put back on the sprite.
+        if (_isGamePaused())
+            _pauseSprite();
+        if (_work & kEasing)
+            _holdStill();
+        return;
+    }
+    if (_work != 0)
+        _stepTimed(dt);
+}

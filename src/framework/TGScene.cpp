@@ -8,6 +8,7 @@
 #include "engine/TextureCache.h"
 #include "framework/ConstantsApp.h"
 #include "framework/TGCloud.h"
+#include "framework/TGCloudEntries.h"
 #include "framework/TGCloudKeys.h"
 #include "framework/TGEvents.h"
 #include "framework/TGGeometry.h"
@@ -152,11 +153,10 @@ void TGScene::render() {
     for (const auto& held : _elements) {
         TGElement* element = held.get();
         engine::Sprite* sprite = element->_sprite.get();
-        TGSpriteBatch* batch = element->_batch;
-        if (!sprite || !batch)
-            continue;
-        if ((element->_stale & TGElement::kStaleDepth) || element->_keyedView != view) {
-            element->_stale &= static_cast<uint8_t>(~TGElement::kStaleDepth);
+        if (element->_keyedView != view) {
+            if (!sprite || !element->_batch)
+                continue;
+            const TGSpriteBatch* batch = element->_batch;
             element->_keyedView = view;
             // A batch without sort settings has nothing to sort (and would divide by zero).
             const bool sorted =
@@ -165,9 +165,12 @@ void TGScene::render() {
                                      ? depthOf(element->zSort(), batch->sortExtent(), batch->sortResolution())
                                      : TGElement::kNotDepthSorted;
         }
+        // Keyed only with a sprite and a batch; the batch stays, the sprite may have gone since.
         const int z = element->_depthKey;
-        if (z != TGElement::kNotDepthSorted && sprite->localZOrder() != z && sprite->parent() == batch) {
-            batch->reorderChild(sprite, z);
+        if (z == TGElement::kNotDepthSorted || !sprite)
+            continue;
+        if (sprite->localZOrder() != z && sprite->parent() == element->_batch) {
+            element->_batch->reorderChild(sprite, z);
             ++_depthSortReorders;
         }
     }
@@ -294,7 +297,7 @@ void TGScene::_update(float dt) {
     _age += dt;
     TGCloud* cloud = TGCloud::instance();
     TGElement::PauseReading pause = TGElement::PauseReading::now();
-    if (pause.paused || cloud->getBoolean(CloudKey::BOOL_SUMMONING))
+    if (pause.paused || cloud->getBoolean(CloudEntry::BOOL_SUMMONING))
         dt = 0;
     update(dt);
     if (!doUpdate())
@@ -321,9 +324,10 @@ void TGScene::_update(float dt) {
             else
                 removeElement(element);
         }
-        _stepping = nullptr;
-        _steppingHeld = nullptr;
+        if (_steppingHeld) [[unlikely]]
+            _steppingHeld = nullptr;
     }
+    _stepping = nullptr;
     for (size_t i = _uiElements.size(); i-- > 0;) {
         if (i >= _uiElements.size())
             continue;

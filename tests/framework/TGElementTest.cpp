@@ -3,6 +3,7 @@
 #include "SceneFixture.h"
 
 #include "engine/Actions.h"
+#include "framework/TGCloudKeys.h"
 #include "framework/TGGeometry.h"
 #include "framework/TGImageAsset.h"
 #include "framework/TGUtilAssetManager.h"
@@ -11,6 +12,9 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
+#include <optional>
 #include <vector>
 
 using engine::Ref;
@@ -208,6 +212,76 @@ TEST_F(TGElementTest, AStepOfNoTimeHoldsTimersTurnsAndScaleButGoesOnEasingTheCol
     EXPECT_GT(element->getScale(), scale);
 }
 
+// With dt 0 the step still does each of its parts when it is the only one to do: the colour
+// takes its step, an unfinished scale is put back on the sprite.
+TEST_F(TGElementTest, AStepOfNoTimeDoesWhicheverOfItsPartsIsLeft) {
+    struct Case {
+        const char* name;
+        bool easeColour;
+        bool scaleUnfinished;
+    };
+    for (Case c : {Case{"colour", true, false}, Case{"scale", false, true}}) {
+        SCOPED_TRACE(c.name);
+        auto element = engine::make<TGElement>(sheet().get(), engine::makeRect(0, 0, 8, 8));
+        if (c.easeColour)
+            element->setColorDestinationToR(0, 0, 0, 0.5f);
+        if (c.scaleUnfinished)
+            element->setDestinationScale(2);
+        element->sprite()->setScale(7);
+        element->update(0);
+        const engine::Color3 colour =
+            c.easeColour ? engine::Color3{127, 127, 127} : engine::Color3{255, 255, 255};
+        EXPECT_EQ(element->color(), colour);
+        EXPECT_EQ(element->getScale(), c.scaleUnfinished ? 1 : 7);
+    }
+}
+
+// A velocity step that moves nothing (paused, standing still) ends early; whatever it skips must
+// come out bit for bit as the full step, x + vx dt with its length, would have it, however the
+// position was written last.
+TEST_F(TGElementTest, AVelocityStepComesOutAsTheFullStepWhateverItSkips) {
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Step {
+        TGPoint velocity;
+        float dt;
+        // Written before the step, through setY (which keeps the stored length), when set.
+        std::optional<float> y = std::nullopt;
+    };
+    struct Case {
+        const char* name;
+        TGPoint start; // its length is not the one of x, y, z
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"paused: a length written by someone else is made again",
+         {3, 4, 0, 99},
+         {{{10, 0, 0, 0}, 0}, {{10, 0, 0, 0}, 0}, {{10, 0, 0, 0}, 0, 8.0f}}},
+        {"standing still, after an outside write",
+         {3, 4, 0, 99},
+         {{{}, kFrame}, {{}, kFrame, 12.0f}, {{}, kFrame}}},
+        // -0 + -0 stays -0; -0 + 0 is 0: equal as floats, other bits.
+        {"minus zero", {-0.0f, 4, 0, 4}, {{{-1, 0, 0, 1}, 0}, {{-1, 0, 0, 1}, 0}, {{1, 0, 0, 1}, 0}}},
+        {"an endless velocity at no time", {3, 4, 0, 5}, {{{1, 0, 0, 1}, 0}, {{inf, 0, 0, inf}, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto element = engine::make<TGElement>();
+        element->setPosition(c.start);
+        for (const Step& step : c.steps) {
+            if (step.y)
+                element->setY(*step.y);
+            const TGPoint p = element->position();
+            const TGPoint expected =
+                TGPointMath::makeX(p.x + step.velocity.x * step.dt, p.y + step.velocity.y * step.dt,
+                                   p.z + step.velocity.z * step.dt);
+            element->setVelocity(step.velocity);
+            element->updatePosFromVelocity(step.dt);
+            EXPECT_EQ(std::memcmp(&element->position(), &expected, sizeof expected), 0)
+                << element->position().x << " " << element->position().y << " " << element->position().length;
+        }
+    }
+}
+
 TEST_F(TGElementTest, RenderPlacesTheWorldThroughTheCameraAndHudOnTheScreen) {
     auto element = engine::make<TGElement>(sheet().get(), engine::makeRect(0, 0, 8, 8));
     element->setPosition(TGPointMath::makeX(100, 50, 10));
@@ -254,6 +328,25 @@ TEST_F(TGElementTest, OwnFrameElementsTakeTheirHooksThroughTheFactoryAndAnswerPa
     TGCloud::instance()->setBoolean("bool_paused", true);
     frames(1);
     EXPECT_TRUE(actions.isTargetPaused(plain->sprite()));
+}
+
+// Outside a scene's step (an element stepped by hand) a step of no time reads the pause flag from
+// the store itself, also just after a scene's step lent its own reading.
+TEST_F(TGElementTest, AStepOfNoTimeOutsideASceneStepReadsThePauseFromTheStore) {
+    auto scene = runScene<TGScene>();
+    auto batch = sheet();
+    scene->addChild(batch);
+    auto& actions = engine::Director::instance().actionManager();
+    for (bool paused : {false, true}) {
+        SCOPED_TRACE(paused);
+        auto element = engine::make<TGElement>(batch.get(), engine::makeRect(0, 0, 8, 8));
+        batch->addChild(Ref<engine::Sprite>(element->sprite()));
+        element->sprite()->runAction(engine::DelayTime::create(10));
+        frames(1);
+        TGCloud::instance()->setBoolean(CloudKey::BOOL_PAUSED, paused);
+        element->update(0);
+        EXPECT_EQ(actions.isTargetPaused(element->sprite()), paused);
+    }
 }
 
 TEST_F(TGElementTest, ConsecutiveElementsHaveConsecutiveSerialNumbers) {

@@ -7,6 +7,7 @@
 #include "framework/TGButtonObject.h"
 #include "framework/TGCloudKeys.h"
 #include "framework/TGGeometry.h"
+#include "framework/TGLabel.h"
 #include "framework/TGUtilInput.h"
 #include "framework/TGUtilSound.h"
 
@@ -663,6 +664,22 @@ TEST_F(SortedSceneTest, ANodeMovedDirectlyIsPutBackByTheNextFrame) {
     EXPECT_EQ(element->sprite()->rotation(), 30);
 }
 
+// The same for a label's container node, whose element has no sprite.
+TEST_F(SortedSceneTest, ALabelsContainerMovedDirectlyIsPutBackByTheNextFrame) {
+    auto label = engine::make<TGLabel>("Play", "HelveticaNeue-Bold", 12, nullptr);
+    label->setPosition(TGPointMath::makeX(40, 60, 0));
+    scene->addElement(label, 0);
+    frames(1);
+    engine::Node* node = label->secondaryNode();
+    ASSERT_NE(node, nullptr);
+    const engine::Vec2 placed = node->position();
+    ASSERT_EQ(placed, screenOf(label->position(), scene->camera));
+
+    node->setPosition({1, 2});
+    frames(1);
+    EXPECT_EQ(node->position(), placed);
+}
+
 // A tween owns the sprite's place while it runs; at its end the element takes the sprite's
 // position as its own and is placed from it from then on.
 TEST_F(SortedSceneTest, ATweensEndHandsThePlaceBackToTheElement) {
@@ -792,6 +809,19 @@ TEST_F(SortedSceneTest, AZChangedElsewhereIsPutBackWhileOtherElementsAreReKeyed)
     }
 }
 
+// An element that let its picture go (destroyCache) while still in the scene is left out of the
+// depth pass from then on, though its key was made; the others are keyed and sorted as before.
+TEST_F(SortedSceneTest, AnElementThatLetItsPictureGoIsLeftOutOfTheDepthPass) {
+    auto gone = add(0, 100);
+    auto walker = add(0, 40);
+    frames(1);
+    gone->destroyCache();
+    walker->setPosition(TGPointMath::makeX(0, 200, 0));
+    frames(1);
+    EXPECT_EQ(walker->sprite()->localZOrder(), 625);
+    EXPECT_EQ(drawOrder(), (std::vector<engine::Node*>{walker->sprite()}));
+}
+
 // Keys are made from more than the position: the sort offset, the batch's sort settings, the
 // screen's scale (a tile's lift), and for an override whatever it says changed.
 TEST_F(SortedSceneTest, EverythingAKeyIsMadeFromMakesItAgain) {
@@ -851,6 +881,29 @@ TEST_F(SortedSceneTest, AnotherScreenPlacesEveryElementAgain) {
     ConstantsApp::_screenCenter = centre;
     frames(1);
     EXPECT_EQ(element->sprite()->position(), screenOf(element->position(), scene->camera));
+}
+
+// Outside the loop, the element stepped last is the scene's like any other: taken out between
+// frames, it goes at once.
+TEST_F(SortedSceneTest, AnElementTakenOutBetweenFramesGoesAtOnce) {
+    class Counted : public TGElement {
+    public:
+        Counted(TGSpriteBatch* batch, int* destroyed)
+            : TGElement(batch, engine::makeRect(0, 0, 8, 8)), _destroyed(destroyed) {}
+        ~Counted() override { ++*_destroyed; }
+
+    private:
+        int* _destroyed;
+    };
+    int destroyed = 0;
+    // Stepped last to first: the one at index 0 is the frame's last.
+    scene->addElement(engine::make<Counted>(batch.get(), &destroyed), 0);
+    auto other = add(0, 10);
+    frames(1);
+    scene->removeElementAtIndex(0);
+    EXPECT_EQ(destroyed, 1);
+    ASSERT_EQ(scene->elements().size(), 1u);
+    EXPECT_EQ(scene->elements()[0].get(), other.get());
 }
 
 // The loop holds no reference of its own on the element it steps; an element that takes itself
