@@ -83,7 +83,6 @@ void TGScene::init() {
     generate();
     initUI();
     _entered = false;
-    _loopIndex = 0;
     setTouchEnabled(true);
     setKeypadEnabled(true);
 }
@@ -313,7 +312,6 @@ void TGScene::_update(float dt) {
     for (size_t i = _elements.size(); i-- > 0;) {
         if (i >= _elements.size())
             continue;
-        _loopIndex = i;
         TGElement* element = _elements[i].get();
         _stepping = element;
         element->update(dt);

@@ -146,8 +146,6 @@ protected:
     std::vector<engine::Ref<TGElement>> _elements;
     std::vector<engine::Ref<TGButtonObject>> _uiElements;
     std::vector<engine::Ref<TGSpriteBatch>> _spriteBatches;
-    // The element being stepped by the frame loop.
-    size_t _loopIndex = 0;
     // The element whose step is running and, once it was removed during that step, the scene's
     // hold on it, let go when its step ends (so that its own step may remove it).
     TGElement* _stepping = nullptr;
