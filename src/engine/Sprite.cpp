@@ -82,13 +82,7 @@ void Sprite::_buildQuad(const DrawState& state) {
     _quadDirty = false;
 }
 
-bool Sprite::_quadUnder(const DrawState& inherited, Quad& out) const {
-    const uint8_t opacity = _opacityUnder(inherited);
-    if (opacity == 0)
-        return false;
-    const Color3 color = inherited.color == kWhite ? this->color() : multiply(this->color(), inherited.color);
-    const Color4 tint{color.r, color.g, color.b, opacity};
-    const Transform& parent = inherited.world;
+bool Sprite::_uprightQuad(const Transform& parent, Color4 tint, Quad& out) const {
     const Size size = contentSize();
     // The common case: a sprite not turned, scaled by positive factors, under a parent state that
     // scales by positive factors and translates, all finite, with a finite, non-empty size. The
@@ -99,32 +93,29 @@ bool Sprite::_quadUnder(const DrawState& inherited, Quad& out) const {
     const float sy = scaleY();
     const float width = parent.a * sx; // the world transform's a and d
     const float height = parent.d * sy;
-    if (rotation() == 0 && sx > 0 && sy > 0 && parent.b == 0 && parent.c == 0 && parent.a > 0 &&
-        parent.d > 0 && width <= kLargestFloat && height <= kLargestFloat && size.width > 0 &&
-        size.width <= kLargestFloat && size.height > 0 && size.height <= kLargestFloat) {
-        const Vec2 anchor = anchorPoint();
-        const Vec2 at = position();
-        const float ax = anchor.x * size.width;
-        const float ay = anchor.y * size.height;
-        // nodeToParentTransform's translation with cosine 1 and sine 0
-        const float tx = at.x - (sx * ax + 0.0f * ay);
-        const float ty = at.y - (-0.0f * ax + sy * ay);
-        // (parent · node).tx and .ty
-        const float worldX = (parent.a * tx + parent.c * ty) + parent.tx;
-        const float worldY = (parent.b * tx + parent.d * ty) + parent.ty;
-        const float left = 0.0f + worldX;
-        const float right = width * size.width + worldX;
-        const float bottom = 0.0f + worldY;
-        const float top = height * size.height + worldY;
-        out.corners[0] = {left, bottom};
-        out.corners[1] = {right, bottom};
-        out.corners[2] = {right, top};
-        out.corners[3] = {left, top};
-        _fillTexCoords(out);
-        out.color = tint;
-        return true;
-    }
-    _fillQuad(parent * nodeToParentTransform(), tint, out);
+    if (!(rotation() == 0 && sx > 0 && sy > 0 && width <= kLargestFloat && height <= kLargestFloat &&
+          size.width > 0 && size.width <= kLargestFloat && size.height > 0 && size.height <= kLargestFloat))
+        return false;
+    const Vec2 anchor = anchorPoint();
+    const Vec2 at = position();
+    const float ax = anchor.x * size.width;
+    const float ay = anchor.y * size.height;
+    // nodeToParentTransform's translation with cosine 1 and sine 0
+    const float tx = at.x - (sx * ax + 0.0f * ay);
+    const float ty = at.y - (-0.0f * ax + sy * ay);
+    // (parent · node).tx and .ty
+    const float worldX = (parent.a * tx + parent.c * ty) + parent.tx;
+    const float worldY = (parent.b * tx + parent.d * ty) + parent.ty;
+    const float left = 0.0f + worldX;
+    const float right = width * size.width + worldX;
+    const float bottom = 0.0f + worldY;
+    const float top = height * size.height + worldY;
+    out.corners[0] = {left, bottom};
+    out.corners[1] = {right, bottom};
+    out.corners[2] = {right, top};
+    out.corners[3] = {left, top};
+    _fillTexCoords(out);
+    out.color = tint;
     return true;
 }
 

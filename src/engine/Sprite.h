@@ -51,17 +51,42 @@ private:
         renderer.drawQuad(_texture.get(), _currentQuad(state));
     }
     void _buildQuad(const DrawState& state);
+    // The state a batch hands its children, with what every quad under it shares worked out once:
+    // whether the parent only scales by positive factors and translates, and whether it tints.
+    struct Under {
+        explicit Under(const DrawState& state)
+            : world(state.world), color(state.color), opacity(state.opacity),
+              upright(world.b == 0 && world.c == 0 && world.a > 0 && world.d > 0),
+              untinted(state.opacity == 255 && state.color == kWhite) {}
+        Transform world;
+        Color3 color;
+        uint8_t opacity;
+        bool upright;
+        bool untinted;
+    };
     // The quad under `inherited` (the state its parent hands its children), worked out from the
     // sprite's own fields with the float operations deriving its state and building its quad use,
     // so bit for bit the same, but keeping neither: for a batch that keeps the quad itself.
     // False, and nothing written, when the sprite shows nothing there (no texture, transparent).
-    bool _quadUnder(const DrawState& inherited, Quad& out) const;
-    // The opacity the sprite shows with under inherited; 0 too without a texture.
-    uint8_t _opacityUnder(const DrawState& inherited) const {
+    bool _quadUnder(const DrawState& inherited, Quad& out) const { return _quadUnder(Under(inherited), out); }
+    bool _quadUnder(const Under& under, Quad& out) const {
         if (!_texture)
-            return 0;
-        return inherited.opacity == 255 ? opacity() : multiply(opacity(), inherited.opacity);
+            return false;
+        // Multiplying by 255 gives the channel back: an untinted state only skips the arithmetic.
+        Color4 tint{color().r, color().g, color().b, opacity()};
+        if (!under.untinted) {
+            const Color3 color = multiply(this->color(), under.color);
+            tint = {color.r, color.g, color.b, multiply(opacity(), under.opacity)};
+        }
+        if (tint.a == 0)
+            return false;
+        if (!under.upright || !_uprightQuad(under.world, tint, out))
+            _fillQuad(under.world * nodeToParentTransform(), tint, out);
+        return true;
     }
+    // The short form of the quad under an upright parent; false, and nothing written, when the
+    // sprite itself is not upright.
+    bool _uprightQuad(const Transform& parent, Color4 tint, Quad& out) const;
     void _fillQuad(const Transform& world, Color4 color, Quad& out) const {
         const Size size = contentSize();
         out.corners[0] = world.apply({0, 0});
