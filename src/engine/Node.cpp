@@ -410,42 +410,42 @@ void Node::setAnchorPoint(Vec2 anchor) {
     if (anchor == _anchor)
         return;
     _anchor = anchor;
-    _markTransformDirty();
+    _markShapeDirty();
 }
 
 void Node::setContentSize(Size size) {
     if (size == _contentSize)
         return;
     _contentSize = size;
-    _markTransformDirty();
+    _markShapeDirty();
 }
 
 void Node::setScale(float scale) {
     if (scale == _scaleX && scale == _scaleY)
         return;
     _scaleX = _scaleY = scale;
-    _markTransformDirty();
+    _markShapeDirty();
 }
 
 void Node::setScaleX(float scale) {
     if (scale == _scaleX)
         return;
     _scaleX = scale;
-    _markTransformDirty();
+    _markShapeDirty();
 }
 
 void Node::setScaleY(float scale) {
     if (scale == _scaleY)
         return;
     _scaleY = scale;
-    _markTransformDirty();
+    _markShapeDirty();
 }
 
 void Node::setRotation(float degrees) {
     if (degrees == _rotation)
         return;
     _rotation = degrees;
-    _markTransformDirty();
+    _markShapeDirty();
 }
 
 const Transform& Node::nodeToParentTransform() const {

@@ -225,6 +225,9 @@ protected:
     // Geometry or colour changed since a batch last built this node's quad (a change of picture
     // alone leaves the quad's corners and colour as they are).
     bool _batchQuadStale = true;
+    // The shape (anchor, size, scale or rotation: all of the transform but the position) changed
+    // since a sprite last worked out what its quad's short form reads of it.
+    mutable bool _shapeStale = true;
     void _reportChange() {
         if (_reportsToBatch && !_reportedToBatch)
             _reportToBatch();
@@ -276,6 +279,10 @@ private:
     void _markTransformDirty() {
         _transformDirty = true;
         _markDrawDirty();
+    }
+    void _markShapeDirty() {
+        _shapeStale = true;
+        _markTransformDirty();
     }
     void _reportToBatch();
     void _leftBatch() {

@@ -11,6 +11,8 @@
 #include "engine/SpriteFrame.h"
 #include "engine/Texture.h"
 
+#include <limits>
+
 namespace engine {
 
 class Sprite : public Node {
@@ -86,7 +88,44 @@ private:
     }
     // The short form of the quad under an upright parent; false, and nothing written, when the
     // sprite itself is not upright.
-    bool _uprightQuad(const Transform& parent, Color4 tint, Quad& out) const;
+    bool _uprightQuad(const Transform& parent, Color4 tint, Quad& out) const {
+        // The common case: a sprite not turned, scaled by positive factors, under a parent state
+        // that scales by positive factors and translates, all finite, with a finite, non-empty
+        // size. The general products (the node's b = -0 and c = +0, the parent's zero b and c)
+        // come down exactly to these: 1·x is x, a zero times a finite value is ±0, and adding ±0
+        // to a non-zero value (or +0 to ±0) gives what the sum gives, so each corner is bit for
+        // bit what world.apply makes of it.
+        if (_shapeStale)
+            _workOutShape();
+        if (!_upright)
+            return false;
+        const float width = parent.a * scaleX(); // the world transform's a and d
+        const float height = parent.d * scaleY();
+        if (!(width <= kLargestFloat && height <= kLargestFloat))
+            return false;
+        const Size size = contentSize();
+        const Vec2 at = position();
+        // nodeToParentTransform's translation with cosine 1 and sine 0
+        const float tx = at.x - _anchorOffset.x;
+        const float ty = at.y - _anchorOffset.y;
+        // (parent · node).tx and .ty
+        const float worldX = (parent.a * tx + parent.c * ty) + parent.tx;
+        const float worldY = (parent.b * tx + parent.d * ty) + parent.ty;
+        const float left = 0.0f + worldX;
+        const float right = width * size.width + worldX;
+        const float bottom = 0.0f + worldY;
+        const float top = height * size.height + worldY;
+        out.corners[0] = {left, bottom};
+        out.corners[1] = {right, bottom};
+        out.corners[2] = {right, top};
+        out.corners[3] = {left, top};
+        _fillTexCoords(out);
+        out.color = tint;
+        return true;
+    }
+    // What the short form reads of the shape, worked out again after a setter changed it.
+    void _workOutShape() const;
+    static constexpr float kLargestFloat = std::numeric_limits<float>::max();
     void _fillQuad(const Transform& world, Color4 color, Quad& out) const {
         const Size size = contentSize();
         out.corners[0] = world.apply({0, 0});
@@ -118,6 +157,10 @@ private:
     static constexpr uint32_t kNoSlot = UINT32_MAX;
     uint32_t _batchSlot = kNoSlot;
     const Texture* _slotTexture = nullptr;
+    // The short form's view of the shape: whether the sprite is upright (not turned, scaled by
+    // positive factors, a finite, non-empty size) and the scaled anchor its position is offset by.
+    mutable bool _upright = false;
+    mutable Vec2 _anchorOffset;
     // The quad drawn outside a batch, and what it was made under.
     uint64_t _quadVersion = 0; // the draw state _quad was made under
     bool _quadDirty = true;    // the picture changed since
