@@ -22,11 +22,6 @@ namespace engine {
 
 namespace {
 
-uint64_t nextArrival() {
-    static uint64_t counter = 0;
-    return ++counter;
-}
-
 // Versions of draw states: 1 is the root's, and each new state takes two (its own and the one
 // its children inherit without cascading).
 constexpr uint64_t kRootVersion = 1;
@@ -143,15 +138,15 @@ void Node::addChild(Ref<Node> child, int z, int tag) {
     }
     Node* raw = child.get();
     raw->_z = z;
-    raw->_arrival = nextArrival();
+    raw->_arrival = _nextArrival();
     if (tag != kInvalidTag)
         raw->_tag = tag;
     raw->_parent = this;
     raw->_index = static_cast<uint32_t>(_children.size());
     // Appending at the highest z (the common case) keeps the list sorted. A child that belongs
     // further in sits at the end under the highest key until the sort moves it.
-    const bool inOrder = _keys.empty() || _keys.back().z <= z;
-    _keys.push_back(inOrder ? raw->_currentKey() : SortKey{INT32_MAX, 0, raw->_arrival});
+    const bool inOrder = _keys.empty() || _keys.back().z() <= z;
+    _keys.push_back(inOrder ? raw->_currentKey() : SortKey{SortKey::orderOf(INT32_MAX, raw->_arrival), 0});
     _children.push_back(std::move(child));
     if (!inOrder)
         _markMoved(raw);
@@ -248,9 +243,22 @@ void Node::removeChildByTag(int tag, bool cleanup) {
 void Node::reorderChild(Node* child, int z) {
     if (!child || child->_parent != this)
         return;
+    const uint32_t arrival = _nextArrival();
     child->_z = z;
-    child->_arrival = nextArrival();
+    child->_arrival = arrival;
     _markMoved(child);
+}
+
+void Node::_renumberArrivals() {
+    // Sorted, the children are in the order of their keys: numbered in that order, equal z keep it.
+    if (_childrenDirty)
+        _sortChildren();
+    for (size_t i = 0; i < _children.size(); ++i) {
+        Node* child = _children[i].get();
+        child->_arrival = static_cast<uint32_t>(i + 1);
+        _keys[i] = child->_currentKey();
+    }
+    _arrivals = static_cast<uint32_t>(_children.size());
 }
 
 void Node::setLocalZOrder(int z) {

@@ -57,14 +57,16 @@ public:
     int localZOrder() const { return _z; }
     // reorderChild on the parent; just the value for a node without one.
     void setLocalZOrder(int z);
-    // What children are sorted by: z, then arrival (when the child came or last changed z).
+    // What children are sorted by: z, then arrival (when the child came or last changed z), in
+    // one number, so that the sort compares once.
     struct SortKey {
-        int z;
+        uint64_t order;
         uint32_t index; // in the list before the sort
-        uint64_t arrival;
-        bool before(const SortKey& other) const {
-            return z != other.z ? z < other.z : arrival < other.arrival;
+        static uint64_t orderOf(int z, uint32_t arrival) {
+            return static_cast<uint64_t>(static_cast<uint32_t>(z) ^ 0x80000000u) << 32 | arrival;
         }
+        int z() const { return static_cast<int>(static_cast<uint32_t>(order >> 32) ^ 0x80000000u); }
+        bool before(const SortKey& other) const { return order < other.order; }
     };
 
     int tag() const { return _tag; }
@@ -218,6 +220,8 @@ protected:
     // A Layer: the director looks for layers over the whole scene at every touch, and a flag is
     // cheaper to read than the type.
     bool _isLayer = false;
+    // The last arrival given to a child (a subclass may start it elsewhere: a test, near the end).
+    uint32_t _arrivals = 0;
     // Set while a sprite batch keeps this node's quad from frame to frame (a plain sprite without
     // children): whatever changes what it draws tells the batch, once until the batch has looked.
     bool _reportsToBatch = false;
@@ -267,7 +271,15 @@ private:
     }
     // Stops listing moved children: from now on each child's key holds its current z and arrival.
     void _sortEverything(Node* child) const;
-    SortKey _currentKey() const { return {_z, 0, _arrival}; }
+    SortKey _currentKey() const { return {SortKey::orderOf(_z, _arrival), 0}; }
+    // The next arrival among the children; when they are used up, the children are numbered
+    // again from 1 in their order.
+    uint32_t _nextArrival() {
+        if (_arrivals == UINT32_MAX)
+            _renumberArrivals();
+        return ++_arrivals;
+    }
+    void _renumberArrivals();
     // Gives the children from `first` on the indices they are at.
     void _renumberFrom(size_t first) const {
         for (size_t i = first; i < _children.size(); ++i)
@@ -307,7 +319,7 @@ private:
     mutable bool _sortAll = false; // so many children moved that the next sort takes them all
     bool _drawDirty = true;        // geometry, colour, opacity or cascading changed since the last visit
     mutable uint32_t _index = 0;   // in the parent's child list
-    uint64_t _arrival = 0;
+    uint32_t _arrival = 0;         // among the parent's children
 
     Vec2 _anchor;
     Size _contentSize;
