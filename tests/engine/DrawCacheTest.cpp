@@ -300,6 +300,48 @@ TEST_F(DrawCacheTest, EveryChangeReachesTheRendererAsTheNodesValuesGiveIt) {
     EXPECT_GE(own->draws, static_cast<int>(std::size(changes)) - 2);
 }
 
+// An upright sprite under an upright parent keeps what its quad's short form reads of its shape
+// (anchor, size, scale, rotation): a change of any one of them alone, moved or not, reaches its quad.
+TEST_F(DrawCacheTest, EachChangeOfAnUprightSpritesShapeReachesItsQuad) {
+    Sprite& sprite = *sprites[3];
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"nothing", [] {}},
+        {"the anchor moves",
+         [&] {
+             sprite.setAnchorPoint({0.25f, 1});
+         }},
+        {"the sprite moves", [&] { sprite.setPosition(11, 13); }},
+        {"it scales", [&] { sprite.setScale(1.75f); }},
+        {"it scales across", [&] { sprite.setScaleX(0.5f); }},
+        {"it scales up and down", [&] { sprite.setScaleY(3); }},
+        {"it shows a picture of another size", [&] { sprite.setTextureRect(makeRect(0, 0, 24, 8)); }},
+        {"its size changes alone",
+         [&] {
+             sprite.setContentSize({5, 7});
+         }},
+        {"it turns", [&] { sprite.setRotation(30); }},
+        {"it turns back", [&] { sprite.setRotation(0); }},
+        {"it is mirrored", [&] { sprite.setScaleX(-1); }},
+        {"and not any more", [&] { sprite.setScaleX(1); }},
+        {"its size goes to nothing",
+         [&] {
+             sprite.setContentSize({0, 7});
+         }},
+        {"and comes back",
+         [&] {
+             sprite.setContentSize({6, 7});
+         }},
+    };
+    for (const Change& change : changes) {
+        change.apply();
+        expectFrameMatchesFresh(change.name);
+    }
+}
+
 // With only plain sprites the batch moves its kept quads along with the sort rather than laying
 // them out anew: every kind of reorder must still give what the nodes' values give.
 TEST_F(DrawCacheTest, ReordersOfABatchOfPlainSpritesReachTheRendererAsTheNodesValuesGiveThem) {
