@@ -283,6 +283,15 @@ Node* Node::childByTag(int tag) const {
     return nullptr;
 }
 
+void Node::_listMoved(Node* child) const {
+    if ((_movedChildren.size() + 1) * kMovedShare >= _children.size()) {
+        _sortEverything(child);
+        return;
+    }
+    child->_moved = true;
+    _movedChildren.push_back(child);
+}
+
 void Node::_sortEverything(Node* child) const {
     _sortAll = true;
     for (Node* moved : _movedChildren) {

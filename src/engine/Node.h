@@ -256,19 +256,12 @@ private:
     static constexpr size_t kNearPlaces = 8;
     void _markMoved(Node* child) const {
         _childrenDirty = true;
-        if (_sortAll) {
+        if (_sortAll)
             _keys[child->_index] = child->_currentKey();
-            return;
-        }
-        if (child->_moved)
-            return;
-        if ((_movedChildren.size() + 1) * kMovedShare >= _children.size()) {
-            _sortEverything(child);
-            return;
-        }
-        child->_moved = true;
-        _movedChildren.push_back(child);
+        else if (!child->_moved)
+            _listMoved(child);
     }
+    void _listMoved(Node* child) const;
     // Stops listing moved children: from now on each child's key holds its current z and arrival.
     void _sortEverything(Node* child) const;
     SortKey _currentKey() const { return {SortKey::orderOf(_z, _arrival), 0}; }

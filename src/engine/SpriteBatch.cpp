@@ -66,6 +66,14 @@ void SpriteBatch::visit(Renderer& renderer, const DrawState& parent) {
     }
 }
 
+void SpriteBatch::_listChanged(Node* child) {
+    if ((_changed.size() + 1) * kChangedShare >= _children.size()) {
+        _changedAll = true;
+        return;
+    }
+    _changed.push_back(child);
+}
+
 void SpriteBatch::_layOut(const DrawState& inherited) {
     // The kept quads were made under _laidOutState; a refresh keeps them under it.
     const bool reuse = inherited.version != 0 && inherited.version == _laidOutState;

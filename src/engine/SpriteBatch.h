@@ -63,14 +63,10 @@ private:
     // Lists a changed child; when many changed, a pass over every child in slot order is cheaper
     // than the list.
     void _childChanged(Node* child) {
-        if (_changedAll)
-            return;
-        if ((_changed.size() + 1) * kChangedShare >= _children.size()) {
-            _changedAll = true;
-            return;
-        }
-        _changed.push_back(child);
+        if (!_changedAll)
+            _listChanged(child);
     }
+    void _listChanged(Node* child);
     static constexpr size_t kChangedShare = 8;
     // A sort that moved more than this share of the kept quads builds the moved ones again in
     // their new slots rather than copying them round.
