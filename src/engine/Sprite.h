@@ -71,7 +71,7 @@ private:
     // so bit for bit the same, but keeping neither: for a batch that keeps the quad itself.
     // False, and nothing written, when the sprite shows nothing there (no texture, transparent).
     bool _quadUnder(const DrawState& inherited, Quad& out) const { return _quadUnder(Under(inherited), out); }
-    bool _quadUnder(const Under& under, Quad& out) const {
+    [[gnu::always_inline]] bool _quadUnder(const Under& under, Quad& out) const {
         if (!_texture)
             return false;
         // Multiplying by 255 gives the channel back: an untinted state only skips the arithmetic.
@@ -88,7 +88,7 @@ private:
     }
     // The short form of the quad under an upright parent; false, and nothing written, when the
     // sprite itself is not upright.
-    bool _uprightQuad(const Transform& parent, Color4 tint, Quad& out) const {
+    [[gnu::always_inline]] bool _uprightQuad(const Transform& parent, Color4 tint, Quad& out) const {
         // The common case: a sprite not turned, scaled by positive factors, under a parent state
         // that scales by positive factors and translates, all finite, with a finite, non-empty
         // size. The general products (the node's b = -0 and c = +0, the parent's zero b and c)

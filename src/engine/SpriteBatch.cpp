@@ -282,7 +282,8 @@ void SpriteBatch::_childrenGrew(size_t capacity) {
     _spare.reserve(capacity);
 }
 
-bool SpriteBatch::_refreshOne(Sprite& sprite, const Sprite::Under& under) {
+// Inline in the loops over the changed sprites: a call per sprite costs as much as its quad.
+[[gnu::always_inline]] inline bool SpriteBatch::_refreshOne(Sprite& sprite, const Sprite::Under& under) {
     if (!sprite._children.empty())
         return false;
     if (sprite._batchSlot == Sprite::kNoSlot) // still shows nothing?
