@@ -32,17 +32,11 @@ uint64_t nextDrawVersion() {
     return counter;
 }
 
-// Room for the whole-list sort's keys put aside and merged, shared by every node (one sort runs at
-// a time) and grown where children enter, so that a sort allocates nothing.
+// Room for the whole-list sort's keys put aside, shared by every node (one sort runs at a time)
+// and grown where children enter, so that a sort allocates nothing.
 struct SortRoom {
     std::vector<Node::SortKey> aside;
-    std::vector<Node::SortKey> merged;
-    void reserve(size_t children) {
-        if (merged.capacity() < children) {
-            aside.reserve(children);
-            merged.reserve(children);
-        }
-    }
+    void reserve(size_t children) { aside.reserve(children); }
 };
 
 SortRoom& sortRoom() {
@@ -343,11 +337,17 @@ void Node::_sortChildren() const {
         if (moved) {
             if (!aside.empty()) {
                 std::sort(aside.begin(), aside.end(), before);
-                std::vector<SortKey>& merged = room.merged;
-                merged.resize(keys.size());
-                std::merge(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(kept), aside.begin(),
-                           aside.end(), merged.begin(), before);
-                std::copy(merged.begin(), merged.end(), keys.begin());
+                // Merged from the back into the keys themselves: a kept key moves up by the number
+                // put aside that go after it, so it never lands on one not yet merged.
+                size_t end = keys.size();
+                size_t left = kept;
+                size_t put = aside.size();
+                while (put > 0) {
+                    if (left > 0 && aside[put - 1].before(keys[left - 1]))
+                        keys[--end] = keys[--left];
+                    else
+                        keys[--end] = aside[--put];
+                }
             }
             std::vector<Ref<Node>>& ordered = _sortOrder;
             ordered.resize(keys.size());
