@@ -351,13 +351,13 @@ void Node::_sortChildren() const {
             }
             std::vector<Ref<Node>>& ordered = _sortOrder;
             ordered.resize(keys.size());
-            for (size_t i = 0; i < keys.size(); ++i)
+            // Every child learns its index, moved or not: a test per child is foretold badly
+            // when neighbours trade places all over the list.
+            for (size_t i = 0; i < keys.size(); ++i) {
                 ordered[i] = std::move(_children[keys[i].index]);
+                ordered[i]->_index = static_cast<uint32_t>(i);
+            }
             _children.swap(ordered);
-            // Only the children that moved learn their new index.
-            for (size_t i = 0; i < keys.size(); ++i)
-                if (keys[i].index != i)
-                    _children[i]->_index = static_cast<uint32_t>(i);
             // The sort changes no value the caller sees, but a batch's kept drawing follows it.
             const_cast<Node*>(this)->_childrenReordered(keys);
             // The old list holds only emptied handles now; it keeps its room for the next sort.
