@@ -234,15 +234,6 @@ void Node::removeChildByTag(int tag, bool cleanup) {
         log("Node: removeChildByTag found no child with tag %d", tag);
 }
 
-void Node::reorderChild(Node* child, int z) {
-    if (!child || child->_parent != this)
-        return;
-    const uint32_t arrival = _nextArrival();
-    child->_z = z;
-    child->_arrival = arrival;
-    _markMoved(child);
-}
-
 void Node::_renumberArrivals() {
     // Sorted, the children are in the order of their keys: numbered in that order, equal z keep it.
     if (_childrenDirty)
