@@ -302,42 +302,46 @@ void Node::_sortChildren() const {
         aside.clear();
         bool moved = false;
         size_t kept = 0; // keys[0, kept) are in order
-        for (size_t i = 0; i < keys.size(); ++i) {
-            SortKey key = keys[i];
+        // Read through a pointer and a count held here: putting a key aside may grow that list,
+        // after which the compiler would read the key list's bounds again.
+        SortKey* const keyAt = keys.data();
+        const size_t count = keys.size();
+        for (size_t i = 0; i < count; ++i) {
+            SortKey key = keyAt[i];
             key.index = static_cast<uint32_t>(i);
             // Belongs after a key further on than a few places (a walker wrapping round to the
             // back), or before a kept one further back: put aside. (Keys after i are unread yet.)
-            const bool far = (i + kNearPlaces < keys.size() && keys[i + kNearPlaces].before(key)) ||
-                             (kept >= kNearPlaces && key.before(keys[kept - kNearPlaces]));
+            const bool far = (i + kNearPlaces < count && keyAt[i + kNearPlaces].before(key)) ||
+                             (kept >= kNearPlaces && key.before(keyAt[kept - kNearPlaces]));
             if (far) {
                 moved = true;
                 aside.push_back(key);
                 continue;
             }
-            if (kept == 0 || !key.before(keys[kept - 1])) {
-                keys[kept++] = key;
+            if (kept == 0 || !key.before(keyAt[kept - 1])) {
+                keyAt[kept++] = key;
                 continue;
             }
             moved = true;
             size_t at = kept;
-            for (; at > 0 && key.before(keys[at - 1]); --at)
-                keys[at] = keys[at - 1];
-            keys[at] = key;
+            for (; at > 0 && key.before(keyAt[at - 1]); --at)
+                keyAt[at] = keyAt[at - 1];
+            keyAt[at] = key;
             ++kept;
         }
         if (moved) {
             if (!aside.empty()) {
                 std::sort(aside.begin(), aside.end(), before);
-                // Merged from the back into the keys themselves: a kept key moves up by the number
-                // put aside that go after it, so it never lands on one not yet merged.
-                size_t end = keys.size();
-                size_t left = kept;
-                size_t put = aside.size();
-                while (put > 0) {
-                    if (left > 0 && aside[put - 1].before(keys[left - 1]))
-                        keys[--end] = keys[--left];
-                    else
-                        keys[--end] = aside[--put];
+                // Merged from the back into the keys themselves: the kept keys after each one put
+                // aside (found by a binary search) move up as a block by the number put aside that
+                // go after them, so none lands on one not yet merged.
+                auto end = keys.end();
+                auto left = keys.begin() + static_cast<std::ptrdiff_t>(kept);
+                for (auto put = aside.rbegin(); put != aside.rend(); ++put) {
+                    const auto at = std::upper_bound(keys.begin(), left, *put, before);
+                    end = std::move_backward(at, left, end);
+                    *--end = *put;
+                    left = at;
                 }
             }
             std::vector<Ref<Node>>& ordered = _sortOrder;
