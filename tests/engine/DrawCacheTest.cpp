@@ -14,6 +14,7 @@
 #include <random>
 #include <span>
 #include <string>
+#include <utility>
 
 using namespace engine;
 using enginetest::EngineTest;
@@ -303,42 +304,38 @@ TEST_F(DrawCacheTest, EveryChangeReachesTheRendererAsTheNodesValuesGiveIt) {
 // An upright sprite under an upright parent keeps what its quad's short form reads of its shape
 // (anchor, size, scale, rotation): a change of any one of them alone, moved or not, reaches its quad.
 TEST_F(DrawCacheTest, EachChangeOfAnUprightSpritesShapeReachesItsQuad) {
-    Sprite& sprite = *sprites[3];
-    struct Change {
-        const char* name;
-        std::function<void()> apply;
-    };
-    const Change changes[] = {
-        {"nothing", [] {}},
+    using Set = void (*)(Sprite&);
+    const std::pair<const char*, Set> changes[] = {
+        {"nothing", [](Sprite&) {}},
         {"the anchor moves",
-         [&] {
-             sprite.setAnchorPoint({0.25f, 1});
+         [](Sprite& s) {
+             s.setAnchorPoint({0.25f, 1});
          }},
-        {"the sprite moves", [&] { sprite.setPosition(11, 13); }},
-        {"it scales", [&] { sprite.setScale(1.75f); }},
-        {"it scales across", [&] { sprite.setScaleX(0.5f); }},
-        {"it scales up and down", [&] { sprite.setScaleY(3); }},
-        {"it shows a picture of another size", [&] { sprite.setTextureRect(makeRect(0, 0, 24, 8)); }},
+        {"the sprite moves", [](Sprite& s) { s.setPosition(11, 13); }},
+        {"it scales", [](Sprite& s) { s.setScale(1.75f); }},
+        {"it scales across", [](Sprite& s) { s.setScaleX(0.5f); }},
+        {"it scales up and down", [](Sprite& s) { s.setScaleY(3); }},
+        {"it shows a picture of another size", [](Sprite& s) { s.setTextureRect(makeRect(0, 0, 24, 8)); }},
         {"its size changes alone",
-         [&] {
-             sprite.setContentSize({5, 7});
+         [](Sprite& s) {
+             s.setContentSize({5, 7});
          }},
-        {"it turns", [&] { sprite.setRotation(30); }},
-        {"it turns back", [&] { sprite.setRotation(0); }},
-        {"it is mirrored", [&] { sprite.setScaleX(-1); }},
-        {"and not any more", [&] { sprite.setScaleX(1); }},
+        {"it turns", [](Sprite& s) { s.setRotation(30); }},
+        {"it turns back", [](Sprite& s) { s.setRotation(0); }},
+        {"it is mirrored", [](Sprite& s) { s.setScaleX(-1); }},
+        {"and not any more", [](Sprite& s) { s.setScaleX(1); }},
         {"its size goes to nothing",
-         [&] {
-             sprite.setContentSize({0, 7});
+         [](Sprite& s) {
+             s.setContentSize({0, 7});
          }},
         {"and comes back",
-         [&] {
-             sprite.setContentSize({6, 7});
+         [](Sprite& s) {
+             s.setContentSize({6, 7});
          }},
     };
-    for (const Change& change : changes) {
-        change.apply();
-        expectFrameMatchesFresh(change.name);
+    for (const auto& [name, set] : changes) {
+        set(*sprites[3]);
+        expectFrameMatchesFresh(name);
     }
 }
 
