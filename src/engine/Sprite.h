@@ -66,11 +66,11 @@ private:
         bool upright;
         bool untinted;
     };
-    // The quad under `inherited` (the state its parent hands its children), worked out from the
+    // The quad under `under` (the state its parent hands its children), worked out from the
     // sprite's own fields with the float operations deriving its state and building its quad use,
     // so bit for bit the same, but keeping neither: for a batch that keeps the quad itself.
     // False, and nothing written, when the sprite shows nothing there (no texture, transparent).
-    bool _quadUnder(const DrawState& inherited, Quad& out) const { return _quadUnder(Under(inherited), out); }
+    // Always inline: in a batch's loop over its sprites a call costs about as much as the quad.
     [[gnu::always_inline]] bool _quadUnder(const Under& under, Quad& out) const {
         if (!_texture)
             return false;
