@@ -498,29 +498,29 @@ Rect Node::boundingBox() const {
 // Colour
 
 void Node::setColor(Color3 color) {
-    if (color == _color)
+    if (color == this->color())
         return;
-    _color = color;
+    _tint = {color.r, color.g, color.b, _tint.a};
     _markDrawDirty();
 }
 
 void Node::setOpacity(uint8_t opacity) {
-    if (opacity == _opacity)
+    if (opacity == _tint.a)
         return;
-    _opacity = opacity;
+    _tint.a = opacity;
     _markDrawDirty();
 }
 
 uint8_t Node::displayedOpacity() const {
     if (_parent && _parent->_cascadeOpacity)
-        return multiply(_opacity, _parent->displayedOpacity());
-    return _opacity;
+        return multiply(opacity(), _parent->displayedOpacity());
+    return opacity();
 }
 
 Color3 Node::displayedColor() const {
     if (_parent && _parent->_cascadeColor)
-        return multiply(_color, _parent->displayedColor());
-    return _color;
+        return multiply(color(), _parent->displayedColor());
+    return color();
 }
 
 // Actions
@@ -671,8 +671,8 @@ void Node::_reportToBatch() {
 const DrawState& Node::_deriveDrawState(const DrawState& parent) {
     _drawn.world = parent.world * nodeToParentTransform();
     // Full opacity and white multiply to what they meet: most nodes skip the arithmetic.
-    _drawn.opacity = parent.opacity == 255 ? _opacity : multiply(_opacity, parent.opacity);
-    _drawn.color = parent.color == kWhite ? _color : multiply(_color, parent.color);
+    _drawn.opacity = parent.opacity == 255 ? opacity() : multiply(opacity(), parent.opacity);
+    _drawn.color = parent.color == kWhite ? color() : multiply(color(), parent.color);
     _drawn.version = nextDrawVersion();
     _parentVersion = parent.version;
     _drawDirty = false;

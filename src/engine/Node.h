@@ -100,9 +100,9 @@ public:
 
     // Tint and opacity; the displayed values multiply in the parent's when cascading is on
     // (on by default for both).
-    Color3 color() const { return _color; }
+    Color3 color() const { return {_tint.r, _tint.g, _tint.b}; }
     virtual void setColor(Color3 color);
-    uint8_t opacity() const { return _opacity; }
+    uint8_t opacity() const { return _tint.a; }
     virtual void setOpacity(uint8_t opacity);
     bool cascadeColorEnabled() const { return _cascadeColor; }
     void setCascadeColorEnabled(bool enabled) {
@@ -239,6 +239,8 @@ protected:
     // The shape (anchor, size, scale or rotation: all of the transform but the position) changed
     // since a sprite last worked out what its quad's short form reads of it.
     mutable bool _shapeStale = true;
+    // Colour and opacity as a quad carries them, read at once.
+    Color4 _colorAndOpacity() const { return _tint; }
     void _reportChange() {
         if (_reportsToBatch && !_reportedToBatch)
             _reportToBatch();
@@ -326,8 +328,7 @@ private:
     float _scaleX = 1;
     float _scaleY = 1;
     float _rotation = 0;
-    Color3 _color;
-    uint8_t _opacity = 255;
+    Color4 _tint; // colour and opacity, together as a quad carries them
     bool _cascadeColor = true;
     bool _cascadeOpacity = true;
     mutable bool _transformDirty = true;

@@ -3,6 +3,9 @@
 
 #include "engine/Renderer.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace engine {
 
 Ref<Sprite> Sprite::create(Ref<Texture> texture, Rect rect) {
@@ -57,15 +60,19 @@ void Sprite::_updateTexCoords() {
     _quadDirty = true;
     _reportChange();
     if (!_texture || _texture->width() == 0 || _texture->height() == 0) {
-        _u0 = _u1 = _v0 = _v1 = 0;
+        std::fill(std::begin(_texCoords), std::end(_texCoords), Vec2{});
         return;
     }
     const float width = static_cast<float>(_texture->width());
     const float height = static_cast<float>(_texture->height());
-    _u0 = _rect.minX() / width;
-    _u1 = _rect.maxX() / width;
-    _v0 = _rect.minY() / height;
-    _v1 = _rect.maxY() / height;
+    const float u0 = _rect.minX() / width;
+    const float u1 = _rect.maxX() / width;
+    const float v0 = _rect.minY() / height;
+    const float v1 = _rect.maxY() / height;
+    _texCoords[0] = {u0, v1};
+    _texCoords[1] = {u1, v1};
+    _texCoords[2] = {u1, v0};
+    _texCoords[3] = {u0, v0};
 }
 
 void Sprite::_buildQuad(const DrawState& state) {

@@ -11,6 +11,8 @@
 #include "engine/SpriteFrame.h"
 #include "engine/Texture.h"
 
+#include <algorithm>
+#include <iterator>
 #include <limits>
 
 namespace engine {
@@ -75,7 +77,7 @@ private:
         if (!_texture)
             return false;
         // Multiplying by 255 gives the channel back: an untinted state only skips the arithmetic.
-        Color4 tint{color().r, color().g, color().b, opacity()};
+        Color4 tint = _colorAndOpacity();
         if (!under.untinted) {
             const Color3 color = multiply(this->color(), under.color);
             tint = {color.r, color.g, color.b, multiply(opacity(), under.opacity)};
@@ -136,10 +138,7 @@ private:
         out.color = color;
     }
     void _fillTexCoords(Quad& out) const {
-        out.texCoords[0] = {_u0, _v1};
-        out.texCoords[1] = {_u1, _v1};
-        out.texCoords[2] = {_u1, _v0};
-        out.texCoords[3] = {_u0, _v0};
+        std::copy(std::begin(_texCoords), std::end(_texCoords), out.texCoords);
     }
 
     // Builds the quad again if what it was made under changed.
@@ -152,8 +151,9 @@ private:
     // What a batch's quad of the sprite reads comes first: the picture, and where the batch holds
     // the quad and under which texture.
     Ref<Texture> _texture;
-    // Texture coordinates of the left, right, top and bottom edges of the rectangle.
-    float _u0 = 0, _u1 = 0, _v0 = 0, _v1 = 0;
+    // The rectangle's texture coordinates at the quad's corners, in the quad's order: copied
+    // into a quad as they are.
+    Vec2 _texCoords[4];
     static constexpr uint32_t kNoSlot = UINT32_MAX;
     uint32_t _batchSlot = kNoSlot;
     const Texture* _slotTexture = nullptr;
