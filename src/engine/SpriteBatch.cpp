@@ -304,6 +304,8 @@ void SpriteBatch::_childrenGrew(size_t capacity) {
 }
 
 bool SpriteBatch::_refreshChanged(const DrawState& inherited) {
+    if (_changed.empty())
+        return true; // the frame in which nothing changed: the kept quads go as they are
     const Sprite::Under under(inherited);
     for (Node* child : _changed) {
         auto& sprite = static_cast<Sprite&>(*child);
