@@ -261,8 +261,9 @@ private:
     // and stop listing them.
     static constexpr size_t kMovedShare = 8;
     // The whole-list sort inserts a key at most this many places back; one going further is put
-    // aside and merged in.
-    static constexpr size_t kNearPlaces = 8;
+    // aside and merged in. When every sprite walks at its own speed, a fast one passes up to a
+    // dozen slow ones in a frame: fewer places would put many aside, to be sorted on their own.
+    static constexpr size_t kNearPlaces = 16;
     void _markMoved(Node* child) const {
         _childrenDirty = true;
         if (_sortAll)
