@@ -246,6 +246,15 @@ void Node::_renumberArrivals() {
     _arrivals = static_cast<uint32_t>(_children.size());
 }
 
+void Node::reorderChild(Node* child, int z) {
+    if (!child || child->_parent != this)
+        return;
+    const uint32_t arrival = _nextArrival();
+    child->_z = z;
+    child->_arrival = arrival;
+    _markMoved(child);
+}
+
 void Node::setLocalZOrder(int z) {
     if (_parent)
         _parent->reorderChild(this, z);

@@ -48,14 +48,7 @@ public:
     void removeAllChildren(bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
     // Moves the child to z, after every sibling that already has that z.
-    void reorderChild(Node* child, int z) {
-        if (!child || child->_parent != this)
-            return;
-        const uint32_t arrival = _nextArrival();
-        child->_z = z;
-        child->_arrival = arrival;
-        _markMoved(child);
-    }
+    void reorderChild(Node* child, int z);
     // Sorted by z, equal z in order of arrival.
     const std::vector<Ref<Node>>& children() const;
     size_t childrenCount() const { return _children.size(); }
