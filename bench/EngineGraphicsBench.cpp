@@ -97,25 +97,47 @@ private:
     size_t _used = 0;
 };
 
+// A scene with one 2,000-sprite batch of 16-point sprites spread over a 480 × 320 screen.
+struct MovingBatch {
+    static constexpr int kSprites = 2000;
+    MovingBatch() {
+        scene->addChild(batch);
+        for (int i = 0; i < kSprites; ++i) {
+            auto sprite = batch->createSprite(makeRect(static_cast<float>(i % 8) * 16, 0, 16, 16));
+            sprite->setPosition(static_cast<float>(i % 480), static_cast<float>((i * 7) % 320));
+            batch->addChild(sprite);
+            sprites.push_back(sprite.get());
+            speeds.push_back(0.5f + 0.05f * static_cast<float>(i % 21));
+        }
+    }
+    void draw() {
+        renderer.begin({});
+        scene->visit(renderer, DrawState::root());
+        renderer.end();
+    }
+    // The time per sprite of a frame.
+    static void reportPerSprite(benchmark::State& state) {
+        state.counters["time_per_sprite"] =
+            benchmark::Counter(static_cast<double>(state.iterations()) * kSprites,
+                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+
+    Ref<Scene> scene = make<Scene>();
+    Ref<SpriteBatch> batch = SpriteBatch::createWithTexture(
+        Texture::create(256, 256, std::vector<uint8_t>(256 * 256 * 4, 255)), kSprites);
+    std::vector<Sprite*> sprites;
+    std::vector<float> speeds;
+    CopyingRenderer renderer;
+};
+
 // The engine's share of a frame in which every sprite of a 2,000-sprite batch moves down the
 // screen at its own speed (wrapping round) and so changes depth: the setters, the sort, the quads
 // and the copy into the renderer, without any game code. Reports the time per sprite.
 void BM_BatchFrameAllMoving(benchmark::State& state) {
-    constexpr int kSprites = 2000;
-    auto scene = make<Scene>();
-    auto batch = SpriteBatch::createWithTexture(
-        Texture::create(256, 256, std::vector<uint8_t>(256 * 256 * 4, 255)), kSprites);
-    scene->addChild(batch);
-    std::vector<Sprite*> sprites;
-    std::vector<float> speeds;
-    for (int i = 0; i < kSprites; ++i) {
-        auto sprite = batch->createSprite(makeRect(static_cast<float>(i % 8) * 16, 0, 16, 16));
-        sprite->setPosition(static_cast<float>(i % 480), static_cast<float>((i * 7) % 320));
-        batch->addChild(sprite);
-        sprites.push_back(sprite.get());
-        speeds.push_back(0.5f + 0.05f * static_cast<float>(i % 21));
-    }
-    CopyingRenderer renderer;
+    MovingBatch stage;
+    std::vector<Sprite*>& sprites = stage.sprites;
+    std::vector<float>& speeds = stage.speeds;
+    SpriteBatch* batch = stage.batch.get();
     auto frame = [&] {
         for (size_t i = 0; i < sprites.size(); ++i) {
             Vec2 at = sprites[i]->position();
@@ -126,9 +148,7 @@ void BM_BatchFrameAllMoving(benchmark::State& state) {
             // Lower on the screen is drawn later, as the depth sort orders a battle.
             batch->reorderChild(sprites[i], 1000 - static_cast<int>(at.y / 320 * 1000));
         }
-        renderer.begin({});
-        scene->visit(renderer, DrawState::root());
-        renderer.end();
+        stage.draw();
     };
     for (int i = 0; i < 10; ++i)
         frame();
@@ -136,11 +156,23 @@ void BM_BatchFrameAllMoving(benchmark::State& state) {
     for (auto _ : state)
         frame();
     allocations.report();
-    state.counters["time_per_sprite"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * kSprites,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    stage.reportPerSprite(state);
 }
 BENCHMARK(BM_BatchFrameAllMoving)->Unit(benchmark::kMicrosecond);
+
+// The same batch when nothing changed since the last frame: the kept quads go to the renderer as
+// they are. The frame a paused battle or a still menu draws.
+void BM_BatchFrameUnchanged(benchmark::State& state) {
+    MovingBatch stage;
+    for (int i = 0; i < 10; ++i)
+        stage.draw();
+    bench::AllocationCounter allocations(state, "allocs/frame");
+    for (auto _ : state)
+        stage.draw();
+    allocations.report();
+    stage.reportPerSprite(state);
+}
+BENCHMARK(BM_BatchFrameUnchanged)->Unit(benchmark::kMicrosecond);
 
 // A label drawn frame after frame without changes: no rasterising, no allocation.
 void BM_LabelTTFFrameUnchanged(benchmark::State& state) {

@@ -22,11 +22,6 @@ namespace engine {
 
 namespace {
 
-uint64_t nextArrival() {
-    static uint64_t counter = 0;
-    return ++counter;
-}
-
 // Versions of draw states: 1 is the root's, and each new state takes two (its own and the one
 // its children inherit without cascading).
 constexpr uint64_t kRootVersion = 1;
@@ -37,17 +32,11 @@ uint64_t nextDrawVersion() {
     return counter;
 }
 
-// Room for the whole-list sort's keys put aside and merged, shared by every node (one sort runs at
-// a time) and grown where children enter, so that a sort allocates nothing.
+// Room for the whole-list sort's keys put aside, shared by every node (one sort runs at a time)
+// and grown where children enter, so that a sort allocates nothing.
 struct SortRoom {
     std::vector<Node::SortKey> aside;
-    std::vector<Node::SortKey> merged;
-    void reserve(size_t children) {
-        if (merged.capacity() < children) {
-            aside.reserve(children);
-            merged.reserve(children);
-        }
-    }
+    void reserve(size_t children) { aside.reserve(children); }
 };
 
 SortRoom& sortRoom() {
@@ -143,15 +132,15 @@ void Node::addChild(Ref<Node> child, int z, int tag) {
     }
     Node* raw = child.get();
     raw->_z = z;
-    raw->_arrival = nextArrival();
+    raw->_arrival = _nextArrival();
     if (tag != kInvalidTag)
         raw->_tag = tag;
     raw->_parent = this;
     raw->_index = static_cast<uint32_t>(_children.size());
     // Appending at the highest z (the common case) keeps the list sorted. A child that belongs
     // further in sits at the end under the highest key until the sort moves it.
-    const bool inOrder = _keys.empty() || _keys.back().z <= z;
-    _keys.push_back(inOrder ? raw->_currentKey() : SortKey{INT32_MAX, 0, raw->_arrival});
+    const bool inOrder = _keys.empty() || _keys.back().z() <= z;
+    _keys.push_back(inOrder ? raw->_currentKey() : SortKey{SortKey::orderOf(INT32_MAX, raw->_arrival), 0});
     _children.push_back(std::move(child));
     if (!inOrder)
         _markMoved(raw);
@@ -245,11 +234,24 @@ void Node::removeChildByTag(int tag, bool cleanup) {
         log("Node: removeChildByTag found no child with tag %d", tag);
 }
 
+void Node::_renumberArrivals() {
+    // Sorted, the children are in the order of their keys: numbered in that order, equal z keep it.
+    if (_childrenDirty)
+        _sortChildren();
+    for (size_t i = 0; i < _children.size(); ++i) {
+        Node* child = _children[i].get();
+        child->_arrival = static_cast<uint32_t>(i + 1);
+        _keys[i] = child->_currentKey();
+    }
+    _arrivals = static_cast<uint32_t>(_children.size());
+}
+
 void Node::reorderChild(Node* child, int z) {
     if (!child || child->_parent != this)
         return;
+    const uint32_t arrival = _nextArrival();
     child->_z = z;
-    child->_arrival = nextArrival();
+    child->_arrival = arrival;
     _markMoved(child);
 }
 
@@ -273,6 +275,15 @@ Node* Node::childByTag(int tag) const {
         if (child->_tag == tag)
             return child.get();
     return nullptr;
+}
+
+void Node::_listMoved(Node* child) const {
+    if ((_movedChildren.size() + 1) * kMovedShare >= _children.size()) {
+        _sortEverything(child);
+        return;
+    }
+    child->_moved = true;
+    _movedChildren.push_back(child);
 }
 
 void Node::_sortEverything(Node* child) const {
@@ -300,47 +311,57 @@ void Node::_sortChildren() const {
         aside.clear();
         bool moved = false;
         size_t kept = 0; // keys[0, kept) are in order
-        for (size_t i = 0; i < keys.size(); ++i) {
-            SortKey key = keys[i];
+        // Read through a pointer and a count held here: putting a key aside may grow that list,
+        // after which the compiler would read the key list's bounds again.
+        SortKey* const keyAt = keys.data();
+        const size_t count = keys.size();
+        for (size_t i = 0; i < count; ++i) {
+            SortKey key = keyAt[i];
             key.index = static_cast<uint32_t>(i);
             // Belongs after a key further on than a few places (a walker wrapping round to the
             // back), or before a kept one further back: put aside. (Keys after i are unread yet.)
-            const bool far = (i + kNearPlaces < keys.size() && keys[i + kNearPlaces].before(key)) ||
-                             (kept >= kNearPlaces && key.before(keys[kept - kNearPlaces]));
+            const bool far = (i + kNearPlaces < count && keyAt[i + kNearPlaces].before(key)) ||
+                             (kept >= kNearPlaces && key.before(keyAt[kept - kNearPlaces]));
             if (far) {
                 moved = true;
                 aside.push_back(key);
                 continue;
             }
-            if (kept == 0 || !key.before(keys[kept - 1])) {
-                keys[kept++] = key;
+            if (kept == 0 || !key.before(keyAt[kept - 1])) {
+                keyAt[kept++] = key;
                 continue;
             }
             moved = true;
             size_t at = kept;
-            for (; at > 0 && key.before(keys[at - 1]); --at)
-                keys[at] = keys[at - 1];
-            keys[at] = key;
+            for (; at > 0 && key.before(keyAt[at - 1]); --at)
+                keyAt[at] = keyAt[at - 1];
+            keyAt[at] = key;
             ++kept;
         }
         if (moved) {
             if (!aside.empty()) {
                 std::sort(aside.begin(), aside.end(), before);
-                std::vector<SortKey>& merged = room.merged;
-                merged.resize(keys.size());
-                std::merge(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(kept), aside.begin(),
-                           aside.end(), merged.begin(), before);
-                std::copy(merged.begin(), merged.end(), keys.begin());
+                // Merged from the back into the keys themselves: the kept keys after each one put
+                // aside (found by a binary search) move up as a block by the number put aside that
+                // go after them, so none lands on one not yet merged.
+                auto end = keys.end();
+                auto left = keys.begin() + static_cast<std::ptrdiff_t>(kept);
+                for (auto put = aside.rbegin(); put != aside.rend(); ++put) {
+                    const auto at = std::upper_bound(keys.begin(), left, *put, before);
+                    end = std::move_backward(at, left, end);
+                    *--end = *put;
+                    left = at;
+                }
             }
             std::vector<Ref<Node>>& ordered = _sortOrder;
             ordered.resize(keys.size());
-            for (size_t i = 0; i < keys.size(); ++i)
+            // Every child learns its index, moved or not: a test per child is foretold badly
+            // when neighbours trade places all over the list.
+            for (size_t i = 0; i < keys.size(); ++i) {
                 ordered[i] = std::move(_children[keys[i].index]);
+                ordered[i]->_index = static_cast<uint32_t>(i);
+            }
             _children.swap(ordered);
-            // Only the children that moved learn their new index.
-            for (size_t i = 0; i < keys.size(); ++i)
-                if (keys[i].index != i)
-                    _children[i]->_index = static_cast<uint32_t>(i);
             // The sort changes no value the caller sees, but a batch's kept drawing follows it.
             const_cast<Node*>(this)->_childrenReordered(keys);
             // The old list holds only emptied handles now; it keeps its room for the next sort.
@@ -410,42 +431,42 @@ void Node::setAnchorPoint(Vec2 anchor) {
     if (anchor == _anchor)
         return;
     _anchor = anchor;
-    _markTransformDirty();
+    _markShapeDirty();
 }
 
 void Node::setContentSize(Size size) {
     if (size == _contentSize)
         return;
     _contentSize = size;
-    _markTransformDirty();
+    _markShapeDirty();
 }
 
 void Node::setScale(float scale) {
     if (scale == _scaleX && scale == _scaleY)
         return;
     _scaleX = _scaleY = scale;
-    _markTransformDirty();
+    _markShapeDirty();
 }
 
 void Node::setScaleX(float scale) {
     if (scale == _scaleX)
         return;
     _scaleX = scale;
-    _markTransformDirty();
+    _markShapeDirty();
 }
 
 void Node::setScaleY(float scale) {
     if (scale == _scaleY)
         return;
     _scaleY = scale;
-    _markTransformDirty();
+    _markShapeDirty();
 }
 
 void Node::setRotation(float degrees) {
     if (degrees == _rotation)
         return;
     _rotation = degrees;
-    _markTransformDirty();
+    _markShapeDirty();
 }
 
 const Transform& Node::nodeToParentTransform() const {
@@ -486,29 +507,29 @@ Rect Node::boundingBox() const {
 // Colour
 
 void Node::setColor(Color3 color) {
-    if (color == _color)
+    if (color == this->color())
         return;
-    _color = color;
+    _tint = {color.r, color.g, color.b, _tint.a};
     _markDrawDirty();
 }
 
 void Node::setOpacity(uint8_t opacity) {
-    if (opacity == _opacity)
+    if (opacity == _tint.a)
         return;
-    _opacity = opacity;
+    _tint.a = opacity;
     _markDrawDirty();
 }
 
 uint8_t Node::displayedOpacity() const {
     if (_parent && _parent->_cascadeOpacity)
-        return multiply(_opacity, _parent->displayedOpacity());
-    return _opacity;
+        return multiply(opacity(), _parent->displayedOpacity());
+    return opacity();
 }
 
 Color3 Node::displayedColor() const {
     if (_parent && _parent->_cascadeColor)
-        return multiply(_color, _parent->displayedColor());
-    return _color;
+        return multiply(color(), _parent->displayedColor());
+    return color();
 }
 
 // Actions
@@ -659,8 +680,8 @@ void Node::_reportToBatch() {
 const DrawState& Node::_deriveDrawState(const DrawState& parent) {
     _drawn.world = parent.world * nodeToParentTransform();
     // Full opacity and white multiply to what they meet: most nodes skip the arithmetic.
-    _drawn.opacity = parent.opacity == 255 ? _opacity : multiply(_opacity, parent.opacity);
-    _drawn.color = parent.color == kWhite ? _color : multiply(_color, parent.color);
+    _drawn.opacity = parent.opacity == 255 ? opacity() : multiply(opacity(), parent.opacity);
+    _drawn.color = parent.color == kWhite ? color() : multiply(color(), parent.color);
     _drawn.version = nextDrawVersion();
     _parentVersion = parent.version;
     _drawDirty = false;

@@ -57,14 +57,16 @@ public:
     int localZOrder() const { return _z; }
     // reorderChild on the parent; just the value for a node without one.
     void setLocalZOrder(int z);
-    // What children are sorted by: z, then arrival (when the child came or last changed z).
+    // What children are sorted by: z, then arrival (when the child came or last changed z), in
+    // one number, so that the sort compares once.
     struct SortKey {
-        int z;
+        uint64_t order;
         uint32_t index; // in the list before the sort
-        uint64_t arrival;
-        bool before(const SortKey& other) const {
-            return z != other.z ? z < other.z : arrival < other.arrival;
+        static uint64_t orderOf(int z, uint32_t arrival) {
+            return static_cast<uint64_t>(static_cast<uint32_t>(z) ^ 0x80000000u) << 32 | arrival;
         }
+        int z() const { return static_cast<int>(static_cast<uint32_t>(order >> 32) ^ 0x80000000u); }
+        bool before(const SortKey& other) const { return order < other.order; }
     };
 
     int tag() const { return _tag; }
@@ -91,9 +93,9 @@ public:
 
     // Tint and opacity; the displayed values multiply in the parent's when cascading is on
     // (on by default for both).
-    Color3 color() const { return _color; }
+    Color3 color() const { return {_tint.r, _tint.g, _tint.b}; }
     virtual void setColor(Color3 color);
-    uint8_t opacity() const { return _opacity; }
+    uint8_t opacity() const { return _tint.a; }
     virtual void setOpacity(uint8_t opacity);
     bool cascadeColorEnabled() const { return _cascadeColor; }
     void setCascadeColorEnabled(bool enabled) {
@@ -218,6 +220,8 @@ protected:
     // A Layer: the director looks for layers over the whole scene at every touch, and a flag is
     // cheaper to read than the type.
     bool _isLayer = false;
+    // The last arrival given to a child (a subclass may start it elsewhere: a test, near the end).
+    uint32_t _arrivals = 0;
     // Set while a sprite batch keeps this node's quad from frame to frame (a plain sprite without
     // children): whatever changes what it draws tells the batch, once until the batch has looked.
     bool _reportsToBatch = false;
@@ -225,6 +229,11 @@ protected:
     // Geometry or colour changed since a batch last built this node's quad (a change of picture
     // alone leaves the quad's corners and colour as they are).
     bool _batchQuadStale = true;
+    // The shape (anchor, size, scale or rotation: all of the transform but the position) changed
+    // since a sprite last worked out what its quad's short form reads of it.
+    mutable bool _shapeStale = true;
+    // Colour and opacity as a quad carries them, read at once.
+    Color4 _colorAndOpacity() const { return _tint; }
     void _reportChange() {
         if (_reportsToBatch && !_reportedToBatch)
             _reportToBatch();
@@ -245,26 +254,28 @@ private:
     // and stop listing them.
     static constexpr size_t kMovedShare = 8;
     // The whole-list sort inserts a key at most this many places back; one going further is put
-    // aside and merged in.
-    static constexpr size_t kNearPlaces = 8;
+    // aside and merged in. When every sprite walks at its own speed, a fast one passes up to a
+    // dozen slow ones in a frame: fewer places would put many aside, to be sorted on their own.
+    static constexpr size_t kNearPlaces = 16;
     void _markMoved(Node* child) const {
         _childrenDirty = true;
-        if (_sortAll) {
+        if (_sortAll)
             _keys[child->_index] = child->_currentKey();
-            return;
-        }
-        if (child->_moved)
-            return;
-        if ((_movedChildren.size() + 1) * kMovedShare >= _children.size()) {
-            _sortEverything(child);
-            return;
-        }
-        child->_moved = true;
-        _movedChildren.push_back(child);
+        else if (!child->_moved)
+            _listMoved(child);
     }
+    void _listMoved(Node* child) const;
     // Stops listing moved children: from now on each child's key holds its current z and arrival.
     void _sortEverything(Node* child) const;
-    SortKey _currentKey() const { return {_z, 0, _arrival}; }
+    SortKey _currentKey() const { return {SortKey::orderOf(_z, _arrival), 0}; }
+    // The next arrival among the children; when they are used up, the children are numbered
+    // again from 1 in their order.
+    uint32_t _nextArrival() {
+        if (_arrivals == UINT32_MAX)
+            _renumberArrivals();
+        return ++_arrivals;
+    }
+    void _renumberArrivals();
     // Gives the children from `first` on the indices they are at.
     void _renumberFrom(size_t first) const {
         for (size_t i = first; i < _children.size(); ++i)
@@ -276,6 +287,10 @@ private:
     void _markTransformDirty() {
         _transformDirty = true;
         _markDrawDirty();
+    }
+    void _markShapeDirty() {
+        _shapeStale = true;
+        _markTransformDirty();
     }
     void _reportToBatch();
     void _leftBatch() {
@@ -300,15 +315,14 @@ private:
     mutable bool _sortAll = false; // so many children moved that the next sort takes them all
     bool _drawDirty = true;        // geometry, colour, opacity or cascading changed since the last visit
     mutable uint32_t _index = 0;   // in the parent's child list
-    uint64_t _arrival = 0;
+    uint32_t _arrival = 0;         // among the parent's children
 
     Vec2 _anchor;
     Size _contentSize;
     float _scaleX = 1;
     float _scaleY = 1;
     float _rotation = 0;
-    Color3 _color;
-    uint8_t _opacity = 255;
+    Color4 _tint; // colour and opacity, together as a quad carries them
     bool _cascadeColor = true;
     bool _cascadeOpacity = true;
     mutable bool _transformDirty = true;

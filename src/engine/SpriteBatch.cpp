@@ -66,9 +66,18 @@ void SpriteBatch::visit(Renderer& renderer, const DrawState& parent) {
     }
 }
 
+void SpriteBatch::_listChanged(Node* child) {
+    if ((_changed.size() + 1) * kChangedShare >= _children.size()) {
+        _changedAll = true;
+        return;
+    }
+    _changed.push_back(child);
+}
+
 void SpriteBatch::_layOut(const DrawState& inherited) {
     // The kept quads were made under _laidOutState; a refresh keeps them under it.
     const bool reuse = inherited.version != 0 && inherited.version == _laidOutState;
+    const Sprite::Under under(inherited);
     const std::vector<Quad>& old = _quads;
     std::vector<Quad>& quads = _spare;
     quads.clear();
@@ -126,7 +135,7 @@ void SpriteBatch::_layOut(const DrawState& inherited) {
                 sprite->_fillTexCoords(quads.back());
         } else {
             quads.emplace_back();
-            if (!sprite->_quadUnder(inherited, quads.back())) {
+            if (!sprite->_quadUnder(under, quads.back())) {
                 quads.pop_back();
                 _dense = false;
                 continue;
@@ -236,7 +245,7 @@ void SpriteBatch::_childrenReordered(std::span<const SortKey> order) {
         return;
     }
     // Only the range between the first and the last child that moved is permuted; when that is
-    // much of the batch, the next layout takes each kept quad along in one pass instead.
+    // much of the batch, the moved ones are built again where they come to instead.
     size_t first = 0;
     size_t last = order.size();
     while (first < last && order[first].index == first)
@@ -244,7 +253,7 @@ void SpriteBatch::_childrenReordered(std::span<const SortKey> order) {
     while (last > first && order[last - 1].index == last - 1)
         --last;
     if ((last - first) * kPermutedShare > order.size()) {
-        _layoutStale = true;
+        _widelyReordered(order, first, last);
         return;
     }
     _spare.assign(_quads.begin() + static_cast<std::ptrdiff_t>(first),
@@ -257,16 +266,32 @@ void SpriteBatch::_childrenReordered(std::span<const SortKey> order) {
     }
 }
 
+void SpriteBatch::_widelyReordered(std::span<const SortKey> order, size_t first, size_t last) {
+    // A sprite that changed since the last frame is built again in the slot it comes to; the few
+    // that did not are built again too rather than all quads being copied round, which gives bit
+    // for bit the quads they kept (the same fields under the same state).
+    for (size_t i = first; i < last; ++i) {
+        if (order[i].index == i)
+            continue;
+        auto* sprite = static_cast<Sprite*>(_children[i].get());
+        sprite->_batchSlot = static_cast<uint32_t>(i);
+        sprite->_batchQuadStale = true;
+        sprite->_reportChange();
+    }
+}
+
 void SpriteBatch::_childrenGrew(size_t capacity) {
     _quads.reserve(capacity);
     _spare.reserve(capacity);
 }
 
-bool SpriteBatch::_refreshOne(Sprite& sprite, const DrawState& inherited) {
+// Inline in the loops over the changed sprites: a call per sprite costs as much as its quad.
+[[gnu::always_inline]] inline bool SpriteBatch::_refreshOne(Sprite& sprite, const Sprite::Under& under) {
     if (!sprite._children.empty())
         return false;
-    if (sprite._batchSlot == Sprite::kNoSlot)
-        return !sprite._visible || sprite._opacityUnder(inherited) == 0; // still shows nothing
+    if (sprite._batchSlot == Sprite::kNoSlot) // still shows nothing?
+        return !sprite._visible || !sprite._texture ||
+               (under.untinted ? sprite.opacity() : multiply(sprite.opacity(), under.opacity)) == 0;
     if (!sprite._visible || sprite._texture.get() != sprite._slotTexture)
         return false;
     Quad& quad = _quads[sprite._batchSlot];
@@ -275,16 +300,19 @@ bool SpriteBatch::_refreshOne(Sprite& sprite, const DrawState& inherited) {
         return true;
     }
     // Left in place when it no longer shows: the layout that follows builds it.
-    if (!sprite._quadUnder(inherited, quad))
+    if (!sprite._quadUnder(under, quad))
         return false;
     sprite._batchQuadStale = false;
     return true;
 }
 
 bool SpriteBatch::_refreshChanged(const DrawState& inherited) {
+    if (_changed.empty())
+        return true; // the frame in which nothing changed: the kept quads go as they are
+    const Sprite::Under under(inherited);
     for (Node* child : _changed) {
         auto& sprite = static_cast<Sprite&>(*child);
-        if (!_refreshOne(sprite, inherited))
+        if (!_refreshOne(sprite, under))
             return false;
         sprite._reportedToBatch = false;
     }
@@ -294,11 +322,12 @@ bool SpriteBatch::_refreshChanged(const DrawState& inherited) {
 
 bool SpriteBatch::_refreshAll(const DrawState& inherited) {
     // In order: every child is a plain sprite, in its slot if it shows.
+    const Sprite::Under under(inherited);
     for (const Ref<Node>& held : _children) {
         if (!held->_reportedToBatch)
             continue;
         auto& sprite = static_cast<Sprite&>(*held);
-        if (!_refreshOne(sprite, inherited))
+        if (!_refreshOne(sprite, under))
             return false;
         sprite._reportedToBatch = false;
     }

@@ -63,16 +63,13 @@ private:
     // Lists a changed child; when many changed, a pass over every child in slot order is cheaper
     // than the list.
     void _childChanged(Node* child) {
-        if (_changedAll)
-            return;
-        if ((_changed.size() + 1) * kChangedShare >= _children.size()) {
-            _changedAll = true;
-            return;
-        }
-        _changed.push_back(child);
+        if (!_changedAll)
+            _listChanged(child);
     }
+    void _listChanged(Node* child);
     static constexpr size_t kChangedShare = 8;
-    // A sort that moved more than this share of the kept quads lays them out anew.
+    // A sort that moved more than this share of the kept quads builds the moved ones again in
+    // their new slots rather than copying them round.
     static constexpr size_t kPermutedShare = 4;
     // Works every child's drawing out anew into the kept array and runs. A sprite that kept its
     // slot and reported no change since takes its kept quad along when the state the children
@@ -84,7 +81,10 @@ private:
     // The same over every child, in slot order, for a dense batch where too many changed to list.
     bool _refreshAll(const DrawState& inherited);
     // One reported sprite's quad, rebuilt in its slot; false when it no longer fits there.
-    bool _refreshOne(Sprite& sprite, const DrawState& inherited);
+    bool _refreshOne(Sprite& sprite, const Sprite::Under& under);
+    // A sort moved much of a dense batch: each moved sprite takes the slot of its new place, and
+    // its quad is built there.
+    void _widelyReordered(std::span<const SortKey> order, size_t first, size_t last);
     // True when the kept quads are in the children's order, so a sort can move them along.
     bool _followsSort() const {
         return _inOrder && !_layoutStale && _laidOutList == _childListVersion &&

@@ -14,6 +14,7 @@
 #include <random>
 #include <span>
 #include <string>
+#include <utility>
 
 using namespace engine;
 using enginetest::EngineTest;
@@ -298,6 +299,44 @@ TEST_F(DrawCacheTest, EveryChangeReachesTheRendererAsTheNodesValuesGiveIt) {
     }
     // The own sprite class was drawn through its own draw every frame but the two with the batch hidden.
     EXPECT_GE(own->draws, static_cast<int>(std::size(changes)) - 2);
+}
+
+// An upright sprite under an upright parent keeps what its quad's short form reads of its shape
+// (anchor, size, scale, rotation): a change of any one of them alone, moved or not, reaches its quad.
+TEST_F(DrawCacheTest, EachChangeOfAnUprightSpritesShapeReachesItsQuad) {
+    using Set = void (*)(Sprite&);
+    const std::pair<const char*, Set> changes[] = {
+        {"nothing", [](Sprite&) {}},
+        {"the anchor moves",
+         [](Sprite& s) {
+             s.setAnchorPoint({0.25f, 1});
+         }},
+        {"the sprite moves", [](Sprite& s) { s.setPosition(11, 13); }},
+        {"it scales", [](Sprite& s) { s.setScale(1.75f); }},
+        {"it scales across", [](Sprite& s) { s.setScaleX(0.5f); }},
+        {"it scales up and down", [](Sprite& s) { s.setScaleY(3); }},
+        {"it shows a picture of another size", [](Sprite& s) { s.setTextureRect(makeRect(0, 0, 24, 8)); }},
+        {"its size changes alone",
+         [](Sprite& s) {
+             s.setContentSize({5, 7});
+         }},
+        {"it turns", [](Sprite& s) { s.setRotation(30); }},
+        {"it turns back", [](Sprite& s) { s.setRotation(0); }},
+        {"it is mirrored", [](Sprite& s) { s.setScaleX(-1); }},
+        {"and not any more", [](Sprite& s) { s.setScaleX(1); }},
+        {"its size goes to nothing",
+         [](Sprite& s) {
+             s.setContentSize({0, 7});
+         }},
+        {"and comes back",
+         [](Sprite& s) {
+             s.setContentSize({6, 7});
+         }},
+    };
+    for (const auto& [name, set] : changes) {
+        set(*sprites[3]);
+        expectFrameMatchesFresh(name);
+    }
 }
 
 // With only plain sprites the batch moves its kept quads along with the sort rather than laying

@@ -132,6 +132,29 @@ TEST_F(NodeTest, OnlyMovedChildrenMoveAndTheOrderMatchesAStableSort) {
     }
 }
 
+// A parent that has given out nearly every arrival: the children are numbered again in their
+// order, so equal z keep it across the end, also at the extremes of z.
+class NearlyOutOfArrivals : public Node {
+public:
+    NearlyOutOfArrivals() { _arrivals = UINT32_MAX - 3; }
+};
+
+TEST_F(NodeTest, ArrivalsRunningOutKeepTheOrderOfEqualZ) {
+    auto parent = make<NearlyOutOfArrivals>();
+    const int zs[] = {INT32_MAX, 0, -1, INT32_MIN, 0, INT32_MAX, 1, -1};
+    for (size_t i = 0; i < std::size(zs); ++i)
+        parent->addChild(Node::create(), zs[i], static_cast<int>(i));
+    EXPECT_EQ(tags(*parent), (std::vector<int>{3, 2, 7, 1, 4, 6, 0, 5}));
+    // Reorders on both sides of the end, a few (one by one) and many at once (the whole list).
+    parent->reorderChild(parent->childByTag(1), 0);
+    parent->reorderChild(parent->childByTag(5), INT32_MAX);
+    EXPECT_EQ(tags(*parent), (std::vector<int>{3, 2, 7, 4, 1, 6, 0, 5}));
+    for (int tag : {0, 2, 3, 4, 6, 7})
+        parent->reorderChild(parent->childByTag(tag), tag % 2 == 0 ? 0 : INT32_MIN);
+    parent->addChild(Node::create(), 0, 8);
+    EXPECT_EQ(tags(*parent), (std::vector<int>{3, 7, 1, 0, 2, 4, 6, 8, 5}));
+}
+
 TEST_F(NodeTest, DrawsChildrenBelowZeroThenItselfThenTheRest) {
     std::vector<std::string> drawn;
     auto root = make<QuadNode>("root", &drawn);
