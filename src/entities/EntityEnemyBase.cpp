@@ -183,8 +183,11 @@ void EntityEnemyBase::_stepFadeIn(float dt) {
 
 void EntityEnemyBase::_stepSparkle(float dt) {
     _sparkleTimer -= dt;
-    if (_sparkleTimer > 0)
-        return;
+    if (!(_sparkleTimer > 0))
+        _sparkle();
+}
+
+void EntityEnemyBase::_sparkle() {
     _sparkleTimer = 0.2f + 0.2f * static_cast<float>(TGFormulas::randomDouble());
     if (_dropType >= DROP_HASTE)
         engine::NotificationCenter::instance().post(
