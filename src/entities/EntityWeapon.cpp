@@ -64,15 +64,15 @@ void EntityWeapon::update(float dt) {
         _blinkValue = kBlinkSwing * std::sin(_blinkAngle * std::numbers::pi_v<float> / 180.0f);
         setOpacity(static_cast<uint8_t>(_blinkValue + kBlinkMiddle));
     }
-    _stepTouches();
+    // Most frames have no finger down: no call then.
+    if (!TGCloud::instance()->inputManager()->trackers().empty())
+        _stepTouches();
     _updateItem(dt);
     EntityEnemyBase::update(dt);
 }
 
 void EntityWeapon::_stepTouches() {
     const auto& trackers = TGCloud::instance()->inputManager()->trackers();
-    if (trackers.empty())
-        return;
     float reach = radius();
     for (const TGUtilInput::Entry& entry : trackers) {
         TGInputTracker* tracker = entry.second.get();
