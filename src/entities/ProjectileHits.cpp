@@ -18,16 +18,6 @@ constexpr float kHalfHeight = 600;
 constexpr float kMinCell = 32;
 } // namespace
 
-ProjectileHits::ProjectileHits() {
-    const auto cells =
-        static_cast<size_t>(std::ceil(2 * kHalfWidth / kMinCell) * std::ceil(2 * kHalfHeight / kMinCell));
-    _heads.reserve(cells);
-    _next.reserve(kTypicalProjectiles);
-    _cells.reserve(kTypicalProjectiles);
-    _candidates.reserve(kTypicalProjectiles);
-    _spawned.reserve(8);
-}
-
 int ProjectileHits::_cellOf(float x, float y) const {
     // Below the origin clamps to the first cell, so truncation serves as floor.
     float fx = (x - _originX) / _cell, fy = (y - _originY) / _cell;

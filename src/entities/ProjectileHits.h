@@ -21,9 +21,7 @@ public:
     // Told of each boulder child a split appended to the list, so the scene adds it and its shadow.
     using SpawnHandler = std::function<void(ProjectileBase* child)>;
 
-    // With room for a busy battle's shots and the grid of the shortest reach, so that its first
-    // fights allocate nothing as they grow.
-    ProjectileHits();
+    ProjectileHits() = default;
 
     // Resolves the frame: each hit applies damage() × multiplier (ProjectileBase::hit). Children
     // spawned by splits are appended to projectiles (and handed to onSpawn) and take part in the
@@ -39,8 +37,6 @@ public:
 private:
     // Up to this many projectiles (at the start of a frame), the list is looked through.
     static constexpr size_t kFewProjectiles = 16;
-    // Shots in flight and pairs in one creature's cells that need no growth.
-    static constexpr size_t kTypicalProjectiles = 64;
 
     void _bin(const std::vector<engine::Ref<ProjectileBase>>& projectiles, size_t from);
     int _cellOf(float x, float y) const;

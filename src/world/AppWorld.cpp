@@ -48,8 +48,6 @@ constexpr const char* kAnalyticsMessage = "LogAnalyticsEventWithContext";
 constexpr const char* kShowAdMessage = "ShowAD";
 // The engine has no 16-bit RGBA textures; the sheets asked for in RGBA4444 load as RGBA8888.
 constexpr int kPixelFormatRGBA4444 = TGSpriteBatchDefinition::PIXEL_FORMAT_RGBA8888;
-// Creatures the hit step's list holds before it grows: more than a crowded fight has at once.
-constexpr size_t kTypicalCreatures = 64;
 
 AppWorld::EnemyFactory& factoryStorage() {
     static AppWorld::EnemyFactory factory;
@@ -130,9 +128,7 @@ void AppWorld::setExitHandler(ExitHandler handler) {
     _exitHandler() = std::move(handler);
 }
 
-AppWorld::AppWorld() {
-    _liveCreatures.reserve(kTypicalCreatures);
-}
+AppWorld::AppWorld() = default;
 
 AppWorld::~AppWorld() {
     if (_storeOnDestroy)

@@ -124,15 +124,12 @@ void AppWorld::_onSpawnScreenClear(engine::Dictionary* payload) {
         popup->setVisible(true);
 
     const float damage = payload ? payload->get(ConstantsEvent::KEY_DAMAGE).asFloat() : 0;
-    // A creature's death can post events that add to the lists (they lose entries only at the
-    // end of the frame): hit those there were, each held while it is hit.
+    // A creature's death can post events that change the lists: hit a copy.
     for (auto* list : {&_enemies, &_weapons}) {
-        const size_t count = list->size();
-        for (size_t i = 0; i < count; ++i) {
-            const engine::Ref<EntityEnemyBase> entity = (*list)[i];
+        const std::vector<engine::Ref<EntityEnemyBase>> hit = *list;
+        for (const auto& entity : hit)
             if (inQuadrant(*entity, _currentQuadrant))
                 entity->doModifyHP(-damage, kDamageTint);
-        }
     }
 }
 
