@@ -5,6 +5,8 @@
 #include "definitions/Database.h"
 #include "definitions/QuadrantDef.h"
 #include "definitions/TileDef.h"
+#include "engine/AnimationCache.h"
+#include "engine/Assert.h"
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
 #include "framework/ConstantsApp.h"
@@ -201,11 +203,27 @@ bool EntityWeapon::_hasPerk(const char* key) {
 }
 
 void EntityWeapon::_showLook(const char* name, float delay) {
-    if (!_shotPlaying && _animName != name)
-        setAnimation(name, delay);
+    if (_shotPlaying || _animName == name)
+        return;
+    if (_looksOnly() && _showStill(name, delay))
+        return;
+    setAnimation(name, delay);
+}
+
+bool EntityWeapon::_showStill(const char* name, float delay) {
+    engine::Animation* look = _sprite && animationCache() ? animationCache()->animationByName(name) : nullptr;
+    if (!look || look->frames().size() != 1)
+        return false;
+    _sprite->stopAllActions();
+    _currentAction = nullptr;
+    _sprite->setDisplayFrame(*look->frames().front());
+    _animName = name;
+    _animDelay = delay;
+    return true;
 }
 
 void EntityWeapon::_playShot(const char* name, float delay, int loops) {
+    FENCELINE_ASSERT(!_looksOnly(), "an item that plays shots keeps its looks running");
     _shotPlaying = true;
     setAnimationWithLoops(name, delay, loops);
 }
