@@ -1,7 +1,6 @@
 // Ambient elements: their set-up and their per-frame drift and pulse.
 #include "entities/EntityAmbient.h"
 
-#include "engine/Assert.h"
 #include "framework/ConstantsApp.h"
 #include "framework/TGFormulas.h"
 
@@ -111,18 +110,6 @@ void EntityShadow::doDeath() {
 }
 
 EntityTile::EntityTile(TGSpriteBatch* batch, engine::Rect sheetRect) : TGElement(batch, sheetRect, true) {}
-
-void EntityTile::update(float dt) {
-    if (_sprite && !_sprite->isVisible()) {
-        FENCELINE_ASSERT(!_sliding && !_colorEasing && !(_lifeTimer > 0) && !(_rotationRate > 0) &&
-                             _scale == _targetScale,
-                         "a tile highlight only stands");
-        if (dt == 0 && _isGamePaused())
-            _pauseSprite();
-        return;
-    }
-    TGElement::update(dt);
-}
 
 void EntityTile::render(TGPoint camera) {
     if (_sprite && !_sprite->isVisible())

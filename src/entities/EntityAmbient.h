@@ -67,15 +67,12 @@ public:
 };
 
 // A plain picture: the tile highlights shown while an item is dragged. Hidden, as the battle's
-// thirty are nearly all the time, it is neither stepped nor placed. A highlight never slides,
-// eases or turns, so a hidden one's step would only pause its picture with the game. The battle
-// shows them in its own step or on input, before the scene places its elements in that frame, and
-// that placement is then worked out from the last one as usual (the camera, the screen or the
-// position changed since, or not).
+// thirty are nearly all the time, it is not placed: the battle shows them in its own step or on
+// input, before the scene places its elements in that frame, and that placement is then worked
+// out from the last one as usual (the camera, the screen or the position changed since, or not).
 class EntityTile : public TGElement {
 public:
     EntityTile(TGSpriteBatch* batch, engine::Rect sheetRect);
 
-    void update(float dt) override;
     void render(TGPoint camera) override;
 };
