@@ -110,3 +110,9 @@ void EntityShadow::doDeath() {
 }
 
 EntityTile::EntityTile(TGSpriteBatch* batch, engine::Rect sheetRect) : TGElement(batch, sheetRect, true) {}
+
+void EntityTile::render(TGPoint camera) {
+    if (_sprite && !_sprite->isVisible())
+        return;
+    TGElement::render(camera);
+}

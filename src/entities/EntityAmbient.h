@@ -66,8 +66,13 @@ public:
     void doDeath() override;
 };
 
-// A plain picture: the tile highlights shown while an item is dragged.
+// A plain picture: the tile highlights shown while an item is dragged. Hidden, as the battle's
+// thirty are nearly all the time, it is not placed: the battle shows them in its own step or on
+// input, before the scene places its elements in that frame, and that placement is then worked
+// out from the last one as usual (the camera, the screen or the position changed since, or not).
 class EntityTile : public TGElement {
 public:
     EntityTile(TGSpriteBatch* batch, engine::Rect sheetRect);
+
+    void render(TGPoint camera) override;
 };

@@ -38,25 +38,29 @@ constexpr float kFadeInPerSecond = 200.0f;
 // How far from the stage centre, sideways and times s, an entity may wander before it is removed.
 constexpr float kStageHalfWidth = 750.0f;
 
-// A walker asks for its animation by name every frame: compared a word at a time, without a call.
+// A walker asks for its animation by name every frame: compared a word at a time, without a call;
+// the last word ends at the name's end, overlapping the one before rather than going byte by byte.
 bool sameName(const std::string& a, const std::string& b) {
     const size_t size = a.size();
     if (size != b.size())
         return false;
     const char* p = a.data();
     const char* q = b.data();
-    size_t i = 0;
-    for (; i + sizeof(uint64_t) <= size; i += sizeof(uint64_t)) {
-        uint64_t x, y;
-        std::memcpy(&x, p + i, sizeof x);
-        std::memcpy(&y, q + i, sizeof y);
-        if (x != y)
-            return false;
+    auto word = [](const char* at) {
+        uint64_t w;
+        std::memcpy(&w, at, sizeof w);
+        return w;
+    };
+    if (size < sizeof(uint64_t)) {
+        for (size_t i = 0; i < size; ++i)
+            if (p[i] != q[i])
+                return false;
+        return true;
     }
-    for (; i < size; ++i)
-        if (p[i] != q[i])
+    for (size_t i = 0; i + sizeof(uint64_t) < size; i += sizeof(uint64_t))
+        if (word(p + i) != word(q + i))
             return false;
-    return true;
+    return word(p + size - sizeof(uint64_t)) == word(q + size - sizeof(uint64_t));
 }
 
 // The drop table of a creature that carries no forced drop, in draw order.
@@ -179,8 +183,11 @@ void EntityEnemyBase::_stepFadeIn(float dt) {
 
 void EntityEnemyBase::_stepSparkle(float dt) {
     _sparkleTimer -= dt;
-    if (_sparkleTimer > 0)
-        return;
+    if (!(_sparkleTimer > 0))
+        _sparkle();
+}
+
+void EntityEnemyBase::_sparkle() {
     _sparkleTimer = 0.2f + 0.2f * static_cast<float>(TGFormulas::randomDouble());
     if (_dropType >= DROP_HASTE)
         engine::NotificationCenter::instance().post(

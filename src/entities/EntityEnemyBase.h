@@ -172,6 +172,8 @@ protected:
     void _stepIdleNoise(float dt);
     void _stepFadeIn(float dt);
     void _stepSparkle(float dt);
+    // The sparkle itself, apart so that the step of every frame stays small enough to inline.
+    [[gnu::noinline]] void _sparkle();
     static void _playEffect(const std::string& file, bool stopFirst);
 
     float _hp = 0;

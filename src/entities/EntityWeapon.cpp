@@ -5,6 +5,8 @@
 #include "definitions/Database.h"
 #include "definitions/QuadrantDef.h"
 #include "definitions/TileDef.h"
+#include "engine/AnimationCache.h"
+#include "engine/Assert.h"
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
 #include "framework/ConstantsApp.h"
@@ -64,15 +66,15 @@ void EntityWeapon::update(float dt) {
         _blinkValue = kBlinkSwing * std::sin(_blinkAngle * std::numbers::pi_v<float> / 180.0f);
         setOpacity(static_cast<uint8_t>(_blinkValue + kBlinkMiddle));
     }
-    _stepTouches();
+    // Most frames have no finger down: no call then.
+    if (!TGCloud::instance()->inputManager()->trackers().empty())
+        _stepTouches();
     _updateItem(dt);
     EntityEnemyBase::update(dt);
 }
 
 void EntityWeapon::_stepTouches() {
     const auto& trackers = TGCloud::instance()->inputManager()->trackers();
-    if (trackers.empty())
-        return;
     float reach = radius();
     for (const TGUtilInput::Entry& entry : trackers) {
         TGInputTracker* tracker = entry.second.get();
@@ -201,11 +203,27 @@ bool EntityWeapon::_hasPerk(const char* key) {
 }
 
 void EntityWeapon::_showLook(const char* name, float delay) {
-    if (!_shotPlaying && _animName != name)
-        setAnimation(name, delay);
+    if (_shotPlaying || _animName == name)
+        return;
+    if (_looksOnly() && _showStill(name, delay))
+        return;
+    setAnimation(name, delay);
+}
+
+bool EntityWeapon::_showStill(const char* name, float delay) {
+    engine::Animation* look = _sprite && animationCache() ? animationCache()->animationByName(name) : nullptr;
+    if (!look || look->frames().size() != 1)
+        return false;
+    _sprite->stopAllActions();
+    _currentAction = nullptr;
+    _sprite->setDisplayFrame(*look->frames().front());
+    _animName = name;
+    _animDelay = delay;
+    return true;
 }
 
 void EntityWeapon::_playShot(const char* name, float delay, int loops) {
+    FENCELINE_ASSERT(!_looksOnly(), "an item that plays shots keeps its looks running");
     _shotPlaying = true;
     setAnimationWithLoops(name, delay, loops);
 }

@@ -94,8 +94,13 @@ protected:
     // Whether the perk (an unlock key) is owned.
     static bool _hasPerk(const char* key);
     // The look (looping) unless a shot or spray is playing: damage never cuts a shot short, so the
-    // effect its end posts is never lost.
+    // effect its end posts is never lost. An item that never plays a shot shows a look of one
+    // picture as a still picture: a loop over one picture would be stepped every frame for nothing.
+    // (An item that plays shots keeps its looks running: the action manager steps targets in the
+    // order their actions started, and its shots' completions keep their place in that order.)
     void _showLook(const char* name, float delay);
+    // True for the items that never play a shot; _playShot checks it.
+    virtual bool _looksOnly() const { return false; }
     // A shot played `loops` times; onAnimationComplete follows, after which _endShot.
     void _playShot(const char* name, float delay, int loops);
     // Whether a shot was playing (it ends now).
@@ -113,5 +118,8 @@ protected:
 private:
     void _onDismissRemove(engine::Dictionary* payload);
     void _stepTouches();
+    // What starting the look's loop does, without the loop: the sprite's actions stop and the one
+    // picture shows. False (nothing done) for a look of several pictures or none.
+    bool _showStill(const char* name, float delay);
     LaneDef* _laneOfIndex(int lane) const;
 };

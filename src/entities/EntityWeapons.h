@@ -17,6 +17,7 @@ public:
     void updateHealthState() override;
     bool isScaleXLocked() const override { return false; }
     std::span<const EntityLook> looks() const override;
+    bool _looksOnly() const override { return true; }
 };
 
 // Plasma Orb: a shock around it 1 s after placement, then every 2 s, creatures near or not.
@@ -30,6 +31,7 @@ public:
     void updateHealthState() override;
     void doActionOnCooldownComplete() override;
     std::span<const EntityLook> looks() const override;
+    bool _looksOnly() const override { return true; }
 };
 
 // Whoopie Cushions: one cushion up the lane every 4 s of a busy lane.
@@ -41,6 +43,7 @@ public:
     float statBaseHP() const override { return 2; }
     void updateHealthState() override;
     std::span<const EntityLook> looks() const override;
+    bool _looksOnly() const override { return true; }
 
 protected:
     void _updateItem(float dt) override;
@@ -56,6 +59,7 @@ public:
     float statBaseHP() const override;
     void updateHealthState() override;
     std::span<const EntityLook> looks() const override;
+    bool _looksOnly() const override { return true; }
     // Creatures caught so far.
     int uses() const;
 };
@@ -70,6 +74,7 @@ public:
     void updateHealthState() override;
     void doDeath() override;
     std::span<const EntityLook> looks() const override;
+    bool _looksOnly() const override { return true; }
 };
 
 // Crystal Flashlight: a light up the lane every 0.2 s of a busy lane; its beam (made by the world
@@ -85,6 +90,7 @@ public:
     bool isScaleXLocked() const override { return false; }
     void doDeath() override;
     std::span<const EntityLook> looks() const override;
+    bool _looksOnly() const override { return true; }
 
     // The beam element (retained); its opacity follows the pulse.
     void setBeam(TGElement* beam);
@@ -125,6 +131,7 @@ public:
     float statBaseHP() const override { return 4; }
     void updateHealthState() override;
     std::span<const EntityLook> looks() const override;
+    bool _looksOnly() const override { return true; }
 
 protected:
     void _updateItem(float dt) override;
@@ -148,6 +155,7 @@ public:
     void doActionOnCooldownComplete() override;
     void doDeath() override;
     std::span<const EntityLook> looks() const override;
+    bool _looksOnly() const override { return true; }
 };
 
 // Pixel Shooter: a fan of four pixels per 5 s while its lane or a neighbour is busy.
@@ -194,6 +202,7 @@ public:
     float statBaseHP() const override { return 4; }
     void updateHealthState() override;
     std::span<const EntityLook> looks() const override;
+    bool _looksOnly() const override { return true; }
     virtual int tileSlotsNeeded() const { return 1; }
     // The launch speeds of the quadrant: A = 2·cos(28°)·T across, B = 2·sin(28°)·T along y.
     static float launchA();
@@ -296,4 +305,5 @@ public:
     void updateHealthState() override;
     bool isScaleXLocked() const override { return false; }
     std::span<const EntityLook> looks() const override;
+    bool _looksOnly() const override { return true; }
 };

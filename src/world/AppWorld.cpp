@@ -344,8 +344,8 @@ void AppWorld::generate() {
 
 void AppWorld::_createPools() {
     _poofPool.create(spriteBatch(4), cloud()->getNumber(CloudKey::NUMBER_GAME_SCALE_MOD));
-    for (const auto& puff : _poofPool.puffs())
-        addElement(puff, 0);
+    // One element for the hundred puffs, most of which rest at any time.
+    addElement(engine::Ref<TGElement>(_poofPool.sceneElement()), 0);
 }
 
 engine::Ref<TGElement> AppWorld::_addPicture(TGSpriteBatch* batch, const char* assetId, TGPoint position,

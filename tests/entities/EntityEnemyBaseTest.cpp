@@ -433,3 +433,35 @@ TEST_F(EntityEnemyBaseTest, AnUnreadableRecordIsLoggedAndChangesNothing) {
     EXPECT_EQ(entity->destination(), tileAt(2, 0, 2));
     EXPECT_FLOAT_EQ(entity->currentHP(), 3);
 }
+
+// A walker asks for its animation every frame: only another name starts another one, however
+// long the names and wherever they differ (the first, a middle or the last letter).
+TEST_F(EntityEnemyBaseTest, AnAnimationAskedForAgainStartsOnlyUnderAnotherName) {
+    auto creature = spawn(tileAt(0, 2, 3));
+    const std::pair<const char*, const char*> pairs[] = {
+        {"abc", "abd"},
+        {"walk_up", "xalk_up"},
+        {"walk_up1", "walk_up2"},
+        {"walk_up12", "walk_up13"},
+        {"yeti_walk_up", "yeti_walk_dn"},
+        {"yeti_walk_up", "yeti_wblk_up"},
+        {"moaner_move_up_1", "moaner_move_up_2"},
+        {"moaner_move_up_12", "moaner_move_up_13"},
+        {"moaner_move_up_12", "moaner_mpve_up_12"},
+    };
+    for (const auto& [first, second] : pairs) {
+        SCOPED_TRACE(second);
+        for (const char* name : {first, second})
+            TGUtils::parseAnimation(name, "AssetMoaner", TGPointMath::TGMakeRange(1, 6), game());
+        creature->setAnimation(first, 0.2f);
+        frames();
+        const engine::Rect shown = creature->sprite()->textureRect();
+        for (int i = 0; i < framesFor(0.5f); ++i) {
+            creature->setAnimation(first, 0.2f);
+            frames();
+        }
+        EXPECT_NE(creature->sprite()->textureRect(), shown) << "asked for every frame, it plays on";
+        creature->setAnimation(second, 0.2f);
+        EXPECT_EQ(creature->animName(), second);
+    }
+}

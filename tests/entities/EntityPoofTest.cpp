@@ -5,6 +5,9 @@
 #include "entities/EntityPoofPool.h"
 #include "framework/TGUtilAssetManager.h"
 
+#include <functional>
+#include <string>
+
 using namespace entitytest;
 
 namespace {
@@ -142,4 +145,76 @@ TEST_F(EntityPoofTest, ThePoolHandsOutItsPuffsInTurnAndTheHundredAndFirstReusesT
     pool.addPoof(POOF_BUILD, TGPointMath::zero(), {255, 255, 255});
     frames();
     EXPECT_EQ(pink->sprite()->color(), (engine::Color3{255, 255, 255}));
+}
+
+namespace {
+
+// An element whose step runs a function: put before or after a pool in the scene's order, it
+// starts puffs after or before the scene has stepped the pool in that frame.
+class StepHook : public TGElement {
+public:
+    explicit StepHook(std::function<void()> step) : _step(std::move(step)) {}
+    void update(float) override { _step(); }
+
+private:
+    std::function<void()> _step;
+};
+
+// What a puff shows: whether, where, which picture, in which colour and size.
+void expectSameShow(const EntityPoofPool& one, const EntityPoofPool& other, const char* when) {
+    for (size_t i = 0; i < one.puffs().size(); ++i) {
+        const engine::Sprite& a = *one.puffs()[i]->sprite();
+        const engine::Sprite& b = *other.puffs()[i]->sprite();
+        ASSERT_EQ(a.isVisible(), b.isVisible()) << when << ", puff " << i;
+        if (!a.isVisible())
+            continue; // a resting puff's hidden picture is placed when it starts again
+        ASSERT_EQ(a.position(), b.position()) << when << ", puff " << i;
+        ASSERT_EQ(a.textureRect(), b.textureRect()) << when << ", puff " << i;
+        ASSERT_EQ(a.color(), b.color()) << when << ", puff " << i;
+        ASSERT_EQ(a.scaleX(), b.scaleX()) << when << ", puff " << i;
+    }
+}
+
+} // namespace
+
+// The pool stepped as one element against the same pool's puffs added one by one: puffs started
+// before and after the scene stepped the pool in a frame and between frames, while the camera
+// pans and the game pauses for a while, show the same in every frame and after every start.
+TEST_F(EntityPoofTest, APoolSteppedAsOneElementShowsWhatItsPuffsSteppedOneByOneShow) {
+    EntityPoofPool single, whole;
+    single.create(effects(), 1.2f, 8);
+    whole.create(effects(), 1.2f, 8);
+    int frame = 0;
+    auto start = [&](int type, TGPoint at) {
+        single.addPoof(type, at, {255, 255, 255});
+        whole.addPoof(type, at, {255, 255, 255});
+    };
+    // Stepped after both pools: its starts come once they were placed for the frame.
+    scene->addElement(engine::make<StepHook>([&] {
+                          if (frame % 20 == 3)
+                              start(POOF_SHOCK, TGPointMath::makeX(30.0f * frame, 100, 0));
+                      }),
+                      0);
+    for (const auto& puff : single.puffs())
+        scene->addElement(puff, 0);
+    scene->addElement(engine::Ref<TGElement>(whole.sceneElement()), 0);
+    EXPECT_EQ(whole.sceneElement(), whole.sceneElement());
+    // Stepped before both: its starts are placed in the same frame.
+    scene->addElement(engine::make<StepHook>([&] {
+                          if (frame % 25 == 1)
+                              start(POOF_BUILD_PINK, TGPointMath::makeX(200, 20.0f * frame, 0));
+                      }),
+                      0);
+    expectSameShow(single, whole, "added");
+
+    for (frame = 0; frame < framesFor(4); ++frame) {
+        scene->camera = TGPointMath::makeX(scene->camera.x + 3, scene->camera.y - 2, 0);
+        TGCloud::instance()->setBoolean(CloudKey::BOOL_PAUSED, frame >= 60 && frame < 90);
+        frames();
+        expectSameShow(single, whole, ("frame " + std::to_string(frame)).c_str());
+        if (frame % 30 == 0) {
+            start(POOF_SMACK, TGPointMath::makeX(5.0f * frame, 60, 0));
+            expectSameShow(single, whole, ("started after frame " + std::to_string(frame)).c_str());
+        }
+    }
 }

@@ -541,3 +541,52 @@ TEST_F(EntityWeaponTest, AResumedItemKeepsItsUsesAndItsFuse) {
     ASSERT_EQ(at.size(), 1u);
     EXPECT_NEAR(at[0], framesFor(2.5f), 2);
 }
+
+namespace {
+
+// An orb whose looks a test can ask for directly, in any order.
+class LookingOrb : public EntityWeaponOrb {
+public:
+    using EntityWeapon::_showLook;
+};
+
+// The pictures an item shows over a second, in order, each once.
+std::vector<engine::Rect> picturesOverASecond(const EntityWeapon& item) {
+    std::vector<engine::Rect> shown;
+    for (int frame = 0; frame < 60; ++frame) {
+        if (shown.empty() || shown.back() != item.sprite()->textureRect())
+            shown.push_back(item.sprite()->textureRect());
+        engine::Director::instance().mainLoop();
+    }
+    return shown;
+}
+
+} // namespace
+
+// An item that never shoots shows a look of one picture as that picture, held; a look of several
+// pictures still plays after it, and a one-picture look after a playing one ends it.
+TEST_F(EntityWeaponTest, OnePictureLooksHoldTheirPictureAndLoopsStillPlayAroundThem) {
+    TGUtilAssetManager* assets = TGCloud::instance()->assetManager();
+    auto rect = [&](const char* id) { return assets->getScaledRectByAssetId(id); };
+    auto fence = place(WEAPON_FENCE, 0, 0, 3);
+    const char* fencePictures[] = {"AssetFence1", "AssetFence2", "AssetFence3", "AssetFence4", "AssetFence5"};
+    for (const char* picture : fencePictures) {
+        SCOPED_TRACE(picture);
+        EXPECT_EQ(picturesOverASecond(*fence), std::vector<engine::Rect>{rect(picture)});
+        fence->doModifyHP(-1.2f, {255, 0, 0});
+    }
+
+    auto orb = EntityEnemyBase::createOnTile<LookingOrb>(game(), GAME_MODE_STORY, tileAt(0, 1, 3));
+    scene->addElement(orb, 0);
+    EXPECT_EQ(orb->animName(), "orb_3");
+    EXPECT_GE(picturesOverASecond(*orb).size(), 3u) << "a whole orb plays its three pictures";
+    orb->_showLook("orb_1", 0.2f);
+    EXPECT_EQ(orb->animName(), "orb_1");
+    EXPECT_EQ(picturesOverASecond(*orb), std::vector<engine::Rect>{rect("AssetOrb7")}) << "the loop ended";
+    orb->_showLook("orb_2", 0.2f);
+    const std::vector<engine::Rect> looping = picturesOverASecond(*orb);
+    ASSERT_GE(looping.size(), 3u) << "after the still picture, orb_2 plays";
+    EXPECT_EQ(looping[0], rect("AssetOrb4"));
+    EXPECT_EQ(looping[1], rect("AssetOrb5"));
+    EXPECT_EQ(looping[2], rect("AssetOrb6"));
+}

@@ -139,3 +139,47 @@ TEST_F(SceneryTest, BackgroundFadesDownExactlyAndUpToWithinSixOfItsTarget) {
     step(*bg, 100);
     EXPECT_EQ(bg->currentColor(), (engine::Color3{10, 20, 30}));
 }
+
+// A tile highlight left hidden while the camera pans, or moved while hidden, stands where one that
+// was shown all along stands as soon as a frame after it is shown again.
+TEST_F(SceneryTest, AHiddenTileHighlightShownAgainStandsWhereOneNeverHiddenStands) {
+    struct Case {
+        const char* name;
+        TGPoint pan;    // per hidden frame
+        TGPoint moveTo; // while hidden; zero: stays
+    };
+    const Case cases[] = {
+        {"camera pans", TGPointMath::makeX(7, -3, 0), TGPointMath::zero()},
+        {"moved", TGPointMath::zero(), TGPointMath::makeX(300, 90, 0)},
+        {"both", TGPointMath::makeX(-4, 5, 0), TGPointMath::makeX(120, 260, 0)},
+        {"nothing", TGPointMath::zero(), TGPointMath::zero()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto scene = runPackScene();
+        TGSpriteBatch* game = scene->batch(PackScene::GAME);
+        auto tile = [&] {
+            auto t = engine::make<EntityTile>(game, rectOf("AssetPreviewTile1"));
+            t->setAnchorPoint({0.5f, 0.5f});
+            t->setPosition(TGPointMath::makeX(200, 150, 0));
+            scene->addElement(t, 0);
+            return t;
+        };
+        auto shown = tile();
+        auto resting = tile();
+        frames(2);
+        resting->setVisible(false);
+        for (int i = 0; i < 20; ++i) {
+            scene->camera = TGPointMath::makeX(scene->camera.x + c.pan.x, scene->camera.y + c.pan.y, 0);
+            frames();
+        }
+        if (c.moveTo.x != 0) {
+            shown->setPosition(c.moveTo);
+            resting->setPosition(c.moveTo);
+        }
+        resting->setVisible(true);
+        frames();
+        EXPECT_EQ(resting->sprite()->position(), shown->sprite()->position());
+        EXPECT_TRUE(resting->sprite()->isVisible());
+    }
+}
