@@ -96,8 +96,10 @@ void ProjectileHits::resolve(const std::vector<engine::Ref<EntityEnemyBase>>& cr
         int home = _cellOf(at.x, at.y + creature.hitTestOffSetY() * s);
         int column = home % _columns, row = home / _columns;
         if (!_linked) {
-            // Those in flight when the creature's turn came, in list order.
-            const size_t count = projectiles.size();
+            // Those in flight when the creature's turn came, in list order; a shot that joined the
+            // list by another way than a split has no cell yet and waits for the next frame, as it
+            // does in the linked cells.
+            const size_t count = std::min(projectiles.size(), _cells.size());
             for (size_t i = 0; i < count; ++i) {
                 const int cell = _cells[i];
                 if (std::abs(cell % _columns - column) > 1 || std::abs(cell / _columns - row) > 1)

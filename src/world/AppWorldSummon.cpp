@@ -126,11 +126,14 @@ void AppWorld::_onSpawnScreenClear(engine::Dictionary* payload) {
     const float damage = payload ? payload->get(ConstantsEvent::KEY_DAMAGE).asFloat() : 0;
     // A creature's death can post events that change the lists: hit a copy. (A second clear from
     // within is turned away above, as the summon has ended, so the one copy list is enough.)
+    // By index, each held while it is hit: something entering meanwhile makes room in the copy.
     for (auto* list : {&_enemies, &_weapons}) {
         _screenClearHits.assign(list->begin(), list->end());
-        for (const auto& entity : _screenClearHits)
+        for (size_t i = 0, count = _screenClearHits.size(); i < count; ++i) {
+            const engine::Ref<EntityEnemyBase> entity = _screenClearHits[i];
             if (inQuadrant(*entity, _currentQuadrant))
                 entity->doModifyHP(-damage, kDamageTint);
+        }
     }
     _screenClearHits.clear();
 }

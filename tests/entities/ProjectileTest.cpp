@@ -10,6 +10,7 @@
 #include "entities/ProjectileHits.h"
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 using namespace entitytest;
@@ -151,6 +152,54 @@ TEST_F(ProjectileTest, OneShotOverlappingTwoCreaturesHitsBothInItsFrameAndNoMore
     EXPECT_LE(dying->currentHP(), 0);
     EXPECT_TRUE(a->removeFlag());
     EXPECT_FALSE(b->removeFlag());
+}
+
+// A shot that joins the list from within a hit by another way than a split (here a creature that
+// fires back when it is hurt) has no map cell yet: it waits for the next frame, with few shots in
+// flight as with many.
+TEST_F(ProjectileTest, AShotAddedFromWithinAHitWaitsForTheNextFrame) {
+    class FiringBack : public StandingCreature {
+    public:
+        using StandingCreature::StandingCreature;
+        void updateHealthState() override {
+            StandingCreature::updateHealthState();
+            if (hurt)
+                hurt();
+        }
+        std::function<void()> hurt;
+    };
+    for (int others : {0, 20}) {
+        SCOPED_TRACE(others);
+        auto shooter = EntityEnemyBase::createAtPoint<FiringBack>(game(), GAME_MODE_STORY, point(100, 150),
+                                                                  TGPoint{}, 10.0f, 0.0f);
+        scene->addElement(shooter, 0);
+        creatures.push_back(shooter);
+        auto* target = creature(point(300, 150), 10);
+        for (int i = 0; i < others; ++i)
+            shoot(PROJECTILE_LEAF_BALL, point(20, 20 + static_cast<float>(i)), point(0, 0));
+        auto first = shoot(PROJECTILE_LEAF_BALL, point(100, 150), point(0, 0));
+        engine::Ref<ProjectileBase> back;
+        shooter->hurt = [&] {
+            if (!back)
+                back = shoot(PROJECTILE_LEAF_BALL, point(300, 150), point(0, 0));
+        };
+        hits.resolve(creatures, projectiles, 1);
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(first->removeFlag());
+        EXPECT_FLOAT_EQ(target->currentHP(), 10) << "not in this frame";
+        EXPECT_FALSE(back->removeFlag());
+        hits.resolve(creatures, projectiles, 1);
+        EXPECT_FLOAT_EQ(target->currentHP(), 10 - back->damage()) << "in the next";
+        shooter->hurt = nullptr;
+        for (auto& p : projectiles)
+            p->doDeath();
+        for (auto& creatureRef : creatures)
+            creatureRef->setRemoveFlag(true);
+        projectiles.clear();
+        creatures.clear();
+        hits = ProjectileHits();
+        frames();
+    }
 }
 
 TEST_F(ProjectileTest, AParentBoulderSplitsOnceIntoThreeChildrenThatNeverHitItsTarget) {
