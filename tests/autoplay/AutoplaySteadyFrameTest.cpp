@@ -3,6 +3,7 @@
 // nothing entered the battle, no input was played and no message went to the platform is counted,
 // with no frames let off for what the first ones build lazily (a crowd or a volley larger than
 // any before, an item's first shot, a creature's first noise, the end of a summoned show).
+#include "CountingNew.h"
 #include "world/BattleFixture.h"
 
 #include "autoplay/AutoPlayer.h"
@@ -14,58 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::atomic<uint64_t> allocations{0};
-
-void* counted(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    return counted(size);
-}
-void* operator new[](std::size_t size) {
-    return counted(size);
-}
-// The player's stable sorts take their buffers through the no-throw form.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -109,6 +60,7 @@ TEST_F(AutoplaySteadyFrame, TheLastStoryBattlesSteadyFramesAllocateNothingFromTh
     int fightFrames = 0, steadyFrames = 0;
     uint64_t steadyAllocations = 0;
     std::string first;
+    const uint64_t atStart = counting_new::allocations();
     for (int frame = 0; frame < 60 * 60 * 30 && world->gameState() != AppWorld::STATE_LEAVING; ++frame) {
         events.clear();
         player.decide(frame, events);
@@ -116,9 +68,9 @@ TEST_F(AutoplaySteadyFrame, TheLastStoryBattlesSteadyFramesAllocateNothingFromTh
             event.playInto(input);
         const bool fight = world->gameState() == AppWorld::STATE_FIGHT;
         const Entered before = entered(*host);
-        const uint64_t count = allocations.load();
+        const uint64_t count = counting_new::allocations();
         engine::Director::instance().mainLoop();
-        const uint64_t made = allocations.load() - count;
+        const uint64_t made = counting_new::allocations() - count;
         if (!fight)
             continue;
         ++fightFrames;
@@ -130,6 +82,7 @@ TEST_F(AutoplaySteadyFrame, TheLastStoryBattlesSteadyFramesAllocateNothingFromTh
         }
     }
     EXPECT_EQ(world->gameState(), AppWorld::STATE_LEAVING) << "the player reached the result's done button";
+    EXPECT_GT(counting_new::allocations(), atStart) << "creatures entering allocate: the count is live";
     EXPECT_EQ(steadyAllocations, 0u) << "the first at " << first;
     EXPECT_GT(steadyFrames, fightFrames / 2);
 }

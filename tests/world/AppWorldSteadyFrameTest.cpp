@@ -4,6 +4,7 @@
 // with an animation started again from its own completion (the frames in which nothing entered
 // the battle).
 #include "BattleFixture.h"
+#include "CountingNew.h"
 
 #include "engine/AnimationCache.h"
 #include "engine/Director.h"
@@ -13,42 +14,7 @@
 #include "framework/TGUtilAssetManager.h"
 #include "framework/TGUtils.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
-
-namespace {
-
-std::atomic<uint64_t> allocations{0};
-
-void* counted(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    return counted(size);
-}
-void* operator new[](std::size_t size) {
-    return counted(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -89,9 +55,9 @@ protected:
             int puff = world->poofCursor();
             const EntityEnemyBase* newest =
                 world->enemies().empty() ? nullptr : world->enemies().back().get();
-            uint64_t before = allocations.load();
+            uint64_t before = counting_new::allocations();
             engine::Director::instance().mainLoop();
-            uint64_t frame = allocations.load() - before;
+            uint64_t frame = counting_new::allocations() - before;
             setNumber(CloudKey::NUMBER_GAME_HEALTH, 100);
             if (world->enemies().size() <= enemies && world->drops().size() <= drops &&
                 world->projectiles().size() <= shots && world->popups().size() <= popups &&
