@@ -49,6 +49,15 @@ protected:
         creatures.push_back(engine::Ref<EntityEnemyBase>(creatureAt(at, hp, hitOffsetY)));
         return static_cast<StandingCreature*>(creatures.back().get());
     }
+    // Every shot and creature leaves the scene at the next frame and the lists, for the next case.
+    void clearField() {
+        for (auto& p : projectiles)
+            p->doDeath();
+        for (auto& creatureRef : creatures)
+            creatureRef->setRemoveFlag(true);
+        projectiles.clear();
+        creatures.clear();
+    }
     static float angleOf(const TGPoint& v) { return std::atan2(v.y, v.x) * 180 / std::numbers::pi_v<float>; }
 
     std::vector<engine::Ref<EntityEnemyBase>> creatures;
@@ -83,12 +92,7 @@ TEST_F(ProjectileTest, AShotHitsWithinItsReachOfTheHitPointButNeverTheCreatureIt
         EXPECT_FALSE(b->removeFlag());
         EXPECT_FLOAT_EQ(ignored->currentHP(), 10);
         EXPECT_FALSE(d->removeFlag());
-        for (auto& p : projectiles)
-            p->doDeath();
-        for (auto& creatureRef : creatures)
-            creatureRef->setRemoveFlag(true);
-        projectiles.clear();
-        creatures.clear();
+        clearField();
         frames();
     }
 }
@@ -191,12 +195,7 @@ TEST_F(ProjectileTest, AShotAddedFromWithinAHitWaitsForTheNextFrame) {
         hits.resolve(creatures, projectiles, 1);
         EXPECT_FLOAT_EQ(target->currentHP(), 10 - back->damage()) << "in the next";
         shooter->hurt = nullptr;
-        for (auto& p : projectiles)
-            p->doDeath();
-        for (auto& creatureRef : creatures)
-            creatureRef->setRemoveFlag(true);
-        projectiles.clear();
-        creatures.clear();
+        clearField();
         hits = ProjectileHits();
         frames();
     }
