@@ -57,6 +57,9 @@ public:
     int localZOrder() const { return _z; }
     // reorderChild on the parent; just the value for a node without one.
     void setLocalZOrder(int z);
+    // Counts the z orders given to children anywhere (each child added or reordered): while it
+    // stays the same, every child keeps the z it had.
+    static uint64_t zOrdersGiven() { return _zOrdersGiven; }
     // What children are sorted by: z, then arrival (when the child came or last changed z), in
     // one number, so that the sort compares once.
     struct SortKey {
@@ -271,6 +274,7 @@ private:
     // The next arrival among the children; when they are used up, the children are numbered
     // again from 1 in their order.
     uint32_t _nextArrival() {
+        ++_zOrdersGiven;
         if (_arrivals == UINT32_MAX)
             _renumberArrivals();
         return ++_arrivals;
@@ -281,6 +285,7 @@ private:
         for (size_t i = first; i < _children.size(); ++i)
             _children[i]->_index = static_cast<uint32_t>(i);
     }
+    static inline uint64_t _zOrdersGiven = 0;
     void _pauseNow();
     void _resumeNow();
     void _detachChild(size_t index, bool cleanup);
