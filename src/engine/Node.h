@@ -48,7 +48,14 @@ public:
     void removeAllChildren(bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
     // Moves the child to z, after every sibling that already has that z.
-    void reorderChild(Node* child, int z);
+    void reorderChild(Node* child, int z) {
+        if (!child || child->_parent != this)
+            return;
+        const uint32_t arrival = _nextArrival();
+        child->_z = z;
+        child->_arrival = arrival;
+        _markMoved(child);
+    }
     // Sorted by z, equal z in order of arrival.
     const std::vector<Ref<Node>>& children() const;
     size_t childrenCount() const { return _children.size(); }
@@ -79,6 +86,14 @@ public:
     Vec2 position() const { return _position; }
     virtual void setPosition(Vec2 position);
     void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
+    // setPosition, without the virtual call for a plain sprite (whose class leaves it as the
+    // node's): an element's placement, every frame the element moves.
+    void placeAt(Vec2 position) {
+        if (_plainSprite)
+            _moveHere(position);
+        else
+            setPosition(position);
+    }
     // Fraction of the content size that sits on the position; (0, 0) for a plain node.
     Vec2 anchorPoint() const { return _anchor; }
     virtual void setAnchorPoint(Vec2 anchor);
@@ -292,6 +307,12 @@ private:
     void _markTransformDirty() {
         _transformDirty = true;
         _markDrawDirty();
+    }
+    void _moveHere(Vec2 position) {
+        if (position == _position)
+            return;
+        _position = position;
+        _markTransformDirty();
     }
     void _markShapeDirty() {
         _shapeStale = true;

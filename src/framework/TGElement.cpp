@@ -323,7 +323,7 @@ void TGElement::_putBack() {
     if (_secondaryNode && _secondaryNode->position() != _placedScreen)
         _secondaryNode->setPosition(_placedScreen);
     if (_sprite && _sprite->position() != _placedScreen)
-        _sprite->setPosition(_placedScreen);
+        _sprite->placeAt(_placedScreen);
 }
 
 TGElement::ViewScope::ViewScope() : _previous(_frameView) {
