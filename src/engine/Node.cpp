@@ -246,15 +246,6 @@ void Node::_renumberArrivals() {
     _arrivals = static_cast<uint32_t>(_children.size());
 }
 
-void Node::reorderChild(Node* child, int z) {
-    if (!child || child->_parent != this)
-        return;
-    const uint32_t arrival = _nextArrival();
-    child->_z = z;
-    child->_arrival = arrival;
-    _markMoved(child);
-}
-
 void Node::setLocalZOrder(int z) {
     if (_parent)
         _parent->reorderChild(this, z);
@@ -421,10 +412,7 @@ void Node::_childrenSorted() {}
 // scale, colour or rotation every frame.
 
 void Node::setPosition(Vec2 position) {
-    if (position == _position)
-        return;
-    _position = position;
-    _markTransformDirty();
+    _moveHere(position);
 }
 
 void Node::setAnchorPoint(Vec2 anchor) {

@@ -48,7 +48,14 @@ public:
     void removeAllChildren(bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
     // Moves the child to z, after every sibling that already has that z.
-    void reorderChild(Node* child, int z);
+    void reorderChild(Node* child, int z) {
+        if (!child || child->_parent != this)
+            return;
+        const uint32_t arrival = _nextArrival();
+        child->_z = z;
+        child->_arrival = arrival;
+        _markMoved(child);
+    }
     // Sorted by z, equal z in order of arrival.
     const std::vector<Ref<Node>>& children() const;
     size_t childrenCount() const { return _children.size(); }
@@ -57,6 +64,9 @@ public:
     int localZOrder() const { return _z; }
     // reorderChild on the parent; just the value for a node without one.
     void setLocalZOrder(int z);
+    // Counts the z orders given to children anywhere (each child added or reordered): while it
+    // stays the same, every child keeps the z it had.
+    static uint64_t zOrdersGiven() { return _zOrdersGiven; }
     // What children are sorted by: z, then arrival (when the child came or last changed z), in
     // one number, so that the sort compares once.
     struct SortKey {
@@ -76,6 +86,14 @@ public:
     Vec2 position() const { return _position; }
     virtual void setPosition(Vec2 position);
     void setPosition(float x, float y) { setPosition(Vec2{x, y}); }
+    // setPosition, without the virtual call for a plain sprite (whose class leaves it as the
+    // node's): an element's placement, every frame the element moves.
+    void placeAt(Vec2 position) {
+        if (_plainSprite)
+            _moveHere(position);
+        else
+            setPosition(position);
+    }
     // Fraction of the content size that sits on the position; (0, 0) for a plain node.
     Vec2 anchorPoint() const { return _anchor; }
     virtual void setAnchorPoint(Vec2 anchor);
@@ -271,6 +289,7 @@ private:
     // The next arrival among the children; when they are used up, the children are numbered
     // again from 1 in their order.
     uint32_t _nextArrival() {
+        ++_zOrdersGiven;
         if (_arrivals == UINT32_MAX)
             _renumberArrivals();
         return ++_arrivals;
@@ -281,12 +300,19 @@ private:
         for (size_t i = first; i < _children.size(); ++i)
             _children[i]->_index = static_cast<uint32_t>(i);
     }
+    static inline uint64_t _zOrdersGiven = 0;
     void _pauseNow();
     void _resumeNow();
     void _detachChild(size_t index, bool cleanup);
     void _markTransformDirty() {
         _transformDirty = true;
         _markDrawDirty();
+    }
+    void _moveHere(Vec2 position) {
+        if (position == _position)
+            return;
+        _position = position;
+        _markTransformDirty();
     }
     void _markShapeDirty() {
         _shapeStale = true;

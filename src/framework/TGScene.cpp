@@ -148,13 +148,16 @@ void TGScene::render() {
     // An element's key is made again only when something it is made from changed; every sprite's
     // z is still compared with its key, in element order, so that a z changed by someone else is
     // put back and equal depths arrive in the same order as ever.
+    // When the last pass gave no z and none was given anywhere since (a still or paused frame),
+    // every sprite it found at its key is there still: an element whose key holds is passed by
+    // without reading its sprite.
     const uint32_t view = TGElement::viewGeneration();
-    for (const auto& held : _elements) {
-        TGElement* element = held.get();
+    const uint64_t given = engine::Node::zOrdersGiven();
+    auto pass = [&](TGElement * element) __attribute__((always_inline)) {
         engine::Sprite* sprite = element->_sprite.get();
         if (element->_keyedView != view) {
             if (!sprite || !element->_batch)
-                continue;
+                return;
             const TGSpriteBatch* batch = element->_batch;
             element->_keyedView = view;
             // A batch without sort settings has nothing to sort (and would divide by zero).
@@ -167,12 +170,23 @@ void TGScene::render() {
         // Keyed only with a sprite and a batch; the batch stays, the sprite may have gone since.
         const int z = element->_depthKey;
         if (z == TGElement::kNotDepthSorted || !sprite)
-            continue;
+            return;
         if (sprite->localZOrder() != z && sprite->parent() == element->_batch) {
             element->_batch->reorderChild(sprite, z);
             ++_depthSortReorders;
         }
+    };
+    // Two loops, so that a frame where something moved tests nothing more per element.
+    if (_lastPassGaveNone && given == _zOrdersAfterPass) {
+        for (const auto& held : _elements)
+            if (held->_keyedView != view)
+                pass(held.get());
+    } else {
+        for (const auto& held : _elements)
+            pass(held.get());
     }
+    _zOrdersAfterPass = engine::Node::zOrdersGiven();
+    _lastPassGaveNone = _zOrdersAfterPass == given;
 }
 
 void TGScene::handleInput() {}
@@ -217,6 +231,7 @@ void TGScene::addElement(engine::Ref<TGElement> element, int z) {
         element->batch()->addChild(engine::Ref<engine::Sprite>(sprite), element->zLayer());
     if (engine::Node* node = element->secondaryNode(); node && !node->parent())
         addChild(node, z);
+    element->_baseRender = element->_rendersAsBase();
     element->render(camera);
     _elements.push_back(std::move(element));
 }
@@ -251,6 +266,7 @@ void TGScene::addUIElement(engine::Ref<TGButtonObject> button, int z) {
             element->batch()->addChild(engine::Ref<engine::Sprite>(sprite), element->zLayer());
         if (engine::Node* node = element->secondaryNode(); node && !node->parent())
             addChild(node, z);
+        element->_baseRender = element->_rendersAsBase();
         element->render(camera);
     }
     _uiElements.push_back(std::move(button));
@@ -315,7 +331,7 @@ void TGScene::_update(float dt) {
         TGElement* element = _elements[i].get();
         _stepping = element;
         element->update(dt);
-        element->render(camera);
+        element->_renderInFrame(camera);
         if (element->removeFlag()) {
             if (i < _elements.size() && _elements[i].get() == element)
                 removeElementAtIndex(i);
@@ -332,7 +348,7 @@ void TGScene::_update(float dt) {
         engine::Ref<TGButtonObject> button = _uiElements[i];
         if (TGElement* element = button->element()) {
             element->update(dt);
-            element->render(camera);
+            element->_renderInFrame(camera);
         }
         if (!button->doDelete())
             continue;

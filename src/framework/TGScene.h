@@ -156,4 +156,7 @@ private:
     bool _backKeyTaken = false;
     float _age = 0;
     uint64_t _depthSortReorders = 0;
+    // engine::Node::zOrdersGiven() after the last depth pass, and whether that pass gave none.
+    uint64_t _zOrdersAfterPass = 0;
+    bool _lastPassGaveNone = false;
 };

@@ -6,6 +6,7 @@
 #include "engine/Layer.h"
 #include "engine/Node.h"
 #include "engine/Scene.h"
+#include "engine/Sprite.h"
 #include "engine/headless/HeadlessRenderer.h"
 
 #include <algorithm>
@@ -345,6 +346,30 @@ TEST_F(NodeTest, TransformsApplyAnchorScaleAndClockwiseRotation) {
     EXPECT_NEAR(box.size.width, 10, 1e-4);
     EXPECT_NEAR(box.size.height, 20, 1e-4);
     expectNear(node->convertToNodeSpace({110, 40}), {20, 5});
+}
+
+// placeAt is setPosition for every node: a class that overrides setPosition still sees it, and a
+// plain sprite (placed without the virtual call) moves with its transform.
+TEST_F(NodeTest, PlacingANodeIsSettingItsPosition) {
+    class Recording : public Node {
+    public:
+        void setPosition(Vec2 position) override {
+            seen.push_back(position);
+            Node::setPosition(position);
+        }
+        std::vector<Vec2> seen;
+    };
+    auto recording = make<Recording>();
+    recording->placeAt({3, 4});
+    EXPECT_EQ(recording->seen, (std::vector<Vec2>{{3, 4}}));
+
+    auto parent = Node::create();
+    auto sprite = Sprite::create(nullptr, makeRect(0, 0, 8, 8));
+    parent->addChild(sprite);
+    expectNear(sprite->convertToWorldSpace({0, 0}), {-4, -4});
+    sprite->placeAt({10, 20});
+    EXPECT_EQ(sprite->position(), (Vec2{10, 20}));
+    expectNear(sprite->convertToWorldSpace({0, 0}), {6, 16});
 }
 
 TEST_F(NodeTest, OpacityAndTintCascadeUnlessTurnedOff) {

@@ -770,43 +770,47 @@ TEST_F(SortedSceneTest, EqualDepthsKeepTheirOrderWhenOnlySomeElementsAreKeyedAga
 // change came: in the same frame as the pass re-keys an element before it in the batch, from
 // inside a step, or by the sprite leaving the batch and coming back under another z.
 TEST_F(SortedSceneTest, AZChangedElsewhereIsPutBackWhileOtherElementsAreReKeyed) {
+    // With the walker re-keyed in the same frame, and in a frame where nothing else moves (the
+    // pass then has no key of its own to make).
     enum class How { BetweenFrames, DuringAStep, LeftAndCameBack };
-    for (How how : {How::BetweenFrames, How::DuringAStep, How::LeftAndCameBack}) {
-        SCOPED_TRACE(static_cast<int>(how));
-        while (!scene->elements().empty())
-            scene->removeElementAtIndex(0);
-        auto walker = add(0, 40);
-        auto hook = add<HookElement>(0, 200);
-        auto still = add(0, 160);
-        frames(2);
-        ASSERT_EQ(still->sprite()->localZOrder(), 500);
+    for (const bool walks : {true, false})
+        for (How how : {How::BetweenFrames, How::DuringAStep, How::LeftAndCameBack}) {
+            SCOPED_TRACE(::testing::Message() << static_cast<int>(how) << (walks ? " walking" : " still"));
+            while (!scene->elements().empty())
+                scene->removeElementAtIndex(0);
+            auto walker = add(0, 40);
+            auto hook = add<HookElement>(0, 200);
+            auto still = add(0, 160);
+            frames(2);
+            ASSERT_EQ(still->sprite()->localZOrder(), 500);
 
-        walker->setPosition(TGPointMath::makeX(0, 80, 0));
-        switch (how) {
-        case How::BetweenFrames:
-            batch->reorderChild(still->sprite(), 7);
-            break;
-        case How::DuringAStep:
-            // In a step, before the pass: only the z is touched, as a show raising a picture would.
-            hook->hook = [&] { batch->reorderChild(still->sprite(), 7); };
-            break;
-        case How::LeftAndCameBack: {
-            engine::Ref<engine::Node> sprite(still->sprite());
-            sprite->removeFromParent(false);
-            batch->addChild(sprite, 7);
-            break;
+            if (walks)
+                walker->setPosition(TGPointMath::makeX(0, 80, 0));
+            switch (how) {
+            case How::BetweenFrames:
+                batch->reorderChild(still->sprite(), 7);
+                break;
+            case How::DuringAStep:
+                // In a step, before the pass: only the z is touched, as a show raising a picture would.
+                hook->hook = [&] { batch->reorderChild(still->sprite(), 7); };
+                break;
+            case How::LeftAndCameBack: {
+                engine::Ref<engine::Node> sprite(still->sprite());
+                sprite->removeFromParent(false);
+                batch->addChild(sprite, 7);
+                break;
+            }
+            }
+            frames(1);
+            EXPECT_EQ(walker->sprite()->localZOrder(), walks ? 250 : 125);
+            EXPECT_EQ(still->sprite()->localZOrder(), 500);
+            EXPECT_EQ(drawOrder(),
+                      (std::vector<engine::Node*>{walker->sprite(), still->sprite(), hook->sprite()}));
+            // Nothing changed since: the next frames leave every z where it is.
+            const uint64_t reorders = scene->depthSortReorders();
+            frames(2);
+            EXPECT_EQ(scene->depthSortReorders(), reorders);
         }
-        }
-        frames(1);
-        EXPECT_EQ(walker->sprite()->localZOrder(), 250);
-        EXPECT_EQ(still->sprite()->localZOrder(), 500);
-        EXPECT_EQ(drawOrder(),
-                  (std::vector<engine::Node*>{walker->sprite(), still->sprite(), hook->sprite()}));
-        // Nothing changed since: the next frames leave every z where it is.
-        const uint64_t reorders = scene->depthSortReorders();
-        frames(2);
-        EXPECT_EQ(scene->depthSortReorders(), reorders);
-    }
 }
 
 // An element that let its picture go (destroyCache) while still in the scene is left out of the
