@@ -74,10 +74,7 @@ bool TGElement::_readPauseAgain() {
     return now.paused;
 }
 
-TGElement::TGElement() : _serialNumber(ConstantsApp::INFINITE_COUNTER()) {
-    if (!_baseTable)
-        std::memcpy(&_baseTable, static_cast<const void*>(this), sizeof _baseTable);
-}
+TGElement::TGElement() : _serialNumber(ConstantsApp::INFINITE_COUNTER()) {}
 
 TGElement::TGElement(TGSpriteBatch* batch, engine::Rect sheetRect, bool doConstruct) : TGElement() {
     if (doConstruct)
@@ -265,28 +262,24 @@ void TGElement::sortSettingsChanged() {
 }
 
 void TGElement::render(TGPoint camera) {
-    _renderHere(camera);
-}
-
-bool TGElement::_rendersAsBase() const {
-    // The Itanium C++ ABI, which both compilers here follow: a pointer to a virtual member is one
-    // plus the byte offset of its slot, and an object starts with its virtual table's address
-    // (TGElement's own table is the one its constructor runs under). Any other layout: not known,
-    // and the element is placed through the virtual call.
-    using Render = void (TGElement::*)(TGPoint);
-    const Render member = &TGElement::render;
-    struct {
-        uintptr_t pointer;
-        ptrdiff_t adjustment;
-    } parts;
-    static_assert(sizeof parts == sizeof member);
-    std::memcpy(&parts, &member, sizeof parts);
-    if ((parts.pointer & 1) == 0 || parts.adjustment != 0 || !_baseTable)
-        return false;
-    const void* const* table;
-    std::memcpy(&table, static_cast<const void*>(this), sizeof table);
-    const size_t slot = (parts.pointer - 1) / sizeof(void*);
-    return table[slot] == _baseTable[slot];
+    if (_tweening)
+        return;
+    // Inside a scene's step the screen was checked once for the frame; outside, the placement
+    // asks for it on the way below.
+    const uint64_t cameraBits = bitsOf({camera.x, camera.y});
+    if (_frameView != _placedView || (!_movesWithCamera && cameraBits != _placedCamera)) [[unlikely]] {
+        if (_frameView != kNoFrame)
+            _place(camera, cameraBits, _frameView);
+        else
+            _renderAgain(camera, cameraBits);
+        return;
+    }
+    // Nodes in their places are the common case, found with no call (and so no registers saved).
+    const uint64_t placed = bitsOf(_placedScreen);
+    const bool secondaryMoved = _secondaryNode && bitsOf(_secondaryNode->position()) != placed;
+    const bool spriteMoved = _sprite && bitsOf(_sprite->position()) != placed;
+    if (secondaryMoved || spriteMoved) [[unlikely]]
+        _putBack();
 }
 
 void TGElement::_renderAgain(TGPoint camera, uint64_t cameraBits) {

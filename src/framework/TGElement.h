@@ -291,24 +291,6 @@ private:
     // from changed; a node someone else moved.
     [[gnu::noinline]] void _renderAgain(TGPoint camera, uint64_t cameraBits);
     [[gnu::noinline]] void _putBack();
-    static uint64_t _bitsOf(engine::Vec2 v) {
-        uint64_t bits;
-        std::memcpy(&bits, &v, sizeof bits);
-        return bits;
-    }
-    inline void _renderHere(TGPoint camera);
-    // The scene's call of render in its frame: the base's inline when the element's class leaves
-    // render alone (_rendersAsBase, worked out when the scene takes the element).
-    [[gnu::always_inline]] void _renderInFrame(TGPoint camera) {
-        if (_baseRender)
-            _renderHere(camera);
-        else
-            render(camera);
-    }
-    // Whether the element's class leaves render as the base's, read from its virtual table.
-    bool _rendersAsBase() const;
-    // The base's own virtual table, taken by its constructor.
-    static inline const void* const* _baseTable = nullptr;
     // updatePosFromVelocity's write: the position with its length, which it then knows.
     void _moveTo(float x, float y, float z);
     // What a step at dt 0 does besides the pause, and the timed part of a step, for an element
@@ -341,8 +323,6 @@ private:
     bool _movesWithCamera = false;
     // The stored length is the one updatePosFromVelocity made from x, y and z (no other write since).
     bool _lengthKnown = false;
-    // Set by the scene that takes the element when its class does not override render.
-    bool _baseRender = false;
     engine::Vec2 _placedScreen{};
     uint64_t _placedCamera = 0; // its bits
 
@@ -411,30 +391,6 @@ private:
     engine::Ref<engine::Action> _buildRun(engine::Animation* animation, float duration, int loops,
                                           std::vector<AnimationRun>::iterator kept);
 };
-
-// The placement's common path, inline for the scene's frame: nodes in their places are found with
-// no call (and so no registers saved).
-[[gnu::always_inline]] inline void TGElement::_renderHere(TGPoint camera) {
-    if (_tweening)
-        return;
-    // Inside a scene's step the screen was checked once for the frame; outside, the placement
-    // asks for it on the way below.
-    uint64_t cameraBits;
-    std::memcpy(&cameraBits, &camera, sizeof cameraBits);
-    if (_frameView != _placedView || (!_movesWithCamera && cameraBits != _placedCamera)) [[unlikely]] {
-        if (_frameView != kNoFrame)
-            _place(camera, cameraBits, _frameView);
-        else
-            _renderAgain(camera, cameraBits);
-        return;
-    }
-    uint64_t placed;
-    std::memcpy(&placed, &_placedScreen, sizeof placed);
-    const bool secondaryMoved = _secondaryNode && _bitsOf(_secondaryNode->position()) != placed;
-    const bool spriteMoved = _sprite && _bitsOf(_sprite->position()) != placed;
-    if (secondaryMoved || spriteMoved) [[unlikely]]
-        _putBack();
-}
 
 // Inline for the overrides, which all call it: most elements, most frames, have nothing to step
 // but the pause, and find that out in a few tests.

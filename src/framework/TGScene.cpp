@@ -231,7 +231,6 @@ void TGScene::addElement(engine::Ref<TGElement> element, int z) {
         element->batch()->addChild(engine::Ref<engine::Sprite>(sprite), element->zLayer());
     if (engine::Node* node = element->secondaryNode(); node && !node->parent())
         addChild(node, z);
-    element->_baseRender = element->_rendersAsBase();
     element->render(camera);
     _elements.push_back(std::move(element));
 }
@@ -266,7 +265,6 @@ void TGScene::addUIElement(engine::Ref<TGButtonObject> button, int z) {
             element->batch()->addChild(engine::Ref<engine::Sprite>(sprite), element->zLayer());
         if (engine::Node* node = element->secondaryNode(); node && !node->parent())
             addChild(node, z);
-        element->_baseRender = element->_rendersAsBase();
         element->render(camera);
     }
     _uiElements.push_back(std::move(button));
@@ -331,7 +329,7 @@ void TGScene::_update(float dt) {
         TGElement* element = _elements[i].get();
         _stepping = element;
         element->update(dt);
-        element->_renderInFrame(camera);
+        element->render(camera);
         if (element->removeFlag()) {
             if (i < _elements.size() && _elements[i].get() == element)
                 removeElementAtIndex(i);
@@ -348,7 +346,7 @@ void TGScene::_update(float dt) {
         engine::Ref<TGButtonObject> button = _uiElements[i];
         if (TGElement* element = button->element()) {
             element->update(dt);
-            element->_renderInFrame(camera);
+            element->render(camera);
         }
         if (!button->doDelete())
             continue;
