@@ -66,14 +66,19 @@ void BM_BatchFrameReorder(benchmark::State& state) {
     CountingRenderer renderer;
     batch->visit(renderer, DrawState{});
     int frame = 0;
-    bench::AllocationCounter allocations(state, "allocs/frame");
-    for (auto _ : state) {
+    auto reorderFrame = [&] {
         ++frame;
         for (int i = frame % 10; i < count; i += 10)
             batch->reorderChild(sprites[static_cast<size_t>(i)],
                                 (sprites[static_cast<size_t>(i)]->localZOrder() + 3) % 1000);
         batch->visit(renderer, DrawState{});
-    }
+    };
+    // One round of the ten groups first: the node's list of moved children reaches its size.
+    for (int i = 0; i < 10; ++i)
+        reorderFrame();
+    bench::AllocationCounter allocations(state, "allocs/frame");
+    for (auto _ : state)
+        reorderFrame();
     allocations.report();
 }
 BENCHMARK(BM_BatchFrameReorder)->Arg(300)->Arg(1000);
