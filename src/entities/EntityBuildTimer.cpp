@@ -8,11 +8,14 @@
 #include "framework/TGCloudKeys.h"
 #include "framework/TGUtilAssetManager.h"
 #include "framework/TGUtilSound.h"
+#include "framework/TGUtils.h"
 
 #include <string>
 
 namespace {
 
+constexpr const char* kIdle = "idle";
+constexpr const char* kOverlay = "AssetIconOverlay";
 constexpr const char* kOverlayPicture = "AssetIconOverlay1";
 const std::string kReadySound = "sounds/hm_ready.mp3";
 
@@ -20,17 +23,23 @@ const std::string kReadySound = "sounds/hm_ready.mp3";
 
 EntityBuildTimer::EntityBuildTimer(TGSpriteBatch* batch, TGPoint position, EntityBuilder* builder)
     : _builder(builder) {
-    // Built here, so that the overlay's own frame is this class's. It shows that one picture and
-    // runs no animation (a loop over one picture would be stepped every frame for nothing).
+    // Built here, so that the overlay's own frame and animation are this class's. The animation
+    // has one picture: it is shown still (a loop over one picture would be stepped every frame
+    // for nothing).
     construct(batch, engine::Rect{});
     setAnchorPoint({0.5f, 0});
     setMovesWithCamera(true);
     setOpacity(0);
+    showStill(kIdle);
     setPosition(TGPointMath::pointAddXAndYAndZ(position, 0, 16 * ConstantsApp::scaleConstant(), 0));
 }
 
 engine::Rect EntityBuildTimer::spriteSheetRectangle() const {
     return TGCloud::instance()->assetManager()->getScaledRectByAssetId(kOverlayPicture);
+}
+
+void EntityBuildTimer::initAnimations(TGSpriteBatch* batch) {
+    TGUtils::parseAnimation(kIdle, kOverlay, TGPointMath::TGMakeRange(1, 1), batch);
 }
 
 void EntityBuildTimer::setButton(engine::Ref<TGButtonObject> button, engine::Ref<TGElement> icon) {

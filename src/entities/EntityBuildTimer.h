@@ -19,6 +19,7 @@ public:
     // The flash fades; the cooldown counts down (twice as fast under haste, not at all during a
     // tutorial hold); the overlay's height shows the build's progress or the cooldown left.
     void update(float dt) override;
+    void initAnimations(TGSpriteBatch* batch) override;
     engine::Rect spriteSheetRectangle() const override;
 
     // The slot's button and item icon; the slot starts ready, overlay hidden.

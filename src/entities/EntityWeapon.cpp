@@ -5,7 +5,6 @@
 #include "definitions/Database.h"
 #include "definitions/QuadrantDef.h"
 #include "definitions/TileDef.h"
-#include "engine/AnimationCache.h"
 #include "engine/Assert.h"
 #include "engine/Log.h"
 #include "engine/NotificationCenter.h"
@@ -211,12 +210,8 @@ void EntityWeapon::_showLook(const char* name, float delay) {
 }
 
 bool EntityWeapon::_showStill(const char* name, float delay) {
-    engine::Animation* look = _sprite && animationCache() ? animationCache()->animationByName(name) : nullptr;
-    if (!look || look->frames().size() != 1)
+    if (!showStill(name))
         return false;
-    _sprite->stopAllActions();
-    _currentAction = nullptr;
-    _sprite->setDisplayFrame(*look->frames().front());
     _animName = name;
     _animDelay = delay;
     return true;

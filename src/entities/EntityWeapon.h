@@ -118,8 +118,8 @@ protected:
 private:
     void _onDismissRemove(engine::Dictionary* payload);
     void _stepTouches();
-    // What starting the look's loop does, without the loop: the sprite's actions stop and the one
-    // picture shows. False (nothing done) for a look of several pictures or none.
+    // showStill for a look, which then is the one shown. False (nothing done) for a look of several
+    // pictures or none.
     bool _showStill(const char* name, float delay);
     LaneDef* _laneOfIndex(int lane) const;
 };

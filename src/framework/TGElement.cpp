@@ -529,6 +529,17 @@ void TGElement::prepareAnimation(std::string_view name, float duration, int loop
     animation->setDelayPerUnit(delay);
 }
 
+bool TGElement::showStill(std::string_view name) {
+    engine::Animation* animation =
+        _sprite && _animationCache ? _animationCache->animationByName(name) : nullptr;
+    if (!animation || animation->frames().size() != 1)
+        return false;
+    _sprite->stopAllActions();
+    _currentAction = nullptr;
+    _sprite->setDisplayFrame(*animation->frames().front());
+    return true;
+}
+
 void TGElement::animateWithDuration(std::string_view name, float duration, int loops) {
     runAnimation(name, duration, loops);
 }

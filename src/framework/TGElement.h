@@ -173,6 +173,10 @@ public:
     void animateWithDelay(std::string_view name, float delayPerFrame, int loops);
     // As animateWithDelay; a delay of 0 means 0.5 s per frame.
     void animate(std::string_view name, float delayPerFrame, int loops);
+    // What an endless run of an animation of one picture shows, without the run: the sprite's
+    // actions stop and the picture shows. False, and nothing done, for an animation of several
+    // pictures or none.
+    bool showStill(std::string_view name);
     // prepareAnimation for what animate with these arguments starts.
     void prepareAnimate(std::string_view name, float delayPerFrame, int loops);
     // Runs an engine action on the sprite; render leaves the sprite alone until it ends.

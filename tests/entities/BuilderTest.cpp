@@ -5,6 +5,7 @@
 #include "definitions/Database.h"
 #include "definitions/QuadrantDef.h"
 #include "definitions/WeaponDefs.h"
+#include "engine/AnimationCache.h"
 #include "entities/EntityBuildTimer.h"
 #include "entities/EntityBuilder.h"
 #include "entities/EntityBuilding.h"
@@ -107,6 +108,13 @@ TEST_F(BuilderTest, IdleBuilderIsInvisibleAndFreeUntilItsFirstJob) {
     EXPECT_FLOAT_EQ(builder->progress(), 0);
     EXPECT_TRUE(timer->ready());
     EXPECT_EQ(timer->getOpacity(), 0);
+    // The overlay's picture is its one-picture animation "idle", shown still: nothing to step.
+    const engine::Animation* idle = timer->animationCache()->animationByName("idle");
+    ASSERT_NE(idle, nullptr);
+    ASSERT_EQ(idle->frames().size(), 1u);
+    EXPECT_EQ(timer->sprite()->textureRect(), idle->frames().front()->rect());
+    EXPECT_EQ(timer->sprite()->textureRect(), rectOf("AssetIconOverlay1"));
+    EXPECT_EQ(timer->sprite()->numberOfRunningActions(), 0u);
 }
 
 // One job from start to end: out from the lane's last tile, hammer, item, cooldown, back, idle.
